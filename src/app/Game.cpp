@@ -1,0 +1,125 @@
+#include "app/Game.h"
+
+#include <algorithm>
+
+#include <SDL2/SDL.h>
+
+#include "app/SaveData.h"
+#include "app/StateManager.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Camera.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Renderer.h"
+#include "input/Input.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "physics/Collision.h"
+#include "ui/PauseMenu.h"
+
+bool running = true;
+bool paused = false;
+bool confirmationOpen = false;
+float gameTime = 0.0f;
+void (*shutdownStepObserver)(const char* step) = nullptr;
+
+uint64_t SdlFrameClock::Ticks()
+{
+    return SDL_GetTicks64();
+}
+
+void SdlFrameClock::Sleep(float seconds)
+{
+    const Uint32 ms = static_cast<Uint32>(seconds * 1000.0f + 0.5f);
+    if (ms > 0)
+        SDL_Delay(ms);
+}
+
+float FramePacer::Measure(FrameClock& clock)
+{
+    if (!started)
+    {
+        last = clock.Ticks();
+        started = true;
+    }
+    const uint64_t now = clock.Ticks();
+    const float dt = std::min(kMaxFrameDt, static_cast<float>(now - last) * 0.001f);
+    if (dt < kFramePeriod)
+        clock.Sleep(kFramePeriod - dt);
+    // The reading before the sleep: the next frame's dt includes this frame's sleep and work.
+    last = now;
+    return dt;
+}
+
+bool StartGame()
+{
+    if (!InitRenderer())
+        return false;
+    SetDefaultBindings();
+    SoundSystem::init();
+    LoadSaveData();
+    ReadLevelList();
+
+    using namespace StateManager;
+    previous = CreateState(GsNone);
+    RequestState(GsSplash);
+    current = next;
+    RequestState(GsSplash);
+    current->Load();
+    current->Init();
+    switchPending = false;
+    return true;
+}
+
+void UpdateFrame(float dt)
+{
+    beginFrame();
+    pumpEvents();
+    processHotKeys();
+    SoundSystem::update();
+    updatePauseMenu();
+    if (StateManager::switchPending)
+        PerformStateSwitch();
+    if (!inputLocked)
+        InputState::inputEnabled = true;
+    StateManager::current->Update(dt);
+    UpdateObjects(dt);
+    CollisionPass();
+    UpdateCamera(dt);
+    DrawObjects();
+}
+
+void RunFrame(float dt)
+{
+    if (paused || confirmationOpen)
+        dt = 0.0f;
+    gameTime += dt;
+    BeginScene();
+    UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
+    UpdateFrame(dt);
+    ApplyBloom();
+    PresentScreen();
+    UpdateProjection();
+    SwapRendererWindow();
+}
+
+namespace
+{
+void Step(const char* name)
+{
+    if (shutdownStepObserver)
+        shutdownStepObserver(name);
+}
+}
+
+void ShutdownGame()
+{
+    Step("state");
+    if (StateManager::current)
+        StateManager::current->Shutdown();
+    Step("renderer");
+    ShutdownRenderer();
+    Step("sound");
+    SoundSystem::shutdown();
+    Step("save");
+    WriteSaveData();
+}

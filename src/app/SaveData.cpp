@@ -1,0 +1,4 @@
+#include "app/SaveData.h"
+
+void LoadSaveData() {}
+void WriteSaveData() {}

@@ -1,0 +1,9 @@
+#include "audio/SoundSystem.h"
+
+namespace SoundSystem
+{
+void init() {}
+void update() {}
+void stopAll() {}
+void shutdown() {}
+}

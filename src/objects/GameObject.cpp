@@ -1,0 +1,71 @@
+#include "objects/GameObject.h"
+
+Component::Component(GameObject* owner, ComponentType type) : owner(owner), type(type)
+{
+    if (owner)
+        owner->components[type] = this;
+}
+
+void Attach(Component* component, GameObject* obj)
+{
+    if (!component || !obj)
+        return;
+    component->owner = obj;
+    obj->components[component->type] = component;
+}
+
+GameObject::GameObject(const std::string& name) : name(name) {}
+
+namespace
+{
+// Which slots hold a component that another slot's component owns (a sprite list's current
+// sprite and animation). Such slots are left to their holder when deleting or cloning.
+std::array<bool, CtCount> HeldSlots(const std::array<Component*, CtCount>& components)
+{
+    std::array<bool, CtCount> held{};
+    for (int i = 0; i < CtCount; ++i)
+        for (int j = 0; j < CtCount && components[i]; ++j)
+            if (j != i && components[j] && components[j]->Holds(components[i]))
+                held[i] = true;
+    return held;
+}
+}
+
+GameObject::~GameObject()
+{
+    // Decided before anything is deleted: a holder frees what it holds, the slot loop must not.
+    const std::array<bool, CtCount> heldElsewhere = HeldSlots(components);
+    for (int i = 0; i < CtCount; ++i)
+    {
+        Component* c = components[i];
+        components[i] = nullptr;
+        if (c && !heldElsewhere[i])
+            delete c;
+    }
+}
+
+void GameObject::SetName(const std::string& newName)
+{
+    if (!newName.empty())
+        name = newName;
+}
+
+GameObject* GameObject::Clone() const
+{
+    GameObject* copy = new GameObject(name);
+    copy->archetype = archetype;
+    copy->renderLayer = renderLayer;
+    // A held component is cloned by its holder, which attaches its own copy to the slot.
+    const std::array<bool, CtCount> held = HeldSlots(components);
+    for (int i = 0; i < CtCount; ++i)
+        if (components[i] && !held[i])
+            components[i]->Clone(copy);
+    return copy;
+}
+
+void GameObject::Update(float dt)
+{
+    for (int i = 0; i < CtCount; ++i)
+        if (Component* c = components[i])
+            c->Update(dt);
+}

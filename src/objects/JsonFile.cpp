@@ -1,0 +1,19 @@
+#include "objects/JsonFile.h"
+
+#include <fstream>
+
+#include <json/reader.h>
+
+Json::Value ReadJsonFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ReaderError("cannot open " + path);
+
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string errors;
+    if (!Json::parseFromStream(builder, in, &root, &errors))
+        throw ReaderError(path + ": " + errors);
+    return root;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <json/value.h>
+
+// A content or save file that is missing or not valid JSON. Readers throw it; the entry point
+// catches it, prints "Error from reader: " and the message, and ends the game with status 1.
+class ReaderError : public std::runtime_error
+{
+public:
+    explicit ReaderError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Parses the whole file at `path`. Throws ReaderError naming the path when the file cannot be
+// opened or does not parse.
+Json::Value ReadJsonFile(const std::string& path);
+
+// The assets folder as the game reaches it from its working directory.
+inline const char* const kAssetsDir = "../Assets/";

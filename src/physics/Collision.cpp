@@ -1,0 +1,3 @@
+#include "physics/Collision.h"
+
+void CollisionPass() {}

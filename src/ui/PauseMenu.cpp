@@ -1,0 +1,4 @@
+#include "ui/PauseMenu.h"
+
+void updatePauseMenu() {}
+void togglePauseMenu() {}

@@ -1,0 +1,55 @@
+#include "support/TestEnv.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "app/Game.h"
+#include "objects/ObjectManager.h"
+
+namespace fs = std::filesystem;
+
+ScopedGameDir::ScopedGameDir()
+{
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("tessel-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "Assets");
+    fs::create_directories(root / "home");
+    previousDir = fs::current_path();
+    fs::current_path(root / "bin");
+    if (const char* home = std::getenv("HOME"))
+    {
+        hadHome = true;
+        previousHome = home;
+    }
+    setenv("HOME", (root / "home").c_str(), 1);
+}
+
+ScopedGameDir::~ScopedGameDir()
+{
+    fs::current_path(previousDir);
+    if (hadHome)
+        setenv("HOME", previousHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void ScopedGameDir::WriteAsset(const std::string& relativePath, const std::string& text) const
+{
+    const fs::path path = root / "Assets" / relativePath;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void ResetWorld()
+{
+    DestroyAll();
+    ClearArchetypeCache();
+    running = true;
+    paused = false;
+    confirmationOpen = false;
+    gameTime = 0.0f;
+}
