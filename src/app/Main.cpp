@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/Game.h"
+#include "app/Replay.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
 
@@ -16,10 +17,17 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Tessel could not open a window (%s)\n", RendererStartError());
             return 1;
         }
+        // F9 records a playthrough (see the README); otherwise input passes straight through.
+        InputRecorder recorder(inputDevices, "");
+        inputDevices = &recorder;
         SdlFrameClock clock;
         FramePacer pacer;
         while (running)
-            RunFrame(pacer.Measure(clock));
+        {
+            const float dt = pacer.Measure(clock);
+            recorder.BeginFrame(dt);
+            RunFrame(dt);
+        }
         ShutdownGame();
     }
     catch (const ReaderError& error)

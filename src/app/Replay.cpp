@@ -1,0 +1,286 @@
+#include "app/Replay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+
+#include "app/FrameDriver.h"
+
+namespace
+{
+struct KindName
+{
+    ReplayInput::Kind kind;
+    const char* name;
+    int args;
+};
+
+constexpr KindName kKinds[] = {
+    {ReplayInput::KeyDown, "kd", 1},   {ReplayInput::KeyUp, "ku", 1},
+    {ReplayInput::MouseDown, "md", 1}, {ReplayInput::MouseUp, "mu", 1},
+    {ReplayInput::MouseMove, "mm", 2}, {ReplayInput::Resize, "ws", 2},
+    {ReplayInput::Quit, "quit", 0},
+};
+
+const KindName* FindKind(const std::string& word)
+{
+    for (const KindName& k : kKinds)
+        if (word == k.name)
+            return &k;
+    return nullptr;
+}
+
+const KindName& NameOf(ReplayInput::Kind kind)
+{
+    for (const KindName& k : kKinds)
+        if (k.kind == kind)
+            return k;
+    return kKinds[0];
+}
+}
+
+Replay ParseReplay(std::istream& in, const std::string& sourceName)
+{
+    Replay replay;
+    std::string line;
+    int lineNumber = 0;
+    bool sawHeader = false;
+    auto fail = [&](const std::string& why) {
+        throw ReplayError(sourceName + ":" + std::to_string(lineNumber) + ": " + why);
+    };
+
+    while (std::getline(in, line))
+    {
+        ++lineNumber;
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#')
+            continue;
+        if (!sawHeader)
+        {
+            int version = 0;
+            if (word != "tessel-replay" || !(words >> version) || version != 1)
+                fail("not a Tessel replay (expected \"tessel-replay 1\")");
+            sawHeader = true;
+            continue;
+        }
+        if (word == "window")
+        {
+            if (!(words >> replay.windowW >> replay.windowH) || replay.windowW <= 0 ||
+                replay.windowH <= 0)
+                fail("window needs a width and a height above 0");
+            continue;
+        }
+        if (word == "frame")
+        {
+            ReplayFrame frame;
+            if (!(words >> frame.dt) || frame.dt < 0.0f)
+                fail("frame needs a dt of 0 or more seconds");
+            replay.frames.push_back(frame);
+            continue;
+        }
+        const KindName* kind = FindKind(word);
+        if (!kind)
+            fail("unknown entry \"" + word + "\"");
+        if (replay.frames.empty())
+            fail("input before the first frame");
+        ReplayInput input;
+        input.kind = kind->kind;
+        if ((kind->args >= 1 && !(words >> input.a)) || (kind->args >= 2 && !(words >> input.b)))
+            fail(std::string(kind->name) + " needs " + std::to_string(kind->args) + " number(s)");
+        replay.frames.back().inputs.push_back(input);
+    }
+    if (!sawHeader)
+        fail("empty replay");
+    return replay;
+}
+
+Replay LoadReplay(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw ReplayError("cannot open " + path);
+    return ParseReplay(in, path);
+}
+
+void WriteReplay(std::ostream& out, const Replay& replay)
+{
+    out << "tessel-replay 1\n";
+    out << "window " << replay.windowW << ' ' << replay.windowH << '\n';
+    char dt[32];
+    for (const ReplayFrame& frame : replay.frames)
+    {
+        std::snprintf(dt, sizeof dt, "%.9g", frame.dt);
+        out << "frame " << dt << '\n';
+        for (const ReplayInput& input : frame.inputs)
+        {
+            const KindName& kind = NameOf(input.kind);
+            out << kind.name;
+            if (kind.args >= 1)
+                out << ' ' << input.a;
+            if (kind.args >= 2)
+                out << ' ' << input.b;
+            out << '\n';
+        }
+    }
+}
+
+void ApplyReplayInput(ScriptedInputDevices& devices, const ReplayInput& input)
+{
+    switch (input.kind)
+    {
+    case ReplayInput::KeyDown:
+        devices.KeyDown(input.a);
+        break;
+    case ReplayInput::KeyUp:
+        devices.KeyUp(input.a);
+        break;
+    case ReplayInput::MouseDown:
+        devices.MouseDown(static_cast<Uint8>(input.a));
+        break;
+    case ReplayInput::MouseUp:
+        devices.MouseUp(static_cast<Uint8>(input.a));
+        break;
+    case ReplayInput::MouseMove:
+        devices.MoveMouse(input.a, input.b);
+        break;
+    case ReplayInput::Resize:
+        devices.SetWindowSize(input.a, input.b);
+        break;
+    case ReplayInput::Quit:
+        devices.Quit();
+        break;
+    }
+}
+
+void PlayReplay(const Replay& replay, FrameDriver& driver, bool (*afterFrame)(int frame))
+{
+    // An unseeded C generator starts as if seeded with 1.
+    std::srand(1);
+    driver.input.SetWindowSize(replay.windowW, replay.windowH);
+    for (size_t i = 0; i < replay.frames.size(); ++i)
+    {
+        for (const ReplayInput& input : replay.frames[i].inputs)
+            ApplyReplayInput(driver.input, input);
+        driver.Step(replay.frames[i].dt);
+        if (afterFrame && !afterFrame(static_cast<int>(i)))
+            return;
+    }
+}
+
+InputRecorder::InputRecorder(InputDevices* inner, std::string folder)
+    : inner(inner), folder(std::move(folder))
+{
+}
+
+void InputRecorder::BeginFrame(float dt)
+{
+    frameDt = dt;
+    if (!recording)
+        return;
+    ReplayFrame frame;
+    frame.dt = dt;
+    replay.frames.push_back(frame);
+}
+
+namespace
+{
+void Record(Replay& replay, ReplayInput::Kind kind, int a = 0, int b = 0)
+{
+    if (replay.frames.empty())
+        replay.frames.push_back(ReplayFrame{});
+    replay.frames.back().inputs.push_back(ReplayInput{kind, a, b});
+}
+}
+
+bool InputRecorder::PollEvent(SDL_Event* event)
+{
+    while (inner->PollEvent(event))
+    {
+        if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F9 && !event->key.repeat)
+        {
+            // The recorder's own key never reaches the game.
+            if (recording)
+                Stop();
+            else
+                Start();
+            continue;
+        }
+        if (recording)
+        {
+            switch (event->type)
+            {
+            case SDL_KEYDOWN:
+                Record(replay, ReplayInput::KeyDown, event->key.keysym.sym);
+                break;
+            case SDL_KEYUP:
+                Record(replay, ReplayInput::KeyUp, event->key.keysym.sym);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                Record(replay, ReplayInput::MouseDown, event->button.button);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                Record(replay, ReplayInput::MouseUp, event->button.button);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event->window.event == SDL_WINDOWEVENT_RESIZED)
+                    Record(replay, ReplayInput::Resize, event->window.data1, event->window.data2);
+                break;
+            case SDL_QUIT:
+                Record(replay, ReplayInput::Quit);
+                break;
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+Uint32 InputRecorder::MouseState(int* x, int* y)
+{
+    const Uint32 buttons = inner->MouseState(x, y);
+    if (recording && (*x != lastX || *y != lastY))
+    {
+        Record(replay, ReplayInput::MouseMove, *x, *y);
+        lastX = *x;
+        lastY = *y;
+    }
+    return buttons;
+}
+
+void InputRecorder::Start()
+{
+    replay = Replay{};
+    inner->WindowSize(&replay.windowW, &replay.windowH);
+    // The recording starts inside a frame that has already begun.
+    replay.frames.push_back(ReplayFrame{frameDt, {}});
+    lastX = lastY = -1;
+    recording = true;
+    std::fprintf(stderr, "Recording input (F9 again to save)\n");
+}
+
+std::string InputRecorder::Stop()
+{
+    recording = false;
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::current_path()
+                                                     : std::filesystem::path(folder);
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    char name[64];
+    std::snprintf(name, sizeof name, "replay-%lld.txt", static_cast<long long>(std::time(nullptr)));
+    const std::filesystem::path path = dir / name;
+    std::ofstream out(path);
+    if (out)
+        WriteReplay(out, replay);
+    if (!out)
+    {
+        std::fprintf(stderr, "Could not save the recording to %s\n", path.c_str());
+        return {};
+    }
+    std::fprintf(stderr, "Saved the recording to %s\n", path.c_str());
+    return path.string();
+}

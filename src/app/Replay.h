@@ -1,0 +1,99 @@
+#pragma once
+
+#include <fstream>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "input/InputDevices.h"
+
+class FrameDriver;
+
+// A recorded play: frame by frame, the dt the frame was simulated with and the input the player
+// gave during it, as SDL delivered it. Text, one line per item:
+//
+//   tessel-replay 1
+//   window <w> <h>          window size in pixels the mouse positions refer to
+//   frame <dt>              starts a frame; the lines below belong to it
+//   kd <keycode> / ku <keycode>               key down / up (SDL key codes)
+//   md <button> / mu <button>                 mouse button down / up (1 left, 2 middle, 3 right)
+//   mm <x> <y>              the mouse moved to window pixel (x, y)
+//   ws <w> <h>              the window was resized
+//   quit                    the window was closed
+//
+// Lines starting with '#' and blank lines are ignored.
+struct ReplayInput
+{
+    enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Resize, Quit };
+    Kind kind = KeyDown;
+    int a = 0;
+    int b = 0;
+};
+
+struct ReplayFrame
+{
+    float dt = 0.0f;
+    std::vector<ReplayInput> inputs;
+};
+
+struct Replay
+{
+    int windowW = 1920;
+    int windowH = 1017;
+    std::vector<ReplayFrame> frames;
+};
+
+// A replay file that cannot be read; the message names the file and the line.
+class ReplayError : public std::runtime_error
+{
+public:
+    explicit ReplayError(const std::string& message) : std::runtime_error(message) {}
+};
+
+Replay ParseReplay(std::istream& in, const std::string& sourceName);
+Replay LoadReplay(const std::string& path);
+void WriteReplay(std::ostream& out, const Replay& replay);
+
+// Feeds one frame's input into scripted devices, the way SDL would have delivered it.
+void ApplyReplayInput(ScriptedInputDevices& devices, const ReplayInput& input);
+
+// Plays a replay through the frame driver from the current state of the game. The C random
+// generator is first put back where a freshly started game has it, so the same file on the same
+// content gives the same result every time. `afterFrame`, if given, runs after every frame and
+// may stop the replay early by answering false.
+void PlayReplay(const Replay& replay, FrameDriver& driver, bool (*afterFrame)(int frame) = nullptr);
+
+// Records what the player does while the game runs. Wraps the real devices: everything passes
+// through unchanged, and while recording each event and mouse move is written down. F9 starts a
+// recording and F9 again saves it (the developer key for making playthroughs).
+class InputRecorder : public InputDevices
+{
+public:
+    // `folder` is where recordings are saved; empty means the working directory.
+    InputRecorder(InputDevices* inner, std::string folder);
+
+    // Called by the loop before each frame with the dt that frame is simulated with.
+    void BeginFrame(float dt);
+
+    bool PollEvent(SDL_Event* event) override;
+    const Uint8* KeyboardState() override { return inner->KeyboardState(); }
+    Uint32 MouseState(int* x, int* y) override;
+    void WindowSize(int* w, int* h) override { inner->WindowSize(w, h); }
+
+    bool Recording() const { return recording; }
+    void Start();
+    // Saves the recording; returns the path written, or an empty string on failure.
+    std::string Stop();
+
+private:
+    InputDevices* inner;
+    std::string folder;
+    bool recording = false;
+    float frameDt = 0.0f;
+    Replay replay;
+    int lastX = -1;
+    int lastY = -1;
+};

@@ -1,0 +1,177 @@
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/FrameDriver.h"
+#include "app/Replay.h"
+#include "app/StateManager.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "support/TestEnv.h"
+
+namespace
+{
+const char* const kSample = R"(tessel-replay 1
+# a jump to the right
+window 640 338
+frame 0.0166999996
+kd 100
+mm 320 169
+frame 0.0170000009
+md 1
+kd 32
+frame 0.0160000008
+ku 32
+mu 1
+ws 800 423
+frame 0
+quit
+)";
+
+TEST(ReplayFormat, WritingWhatWasReadGivesTheSameText)
+{
+    std::istringstream in(kSample);
+    const Replay replay = ParseReplay(in, "sample");
+    EXPECT_EQ(replay.windowW, 640);
+    EXPECT_EQ(replay.windowH, 338);
+    ASSERT_EQ(replay.frames.size(), 4u);
+    EXPECT_FLOAT_EQ(replay.frames[1].dt, 0.017f);
+    ASSERT_EQ(replay.frames[2].inputs.size(), 3u);
+    EXPECT_EQ(replay.frames[2].inputs[2].kind, ReplayInput::Resize);
+    EXPECT_EQ(replay.frames[2].inputs[2].b, 423);
+
+    std::ostringstream out;
+    WriteReplay(out, replay);
+    std::string expected = kSample;
+    expected.erase(expected.find("# a jump"), std::string("# a jump to the right\n").size());
+    EXPECT_EQ(out.str(), expected);
+}
+
+TEST(ReplayFormat, BadFilesAreRefusedWithTheirLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"", "bad:0: empty replay"},
+        {"tessel-replay 2\n", "bad:1: not a Tessel replay"},
+        {"tessel-replay 1\nkd 100\n", "bad:2: input before the first frame"},
+        {"tessel-replay 1\nframe 0.016\nkd\n", "bad:3: kd needs 1 number(s)"},
+        {"tessel-replay 1\nframe -1\n", "bad:2: frame needs a dt"},
+        {"tessel-replay 1\nframe 0.016\njump\n", "bad:3: unknown entry \"jump\""},
+        {"tessel-replay 1\nwindow 0 10\n", "bad:2: window needs"},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream in(c.text);
+        try
+        {
+            ParseReplay(in, "bad");
+            ADD_FAILURE() << "accepted: " << c.text;
+        }
+        catch (const ReplayError& e)
+        {
+            EXPECT_EQ(std::string(e.what()).rfind(c.where, 0), 0u) << e.what();
+        }
+    }
+}
+
+// Draws on the C generator every frame and remembers what it got: what a particle emitter or a
+// sound variant choice does in the game.
+struct RandomWalker : Component
+{
+    explicit RandomWalker(GameObject* owner) : Component(owner, CtBehavior) {}
+    Component* Clone(GameObject* newOwner) const override { return new RandomWalker(newOwner); }
+    void Update(float dt) override { trail.push_back(std::rand() ^ static_cast<int>(dt * 1e6f)); }
+    std::vector<int> trail;
+};
+
+std::vector<int> PlayOnce(const Replay& replay)
+{
+    ResetWorld();
+    GameObject* obj = new GameObject("WALKER");
+    RandomWalker* walker = new RandomWalker(obj);
+    AddObject(obj);
+    std::rand(); // whatever ran before must not matter
+    FrameDriver driver;
+    PlayReplay(replay, driver);
+    std::vector<int> trail = walker->trail;
+    ResetWorld();
+    return trail;
+}
+
+TEST(ReplayPlayback, TheSameReplayGivesTheSameRunEveryTime)
+{
+    iLevel state;
+    iLevel* saved = StateManager::current;
+    StateManager::current = &state;
+
+    std::istringstream in(kSample);
+    Replay replay = ParseReplay(in, "sample");
+    replay.frames.back().inputs.clear(); // keep the loop running
+    const std::vector<int> first = PlayOnce(replay);
+    const std::vector<int> second = PlayOnce(replay);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(first, second);
+
+    StateManager::current = saved;
+}
+
+TEST(InputRecorderTest, RecordsBetweenTheTwoF9PressesAndSwallowsThem)
+{
+    ScopedGameDir dir;
+    ScriptedInputDevices devices;
+    devices.SetWindowSize(800, 423);
+    InputRecorder recorder(&devices, (dir.root / "recordings").string());
+    SDL_Event e;
+    while (recorder.PollEvent(&e))
+    {
+    }
+
+    devices.KeyDown(SDLK_F9);
+    devices.KeyDown('d');
+    recorder.BeginFrame(0.016f);
+    std::vector<Uint32> seen;
+    while (recorder.PollEvent(&e))
+        seen.push_back(e.type);
+    EXPECT_EQ(seen, (std::vector<Uint32>{SDL_KEYDOWN})); // only the 'd'
+    EXPECT_TRUE(recorder.Recording());
+
+    devices.MoveMouse(10, 20);
+    recorder.BeginFrame(0.02f);
+    while (recorder.PollEvent(&e))
+    {
+    }
+    int x = 0;
+    int y = 0;
+    recorder.MouseState(&x, &y);
+    devices.KeyUp('d');
+    devices.KeyDown(SDLK_F9);
+    recorder.BeginFrame(0.017f);
+    while (recorder.PollEvent(&e))
+    {
+    }
+    EXPECT_FALSE(recorder.Recording());
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.root / "recordings"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const Replay saved = LoadReplay(files[0].string());
+    EXPECT_EQ(saved.windowW, 800);
+    ASSERT_EQ(saved.frames.size(), 3u);
+    // The 'd' came in the same poll as the F9 that started the recording: the first frame.
+    EXPECT_FLOAT_EQ(saved.frames[0].dt, 0.016f);
+    ASSERT_EQ(saved.frames[0].inputs.size(), 1u);
+    EXPECT_EQ(saved.frames[0].inputs[0].kind, ReplayInput::KeyDown);
+    ASSERT_EQ(saved.frames[1].inputs.size(), 1u);
+    EXPECT_EQ(saved.frames[1].inputs[0].kind, ReplayInput::MouseMove);
+    ASSERT_EQ(saved.frames[2].inputs.size(), 1u);
+    EXPECT_EQ(saved.frames[2].inputs[0].kind, ReplayInput::KeyUp);
+}
+}
