@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include <SDL2/SDL.h>
+#include <json/value.h>
 
 #include "app/Game.h"
 #include "app/Replay.h"
@@ -32,6 +33,12 @@ int main(int argc, char* argv[])
     }
     catch (const ReaderError& error)
     {
+        std::fprintf(stderr, "Error from reader: %s\n", error.what());
+        return 1;
+    }
+    catch (const Json::Exception& error)
+    {
+        // A value of a type the reader cannot convert, such as a string where a number belongs.
         std::fprintf(stderr, "Error from reader: %s\n", error.what());
         return 1;
     }

@@ -1,0 +1,165 @@
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
+#include "app/SaveData.h"
+#include "objects/JsonFile.h"
+#include "support/TestEnv.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class SaveDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LoadSaveData(); }
+    std::string SavePath() const { return (dir.root / "home/Documents/Velmora/Tessel/save.data").string(); }
+    ScopedGameDir dir;
+};
+
+TEST_F(SaveDataTest, LivesInTheDocumentsFolderOfTheTestHome)
+{
+    EXPECT_EQ(SaveData::saveFilePath, SavePath());
+    EXPECT_TRUE(fs::is_directory(fs::path(SavePath()).parent_path()));
+    EXPECT_EQ(GetTop(), -1);
+    EXPECT_EQ(GetLevelTime(0), 0.0f);
+}
+
+TEST_F(SaveDataTest, XdgDocumentsSettingWins)
+{
+    fs::create_directories(dir.root / "home/.config");
+    std::ofstream(dir.root / "home/.config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Papiers\"\n";
+    EXPECT_EQ(DocumentsFolder(), (dir.root / "home/Papiers").string());
+}
+
+TEST_F(SaveDataTest, RecordsKeepTheBestScoreTheBestTimeAndTheHighestTop)
+{
+    struct Completion
+    {
+        int level;
+        int score;
+        float time;
+        int top;
+        float bestScore;
+        float bestTime;
+    };
+    const Completion steps[] = {
+        {0, 0, 83.5f, 1, 0.0f, 83.5f},   // first completion; a score of 0 is no record
+        {1, 30, 40.0f, 2, 30.0f, 40.0f}, // the next level raises Top
+        {0, 5, 90.0f, 2, 5.0f, 83.5f},   // level 0 again: score 5 beats "none", 90 s does not
+        {0, 3, 80.0f, 2, 5.0f, 80.0f},   // a lower score is kept out, a better time is taken
+    };
+    for (const Completion& c : steps)
+    {
+        SaveLevelRecord(c.level, c.score, c.time);
+        EXPECT_EQ(GetTop(), c.top);
+        EXPECT_EQ(GetLevelScore(c.level), c.bestScore);
+        EXPECT_FLOAT_EQ(GetLevelTime(c.level), c.bestTime);
+    }
+}
+
+TEST_F(SaveDataTest, AFirstCompletionOfLevelThreeLeavesThreeNullsBeforeIt)
+{
+    SaveLevelRecord(3, 120, 61.25f);
+    const Json::Value& levels = SaveData::root["Levels"];
+    ASSERT_EQ(levels.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(levels[i].isNull());
+    EXPECT_EQ(GetTop(), 4);
+    EXPECT_EQ(GetLevelScore(2), 0.0f);
+    EXPECT_EQ(GetLevelScore(7), 0.0f);
+}
+
+TEST_F(SaveDataTest, UnknownKeysAndRecordsSurviveARestart)
+{
+    fs::create_directories(fs::path(SavePath()).parent_path());
+    std::ofstream(SavePath()) << R"({"Mods": {"speedrun": true}, "Top": 1,
+        "Levels": [{"Score": 10, "Time": 12.5}]})";
+    LoadSaveData();
+    SaveLevelRecord(1, 20, 30.0f);
+    ASSERT_TRUE(WriteSaveData());
+
+    LoadSaveData();
+    EXPECT_TRUE(SaveData::root["Mods"]["speedrun"].asBool());
+    EXPECT_EQ(GetTop(), 2);
+    EXPECT_FLOAT_EQ(GetLevelTime(0), 12.5f);
+    EXPECT_EQ(GetLevelScore(1), 20.0f);
+    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+}
+
+TEST_F(SaveDataTest, NewGameForgetsProgressButKeepsBindings)
+{
+    SaveData::root["Button Controls"][0] = 32;
+    SaveLevelRecord(2, 10, 10.0f);
+    ResetProgress();
+    EXPECT_EQ(GetTop(), -1);
+    EXPECT_FALSE(SaveData::root.isMember("Levels"));
+    EXPECT_EQ(SaveData::root["Button Controls"][0].asInt(), 32);
+}
+
+TEST_F(SaveDataTest, AFileThatIsNotJsonStopsTheGameNamingItsPath)
+{
+    fs::create_directories(fs::path(SavePath()).parent_path());
+    std::ofstream(SavePath()) << "{\"Top\": ";
+    try
+    {
+        LoadSaveData();
+        FAIL() << "a broken save file must be refused";
+    }
+    catch (const ReaderError& e)
+    {
+        EXPECT_NE(std::string(e.what()).find(SavePath()), std::string::npos);
+    }
+}
+
+TEST_F(SaveDataTest, WriterSettings)
+{
+    SaveData::root = Json::Value(Json::objectValue);
+    SaveData::root["Levels"][0]["Time"] = 1.0 / 3.0;
+    EXPECT_EQ(SaveDataText(), "{\n  \"Levels\" : \n  [\n    {\n      \"Time\" : 0.333333333\n    }\n  ]\n}");
+}
+
+// Kills a process that writes the save file over and over at moments spread across the write,
+// and checks that what is left on disk is always one whole version or the other.
+TEST_F(SaveDataTest, AKilledWriteLeavesTheOldOrTheNewFileNeverABrokenOne)
+{
+    // Large enough that a write takes a while.
+    for (int i = 0; i < 20000; ++i)
+        SaveData::root["Padding"][i] = "old";
+    ASSERT_TRUE(WriteSaveData());
+    const std::string oldText = SaveDataText();
+    for (int i = 0; i < 20000; ++i)
+        SaveData::root["Padding"][i] = "new";
+    const std::string newText = SaveDataText();
+
+    for (int attempt = 0; attempt < 12; ++attempt)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (;;)
+                WriteSaveData();
+        }
+        usleep(2000 + attempt * 1500);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+
+        std::ifstream in(SavePath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_TRUE(text.str() == oldText || text.str() == newText)
+            << "attempt " << attempt << " left " << text.str().size() << " bytes";
+    }
+}
+}
