@@ -162,3 +162,78 @@ def with_alpha(img, factor):
 
 def rng(seed):
     return random.Random(seed)
+
+
+# ---------------------------------------------------------------- geometry
+
+def rot(points, angle, pivot):
+    """Rotate points (x, y) by angle (radians, clockwise on screen)."""
+    c, s = math.cos(angle), math.sin(angle)
+    px, py = pivot
+    return [(px + (x - px) * c - (y - py) * s, py + (x - px) * s + (y - py) * c) for x, y in points]
+
+
+def move(points, dx, dy):
+    return [(x + dx, y + dy) for x, y in points]
+
+
+def scale_pts(points, sx, sy, pivot):
+    px, py = pivot
+    return [(px + (x - px) * sx, py + (y - py) * sy) for x, y in points]
+
+
+def shape(d, pts, fill, ink=INK, width=0, alpha=255):
+    """A filled polygon with a dark outline of `width` pixels."""
+    pts = [(float(x), float(y)) for x, y in pts]
+    if width > 0 and ink is not None:
+        d.line(pts + [pts[0], pts[1]], fill=rgba(ink, alpha), width=int(width * 2), joint="curve")
+        for x, y in pts:
+            d.ellipse([x - width, y - width, x + width, y + width], fill=rgba(ink, alpha))
+    d.polygon(pts, fill=rgba(fill, alpha))
+
+
+def capsule(d, a, b, radius, fill, ink=INK, width=0):
+    """A thick line with round ends from a to b."""
+    if width > 0:
+        d.line([a, b], fill=rgba(ink), width=int(2 * (radius + width)))
+        for x, y in (a, b):
+            r = radius + width
+            d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(ink))
+    d.line([a, b], fill=rgba(fill), width=int(2 * radius))
+    for x, y in (a, b):
+        d.ellipse([x - radius, y - radius, x + radius, y + radius], fill=rgba(fill))
+
+
+def disc(d, c, r, fill, alpha=255):
+    x, y = c
+    d.ellipse([x - r, y - r, x + r, y + r], fill=rgba(fill, alpha))
+
+
+def regular(n, c, r, phase=0.0):
+    return [(c[0] + r * math.cos(phase + 2 * math.pi * i / n), c[1] + r * math.sin(phase + 2 * math.pi * i / n))
+            for i in range(n)]
+
+
+def faceted(d, pts, face, ink=INK, width=0, light=0.5, shade=0.35, alpha=255):
+    """A convex polygon drawn as a bevelled tile: outline, a light rim on the
+    upper-left edges, a shaded rim on the lower-right ones, and the face."""
+    shape(d, pts, darker(face, shade), ink, width, alpha)
+    cx = sum(p[0] for p in pts) / len(pts)
+    cy = sum(p[1] for p in pts) / len(pts)
+    size = max(max(p[0] for p in pts) - min(p[0] for p in pts), max(p[1] for p in pts) - min(p[1] for p in pts))
+    b = size * 0.11
+    n = len(pts)
+    inner = inset(pts, b)
+    for i in range(n):
+        a0, a1 = pts[i], pts[(i + 1) % n]
+        nx, ny = (a0[1] - a1[1]), (a1[0] - a0[0])  # outward normal (screen coords, clockwise)
+        mx, my = (a0[0] + a1[0]) / 2 - cx, (a0[1] + a1[1]) / 2 - cy
+        if nx * mx + ny * my < 0:
+            nx, ny = -nx, -ny
+        l = math.hypot(nx, ny) or 1
+        nx, ny = nx / l, ny / l
+        lit = -(nx * 0.6 + ny * 0.8)  # light from the upper left
+        col = lighter(face, light * max(0.0, lit)) if lit > 0 else darker(face, shade * min(1.0, -lit))
+        d.polygon([a0, a1, inner[(i + 1) % n], inner[i]], fill=rgba(col, alpha))
+    d.polygon(inner, fill=rgba(face, alpha))
+    return inner

@@ -170,8 +170,8 @@ def render(name, path, stretch, outline, gradient):
 
 
 def main():
-    for spec in FONTS:
-        name, size = render(*spec)
+    for entry in FONTS:
+        name, size = render(*entry)
         print("%s: %d px glyphs in %dx%d cells, %d x %d" % (name, size, CELL, CELL, COLUMNS, ROWS))
 
 
