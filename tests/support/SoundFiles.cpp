@@ -1,0 +1,135 @@
+#include "support/SoundFiles.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+namespace
+{
+void PutLe(std::string& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+struct Accumulator
+{
+    std::mutex lock;
+    double left = 0.0;
+    double right = 0.0;
+    long frames = 0;
+};
+
+Accumulator accumulator;
+
+void OnPostMix(void*, Uint8* stream, int length)
+{
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    const int frames = length / 4;
+    double left = 0.0;
+    double right = 0.0;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double l = samples[2 * i] / 32768.0;
+        const double r = samples[2 * i + 1] / 32768.0;
+        left += l * l;
+        right += r * r;
+    }
+    std::lock_guard<std::mutex> guard(accumulator.lock);
+    accumulator.left += left;
+    accumulator.right += right;
+    accumulator.frames += frames;
+}
+}
+
+std::string ToneWav(float seconds, float left, float right, float hz)
+{
+    const uint32_t rate = 44100;
+    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+    const uint32_t dataBytes = frames * 4;
+    std::string out;
+    out += "RIFF";
+    PutLe(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2); // PCM
+    PutLe(out, 2, 2); // stereo
+    PutLe(out, rate, 4);
+    PutLe(out, rate * 4, 4);
+    PutLe(out, 4, 2);
+    PutLe(out, 16, 2);
+    out += "data";
+    PutLe(out, dataBytes, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        const double s = std::sin(2.0 * M_PI * hz * i / rate);
+        PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(s * left * 32000.0)), 2);
+        PutLe(out, static_cast<uint16_t>(static_cast<int16_t>(s * right * 32000.0)), 2);
+    }
+    return out;
+}
+
+MixListener::MixListener()
+{
+    Mix_SetPostMix(OnPostMix, nullptr);
+}
+
+MixListener::~MixListener()
+{
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+StereoLevel MixListener::Listen(int ms)
+{
+    // Buffers already mixed before the change under test may still be on their way.
+    SDL_Delay(80);
+    {
+        std::lock_guard<std::mutex> guard(accumulator.lock);
+        accumulator.left = 0.0;
+        accumulator.right = 0.0;
+        accumulator.frames = 0;
+    }
+    SDL_Delay(ms);
+    std::lock_guard<std::mutex> guard(accumulator.lock);
+    StereoLevel level;
+    if (accumulator.frames > 0)
+    {
+        level.left = std::sqrt(accumulator.left / accumulator.frames);
+        level.right = std::sqrt(accumulator.right / accumulator.frames);
+    }
+    return level;
+}
+
+StereoLevel FileLevel(const std::filesystem::path& path, std::uintmax_t from, std::uintmax_t to)
+{
+    from -= from % 4;
+    to -= to % 4;
+    StereoLevel level;
+    if (to <= from)
+        return level;
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::vector<int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(to - from));
+    const size_t frames = static_cast<size_t>(in.gcount()) / 4;
+    double left = 0.0;
+    double right = 0.0;
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const double l = samples[2 * i] / 32768.0;
+        const double r = samples[2 * i + 1] / 32768.0;
+        left += l * l;
+        right += r * r;
+    }
+    if (frames > 0)
+    {
+        level.left = std::sqrt(left / frames);
+        level.right = std::sqrt(right / frames);
+    }
+    return level;
+}
