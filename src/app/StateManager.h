@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+class GameObject;
+
 // Every state the game can be in, and the requests that move it between them.
 enum GameStates : int
 {
@@ -40,21 +44,32 @@ public:
     bool pausable = true;
 };
 
+// The three states the game knows and the flags of a pending switch. The manager owns the state
+// objects it holds here: one that is no longer previous, current or next can never be entered
+// again and is deleted when it drops out (so whoever installs a state here hands it over).
 namespace StateManager
 {
-extern iLevel* previous;
-extern iLevel* current;
-extern iLevel* next;
-extern bool switchPending;
-extern bool restartPending;
-extern bool endTransitionListed;
-extern bool nextLevelRequested;
+extern iLevel* previous;  // left by the last normal switch; GsPrevious goes back to it
+extern iLevel* current;   // the running state
+extern iLevel* next;      // entered by the next normal switch
+extern bool switchPending;        // a switch runs at the next frame update
+extern bool restartPending;       // the pending switch restarts current
+extern bool endTransitionListed;  // the level's end transition is playing for the pending switch
+extern bool nextLevelRequested;   // one-shot guard of the pause menu's next-level request
 }
 
-// A new state of the class for `value` (1 to 9); none for every other value.
+// A new state of the class for `value` (GsSplash to GsLevelSelect); none for every other value.
 iLevel* CreateState(GameStates value);
-// next = CreateState(value), raise switchPending and stop every sound channel.
+// next = CreateState(value), raise switchPending and stop every sound channel. A value that
+// names no state makes no request.
 void RequestState(GameStates value);
-// Carries out a pending switch at its fixed point in the frame (it may wait for an end
-// transition to finish playing).
+// The action of state buttons and confirmation windows: GsPrevious goes back (sound keeps
+// playing), GsQuit ends the loop after this frame, GsRestart restarts the current state, values
+// of 10 and more do nothing, anything else is RequestState. Then the click of "CURSOR" plays.
+void ChangeState(GameObject* button, GameStates value);
+// Enters a new playable level reading `levelFileName` ("<name>Level.json"), stopping all sound.
+void GoToLevel(const std::string& levelFileName);
+// Carries out a pending switch at its fixed point in the frame: Shutdown (and Unload) of the old
+// state, Load and Init of the new one, or Shutdown and Init of the same one for a restart. While
+// the level's end transition still plays the switch waits, and the old state keeps running.
 void PerformStateSwitch();

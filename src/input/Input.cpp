@@ -1,15 +1,169 @@
 #include "input/Input.h"
 
+#include <SDL2/SDL.h>
+
 #include "app/Game.h"
+#include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "input/InputDevices.h"
+#include "ui/PauseMenu.h"
+
+namespace ButtonMap
+{
+KeyCode keys[kCount] = {};
+}
+
+uint32_t DebugFlags = 0;
 
 namespace InputState
 {
+glm::vec2 mouseWorld{0.0f, 0.0f};
+uint8_t lastInputCode = kNoInput;
 bool inputEnabled = true;
+const uint8_t* keyboardState = nullptr;
 }
 
-void beginFrame() {}
+using namespace InputState;
+
+namespace
+{
+struct KeyRecord
+{
+    bool pressed = false;
+    bool held = false;
+    bool released = false;
+};
+
+// The tracked keys. Arrows in code order: Right, Left, Down, Up.
+KeyRecord letters[26];
+KeyRecord digits[10];
+KeyRecord arrows[4];
+KeyRecord mouseButtons[3];
+KeyRecord space;
+KeyRecord f11;
+
+template <class F>
+void ForEachRecord(F&& f)
+{
+    for (KeyRecord& r : letters)
+        f(r);
+    for (KeyRecord& r : digits)
+        f(r);
+    for (KeyRecord& r : arrows)
+        f(r);
+    for (KeyRecord& r : mouseButtons)
+        f(r);
+    f(space);
+    f(f11);
+}
+
+// The record of an SDL key code, or none for keys that are not tracked.
+KeyRecord* RecordOfKey(int32_t key)
+{
+    if (key >= 'a' && key <= 'z')
+        return &letters[key - 'a'];
+    if (key >= '0' && key <= '9')
+        return &digits[key - '0'];
+    if (key == SDLK_SPACE)
+        return &space;
+    if (key == SDLK_F11)
+        return &f11;
+    if (key >= SDLK_RIGHT && key <= SDLK_UP)
+        return &arrows[key - SDLK_RIGHT];
+    return nullptr;
+}
+
+// The record of a query code, or none for codes that are not tracked.
+KeyRecord* RecordOfCode(int32_t code)
+{
+    if (code == SDLK_F11)
+        return &f11;
+    if (code == ' ')
+        return &space;
+    if (code >= 0 && code <= 2)
+        return &mouseButtons[code];
+    if (code >= 3 && code <= 6)
+        return &arrows[code - 3];
+    if (code >= 'a' && code <= 'z')
+        return &letters[code - 'a'];
+    if (code >= '0' && code <= '9')
+        return &digits[code - '0'];
+    return nullptr;
+}
+
+// Mouse-button codes of SDL's button numbers; -1 for buttons that are not tracked.
+int MouseCode(Uint8 button)
+{
+    switch (button)
+    {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+// Held for letters, digits and Space starts the frame after the press.
+void HoldUnlessPressed(KeyRecord& r, bool down)
+{
+    if (down && !r.pressed)
+        r.held = true;
+}
+}
+
+void SetDefaultBindings()
+{
+    using namespace ButtonMap;
+    keys[Jump] = ' ';
+    keys[Left] = 'a';
+    keys[Right] = 'd';
+    keys[Cut] = 0;
+    keys[Copy] = 1;
+    keys[Skip] = 0;
+    keys[Reserved6] = 2;
+    keys[Reserved7] = 'k';
+    keys[Restart] = 'r';
+    keys[Reload] = 'y';
+}
+
+void ResetInput()
+{
+    ForEachRecord([](KeyRecord& r) { r = KeyRecord{}; });
+    lastInputCode = kNoInput;
+}
+
+void beginFrame()
+{
+    ForEachRecord([](KeyRecord& r) {
+        r.pressed = false;
+        if (r.released)
+        {
+            r.held = false;
+            r.released = false;
+        }
+    });
+    lastInputCode = kNoInput;
+}
+
+void InputState::recordKey(int32_t key, int kind)
+{
+    KeyRecord* record = RecordOfKey(key);
+    if (!record)
+        return;
+    if (!inputEnabled && kind != kKeyUp)
+        return;
+    if (kind == kKeyDown)
+    {
+        lastInputCode = static_cast<uint8_t>(key & 0xFF);
+        record->pressed = true;
+    }
+    else if (kind == kKeyUp)
+        record->released = true;
+}
 
 void pumpEvents()
 {
@@ -22,6 +176,33 @@ void pumpEvents()
             // Until the quit confirmation exists, closing the window ends the loop.
             running = false;
             break;
+        case SDL_KEYDOWN:
+            // Auto-repeated key-downs count like any other.
+            if (event.key.keysym.sym == SDLK_ESCAPE)
+                togglePauseMenu();
+            else
+                recordKey(event.key.keysym.sym, kKeyDown);
+            break;
+        case SDL_KEYUP:
+            recordKey(event.key.keysym.sym, kKeyUp);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        {
+            const int code = MouseCode(event.button.button);
+            if (code >= 0 && inputEnabled)
+            {
+                mouseButtons[code].pressed = true;
+                lastInputCode = static_cast<uint8_t>(code);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+        {
+            const int code = MouseCode(event.button.button);
+            if (code >= 0)
+                mouseButtons[code].released = true;
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_RESIZED)
                 ResizeRenderer(event.window.data1, event.window.data2);
@@ -30,8 +211,92 @@ void pumpEvents()
             break;
         }
     }
+    keyboardState = inputDevices->KeyboardState();
+    scanDevices();
 }
 
-void processHotKeys() {}
+void InputState::scanDevices()
+{
+    const uint8_t* keys = keyboardState;
+    if (inputEnabled && keys)
+    {
+        for (int i = 0; i < 26; ++i)
+            HoldUnlessPressed(letters[i], keys[SDL_SCANCODE_A + i]);
+        // Scan codes run 1 to 9, then 0.
+        for (int d = 1; d <= 9; ++d)
+            HoldUnlessPressed(digits[d], keys[SDL_SCANCODE_1 + (d - 1)]);
+        HoldUnlessPressed(digits[0], keys[SDL_SCANCODE_0]);
+        // Arrows are held from the frame of the press.
+        const SDL_Scancode arrowCodes[4] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT,
+                                            SDL_SCANCODE_DOWN, SDL_SCANCODE_UP};
+        for (int i = 0; i < 4; ++i)
+            if (keys[arrowCodes[i]])
+                arrows[i].held = true;
+        HoldUnlessPressed(space, keys[SDL_SCANCODE_SPACE]);
+    }
 
-void SetDefaultBindings() {}
+    int x = 0;
+    int y = 0;
+    const Uint32 buttons = inputDevices->MouseState(&x, &y);
+    int w = 0;
+    int h = 0;
+    inputDevices->WindowSize(&w, &h);
+    // The window always spans 1920 x 1017 world units about the camera centre, whatever its
+    // size in pixels. A window without area (minimised) keeps the last position.
+    if (w > 0 && h > 0)
+    {
+        mouseWorld.x = camera.position.x + (1920.0f / w) * (x - w * 0.5f);
+        mouseWorld.y = camera.position.y - (y - h * 0.5f) * (1017.0f / h);
+    }
+    if (inputEnabled)
+    {
+        // The left and right buttons are held from the frame of the press; the middle never is.
+        if (buttons & SDL_BUTTON_LMASK)
+            mouseButtons[0].held = true;
+        if (buttons & SDL_BUTTON_RMASK)
+            mouseButtons[1].held = true;
+    }
+}
+
+bool InputState::query(int32_t code, KeyFlag flag)
+{
+    if (!inputEnabled && flag != KeyFlag::Released)
+        return false;
+    const KeyRecord* record = RecordOfCode(code);
+    if (!record)
+        return false;
+    switch (flag)
+    {
+    case KeyFlag::Pressed:
+        return record->pressed;
+    case KeyFlag::Held:
+        return record->held;
+    case KeyFlag::Released:
+        return record->released;
+    }
+    return false;
+}
+
+bool InputState::queryAction(ButtonMap::Button action, KeyFlag flag)
+{
+    if (action < 0 || action >= ButtonMap::kCount)
+        return false;
+    return query(ButtonMap::keys[action], flag);
+}
+
+bool InputState::assign(ButtonMap::Button action, uint8_t code)
+{
+    if (action < 0 || action >= ButtonMap::kCount)
+        return false;
+    const bool accepted = code == 0 || code == 1 || code == ' ' || (code >= '0' && code <= '9') ||
+                          (code >= 'a' && code <= 'z') || (code >= 0x4F && code <= 0x52);
+    if (!accepted)
+        return false;
+    const KeyCode converted =
+        static_cast<KeyCode>(code >= 0x4F && code <= 0x52 ? code - 0x4F + 3 : code);
+    for (int i = 0; i < ButtonMap::kCount; ++i)
+        if (i != ButtonMap::Skip && ButtonMap::keys[i] == converted)
+            return false;
+    ButtonMap::keys[action] = converted;
+    return true;
+}

@@ -2,19 +2,114 @@
 
 #include <cstdint>
 
-// The input step of every frame: clears the one-frame flags, drains the event queue into the
-// input tables and runs the global hot keys. Runs first in the frame, before any state or
-// component update.
+#include <glm/vec2.hpp>
+
+// The input step of every frame, first thing in the frame update and in this order: beginFrame
+// clears the one-frame flags, pumpEvents drains the event queue into the input tables and reads
+// the devices, processHotKeys runs F11 and the developer keys. Everything reads the devices only
+// through `inputDevices` (InputDevices.h), so a test or a replay feeds the very same path.
 void beginFrame();
 void pumpEvents();
 void processHotKeys();
 
 // Sets the ten default action bindings; once at start-up, before the save data is read.
 void SetDefaultBindings();
+// Forgets every key and button: all flags clear and no last input. For tests and tools that
+// start a fresh session in one process.
+void ResetInput();
+
+// The one-byte code of a key or mouse button in bindings and queries:
+//   0, 1, 2   left, right, middle mouse button
+//   3 to 6    Right, Left, Down, Up arrow (an arrow's SDL key code minus 0x4000004C)
+//   32        Space
+//   48 to 57  digits '0' to '9'
+//   97 to 122 letters 'a' to 'z'
+// Queries also answer F11 by its SDL key code; F11 is never bound.
+using KeyCode = int8_t;
+
+// Which of a key's three flags a query asks for. Any other value answers false.
+enum class KeyFlag : int
+{
+    Pressed = 0,  // went down this frame
+    Held = 1,     // down; from the frame after the press for letters, digits and Space, from the
+                  // press itself for arrows and the left and right mouse buttons
+    Released = 2  // went up this frame (Held is still set on that frame)
+};
+
+// The ten remappable actions and their bindings.
+namespace ButtonMap
+{
+enum Button : int
+{
+    Jump = 0,
+    Left = 1,
+    Right = 2,
+    Cut = 3,
+    Copy = 4,
+    Skip = 5,       // may share its key with any other action
+    Reserved6 = 6,
+    Reserved7 = 7,
+    Restart = 8,
+    Reload = 9
+};
+inline constexpr int kCount = 10;
+
+// The key of each action, indexed by Button. Written by SetDefaultBindings, InputState::assign
+// and the save data; read by everything that asks for an action's key. The save file stores it.
+extern KeyCode keys[kCount];
+}
+
+// Developer switches, bits of DebugFlags. The hot keys toggle them; the player, the clipboard,
+// the colliders and the level read them. One-shot bits are served and cleared in the same frame.
+namespace DebugFlag
+{
+enum Bit : uint32_t
+{
+    Invulnerable = 0x001,      // C+6: damage leaves the player's health alone
+    InfiniteJump = 0x002,      // C+7: the player may jump again in the air
+    UnlimitedPaste = 0x004,    // C+8: pasting does not use up the clipboard
+    WinNow = 0x008,            // C+9, one-shot: the level is won, on to the win screen
+    FlyMode = 0x010,           // C+0: the player flies through everything
+    ShowColliders = 0x020,     // C+5: collider outlines are drawn
+    KillPlayer = 0x080,        // C+4, one-shot: the player takes its whole health as damage
+    ToggleFullscreen = 0x100,  // F11 and the fullscreen button, one-shot
+    SkipLevel = 0x200,         // C+3: go to the last level and next to its goal
+    SkipArmed = 0x400          // the skip has loaded the level; the next step is the teleport
+};
+}
+extern uint32_t DebugFlags;
 
 namespace InputState
 {
+inline constexpr uint8_t kNoInput = 255;
+
+// The mouse in world units about the camera centre, y up; recomputed every frame.
+extern glm::vec2 mouseWorld;
+// The code of the last key or button pressed this frame (an arrow leaves its SDL code's low byte,
+// 0x4F to 0x52), or kNoInput. Read by the remap prompt to capture a new binding.
+extern uint8_t lastInputCode;
 // While clear, presses are neither recorded nor reported; releases still are. The frame loop
 // clears it on the frame of a state switch and sets it again unless input is locked.
 extern bool inputEnabled;
+// SDL's keyboard state as the devices last reported it, indexed by scan code.
+extern const uint8_t* keyboardState;
+
+// Kinds of recordKey.
+inline constexpr int kKeyDown = 0;
+inline constexpr int kKeyUp = 2;
+
+// One flag of one key. `code` is a KeyCode, or F11's SDL key code.
+bool query(int32_t code, KeyFlag flag);
+// One flag of the key bound to `action`.
+bool queryAction(ButtonMap::Button action, KeyFlag flag);
+// Binds a code captured from lastInputCode to an action. Refuses (false, nothing changed) the
+// middle button, keys that are not tracked, and a code any action but Skip already holds,
+// including the action's own binding and the fixed ones.
+bool assign(ButtonMap::Button action, uint8_t code);
+
+// Records a key-down (kKeyDown) or key-up (kKeyUp) of an SDL key code; untracked keys are
+// ignored. A key-down is ignored while input is disabled.
+void recordKey(int32_t key, int kind);
+// Reads the keyboard and mouse state: held flags (only while input is enabled) and mouseWorld.
+void scanDevices();
 }

@@ -1,7 +1,12 @@
 #include "objects/ArchetypeReader.h"
 
+#include <memory>
+
+#include "behaviors/BehaviorReader.h"
 #include "objects/GameObject.h"
-#include "objects/JsonFile.h"
+#include "objects/ObjectManager.h"
+#include "objects/ReaderSupport.h"
+#include "objects/Transform.h"
 
 std::string ArchetypePath(const std::string& name)
 {
@@ -10,11 +15,163 @@ std::string ArchetypePath(const std::string& name)
     return std::string(kAssetsDir) + "Objects/" + name + "Object.json";
 }
 
+SpriteElement ReadSpriteElement(const Json::Value& element)
+{
+    SpriteElement s;
+    s.alpha = element["alpha"].asFloat();
+    s.bevel = element["bevel"].asBool();
+    s.bloom = element["bloom"].asBool();
+    s.fillType = element["fillType"].asString();
+    if (s.fillType == "Color")
+    {
+        const Json::Value& color = element["color"];
+        s.face = ReadRgb(color["face"]);
+        s.edge = ReadRgb(color["edge"]);
+        s.mode = color["mode"].asInt();
+        s.edgeWidth = color["edgeWidth"].asFloat();
+        if (s.edgeWidth == 0.0f)
+            s.edgeWidth = 1.0f;
+    }
+    else if (s.fillType == "Texture")
+    {
+        const Json::Value& texture = element["texture"];
+        s.picture = texture["name"].asString();
+        s.rows = texture["dim"][0].asUInt();
+        s.columns = texture["dim"][1].asUInt();
+        s.delay = element["Animation"]["delay"].asFloat();
+    }
+    else if (s.fillType == "Text")
+    {
+        const Json::Value& text = element["text"];
+        s.text = text["name"].asString();
+        s.font = text["font"].asString() + "Text.png";
+        s.charCount = text["cnum"].asInt();
+        s.columnsOfFont = text["cols"].asInt();
+    }
+    return s;
+}
+
+PhysicsBlock ReadPhysicsBlock(const Json::Value& block)
+{
+    PhysicsBlock p;
+    p.mass = block["mass"].asFloat();
+    p.isGrav = block["isGrav"].asBool();
+    return p;
+}
+
+ColliderBlock ReadColliderBlock(const Json::Value& block)
+{
+    ColliderBlock c;
+    c.isGhost = block["isGhost"].asBool();
+    c.isStatic = block["isStatic"].asBool();
+    c.shape = block["shape"].asString();
+    return c;
+}
+
+ParticleBlock ReadParticleBlock(const Json::Value& block)
+{
+    ParticleBlock p;
+    const std::string shape = block["shape"].asString();
+    p.shape = shape == "Vert_Line" ? 1 : shape == "Horz_Line" ? 2 : 0;
+    p.count = block["count"].asInt();
+    p.emit = block["emit"].asBool();
+    p.trailLength = block["trailLength"].asInt();
+    if (p.trailLength < 0)
+        p.trailLength = 0;
+    p.cycle = block["cycle"].asFloat();
+    p.lifetime = block["lifetime"].asFloat();
+    p.delay = block["delay"].asFloat();
+    p.scale = block["scale"].asFloat();
+    p.growth = block["growth"].asFloat();
+    p.degreeOffset = block["degreeOffset"].asInt();
+    const int textureCount = block["T_numTextures"].asInt();
+    for (int i = 0; i < textureCount; ++i)
+        p.textures.push_back(block["Textures"][i].asString());
+    const int colorCount = block["C_numColors"].asInt();
+    for (int i = 0; i < colorCount; ++i)
+        p.colors.push_back(ReadRgb(block["Colors"][i]));
+    p.random = block["Random"].asBool();
+    p.rSpeed = block["RSpeed"].asInt();
+    if (p.rSpeed == 0)
+        p.rSpeed = 1000;
+    p.direction = p.random ? glm::vec2(25.0f, 25.0f) : ReadVec2(block["Direction"]);
+    p.hasVortex = block.isMember("vortexIntensity");
+    p.vortexIntensity = block["vortexIntensity"].asFloat();
+    p.shapeOffset = block.isMember("shapeOffset") ? block["shapeOffset"].asInt() : 2000;
+    if (block.isMember("positionOffset"))
+        p.positionOffset = ReadVec2(block["positionOffset"]);
+    return p;
+}
+
+namespace
+{
+void ReadTransform(GameObject* obj, const Json::Value& block)
+{
+    const float rotation = block["rot"].asFloat();
+    const glm::vec2 scale = ReadVec2(block["scale"]);
+    Transform* t = new Transform(obj, rotation, 0.0f, 0.0f, scale.x, scale.y);
+    if (block["isHUD"].asBool())
+    {
+        t->isHUD = true;
+        t->dirty = true;
+    }
+}
+
+void ReadSprites(GameObject* obj, const Json::Value& root)
+{
+    const Json::Value& elements = root["Sprite"];
+    const int count = root["SpriteNum"].asInt();
+    for (int i = 0; i < count; ++i)
+    {
+        const SpriteElement element = ReadSpriteElement(elements[i]);
+        // The sprite of each element is built here once sprites exist.
+        (void)element;
+    }
+}
+
+GameObject* BuildPrototype(const std::string& path, const Json::Value& root)
+{
+    std::unique_ptr<GameObject> obj(new GameObject());
+    obj->SetArchetype(root["_Name"].asString());
+
+    if (root.isMember("Transform"))
+        ReadTransform(obj.get(), root["Transform"]);
+    if (root.isMember("Sprite"))
+        ReadSprites(obj.get(), root);
+    // Built before Physics and Collider: behaviours set themselves up in their first update.
+    if (root.isMember("Behavior"))
+        ReadBehavior(obj.get(), root["Behavior"]);
+    if (root.isMember("Physics"))
+    {
+        const PhysicsBlock physics = ReadPhysicsBlock(root["Physics"]);
+        (void)physics;  // the Physics component is built here once it exists
+    }
+    if (root.isMember("Collider"))
+    {
+        const ColliderBlock collider = ReadColliderBlock(root["Collider"]);
+        // The box is sized from the Transform, so a box without one is a content mistake.
+        if (collider.IsBox() && !obj->components[CtTransform])
+            throw ReaderError(path + ": a \"Box\" collider needs a \"Transform\" to size it");
+        // The Collider component is built here once it exists.
+    }
+    if (root.isMember("Particles"))
+    {
+        const ParticleBlock particles = ReadParticleBlock(root["Particles"]);
+        (void)particles;  // the ParticleEmitter is built from these with the particle effects
+    }
+    if (root.isMember("SoundEmitter"))
+    {
+        // Its presence alone gives the object a SoundEmitter, once sound exists.
+    }
+    obj->renderLayer = root.isMember("RenderLayer") ? root["RenderLayer"].asFloat() : 3.0f;
+    ObjectManager::sortNeeded = true;
+    return obj.release();
+}
+}
+
 GameObject* ReadArchetype(const std::string& name)
 {
-    const Json::Value root = ReadJsonFile(ArchetypePath(name));
-    GameObject* obj = new GameObject();
-    obj->SetArchetype(root["_Name"].asString());
-    // The component blocks are read by the content-file reader as its classes land.
-    return obj;
+    const std::string path = ArchetypePath(name);
+    const Json::Value root = ReadJsonFile(path);
+    return ReadingFile(path, [&] { return BuildPrototype(path, root); });
 }

@@ -1,6 +1,165 @@
 #include "objects/LevelReader.h"
 
-std::vector<std::string> levelList;
-bool inputLocked = false;
+#include <algorithm>
+#include <memory>
 
-void ReadLevelList() {}
+#include "behaviors/BehaviorReader.h"
+#include "graphics/Renderer.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "objects/ReaderSupport.h"
+#include "objects/Transform.h"
+
+std::vector<std::string> levelList;
+glm::vec2 respawnPoint{0.0f, 0.0f};
+glm::vec2 levelStartPoint{0.0f, 0.0f};
+glm::vec2 parallaxOrigin{0.0f, 0.0f};
+GameObject* endTransition = nullptr;
+bool inputLocked = false;
+GameObject* (*makeTransition)(int kind, bool atEnd, float duration) = nullptr;
+bool (*transitionPlaying)(const GameObject* transition) = nullptr;
+
+std::string LevelPath(const std::string& fileName)
+{
+    return std::string(kAssetsDir) + "Levels/" + fileName;
+}
+
+namespace
+{
+// Level positions are given in hundreds of world units.
+constexpr float kLevelUnit = 100.0f;
+
+bool IsListed(const GameObject* obj)
+{
+    return std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), obj) !=
+           ObjectManager::objects.end();
+}
+
+// The text and colour a level gives one of its text objects.
+void ApplyTextAndTint(GameObject* obj, const std::string& text, glm::vec3 tint)
+{
+    // Given to the object's text fill and sprite once sprites exist.
+    (void)obj;
+    (void)text;
+    (void)tint;
+}
+
+// Creates, places and lists instance j of archetype `archetype`; none when the archetype name is
+// empty (a "filenames" entry missing from the list).
+GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
+                          const Json::Value& entry, int j)
+{
+    const std::string name = entry["Names"][j].asString();
+    std::unique_ptr<GameObject> obj(CreateFromArchetype(archetype));
+    if (!obj)
+        return nullptr;
+    Transform* t = obj->GetComponent<Transform>(CtTransform);
+    if (!t)
+        throw ReaderError(path + ": \"" + archetype + "\" is placed but its archetype has no " +
+                          "\"Transform\"");
+    obj->SetName(name);
+
+    if (entry.isMember("Text"))
+        ApplyTextAndTint(obj.get(), entry["Text"][j].asString(), ReadRgb(entry["Tint"][j]));
+
+    const glm::vec2 position = ReadVec2(entry["Positions"][j]) * kLevelUnit;
+    const glm::vec2 scale = ReadVec2(entry["Scales"][j]);
+
+    if (name == "PLAYER" && respawnPoint == glm::vec2(0.0f, 0.0f))
+    {
+        respawnPoint = position;
+        levelStartPoint = position;
+        parallaxOrigin = position;
+    }
+
+    t->position = position;
+    t->scale *= scale;
+    t->dirty = true;
+    obj->startPosition = position;
+
+    // The level's behaviour replaces the archetype's; without one the object has none.
+    if (Component* old = obj->components[CtBehavior])
+    {
+        obj->components[CtBehavior] = nullptr;
+        delete old;
+    }
+    if (entry.isMember("Behavior"))
+        ReadBehavior(obj.get(), entry["Behavior"][j]);
+
+    GameObject* placed = obj.release();
+    AddObject(placed);
+    return placed;
+}
+
+std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& root)
+{
+    std::vector<GameObject*> created;
+
+    const Json::Value& archetypes = root["Archetypes"];
+    const int archetypeCount = archetypes["size"].asInt();
+    std::vector<std::string> names;
+    for (int i = 0; i < archetypeCount; ++i)
+        names.push_back(archetypes["filenames"][i].asString());
+
+    const Json::Value& objects = root["Objects"];
+    for (const std::string& archetype : names)
+    {
+        const Json::Value& entry = objects[archetype];
+        const int amount = entry["amount"].asInt();
+        for (int j = 0; j < amount; ++j)
+            if (GameObject* obj = PlaceInstance(path, archetype, entry, j))
+                created.push_back(obj);
+    }
+
+    const Json::Value& transitions = root["Transition Data"];
+    const int beginType = transitions["Begin"]["Type"].asInt();
+    const float beginDuration = transitions["Begin"]["Duration"].asFloat();
+    const int endType = transitions["End"]["Type"].asInt();
+    const float endDuration = transitions["End"]["Duration"].asFloat();
+
+    if (beginType != 0 && makeTransition)
+        if (GameObject* begin = makeTransition(beginType - 1, false, beginDuration))
+        {
+            inputLocked = true;
+            AddObject(begin);
+            created.push_back(begin);
+        }
+
+    // An end transition that was never played is still ours to delete; one the state switch
+    // listed belongs to the object list.
+    if (endTransition && !IsListed(endTransition))
+        delete endTransition;
+    endTransition = nullptr;
+    if (endType != 0 && makeTransition)
+        endTransition = makeTransition(endType - 1, true, endDuration);
+
+    const glm::vec3 background = ReadRgb(root["Background Color"]);
+    Renderer::backgroundColor = glm::vec4(background, 1.0f);
+    return created;
+}
+}
+
+std::vector<GameObject*> ReadLevel(const std::string& fileName)
+{
+    const std::string path = LevelPath(fileName);
+    const Json::Value root = ReadJsonFile(path);
+    return ReadingFile(path, [&] { return BuildLevel(path, root); });
+}
+
+void ReadLevelList()
+{
+    const std::string path = LevelPath("LevelList.json");
+    const Json::Value root = ReadJsonFile(path);
+    ReadingFile(path, [&] {
+        levelList.clear();
+        if (!root.isMember("names") || !root.isMember("size"))
+            return;
+        const Json::Value& names = root["names"];
+        if (!names.isArray())
+            throw ReaderError(path + ": \"names\" must be an array of level names");
+        // A "size" beyond the list of names would add empty levels that cannot be played.
+        const int size = std::min<int>(root["size"].asInt(), static_cast<int>(names.size()));
+        for (int i = 0; i < size; ++i)
+            levelList.push_back(names[i].asString());
+    });
+}

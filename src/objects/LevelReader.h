@@ -3,11 +3,38 @@
 #include <string>
 #include <vector>
 
-// The playable levels in order, from "../Assets/Levels/LevelList.json".
-extern std::vector<std::string> levelList;
+#include <glm/vec2.hpp>
 
+class GameObject;
+
+// The level globals. ReadLevel writes them; the playable level, the checkpoints, the parallax
+// layers, the state switch and the frame loop read them.
+extern std::vector<std::string> levelList;  // the playable levels in order, from LevelList.json
+extern glm::vec2 respawnPoint;     // where the player starts; (0, 0) means unset
+extern glm::vec2 levelStartPoint;  // the player's place in the level file
+extern glm::vec2 parallaxOrigin;   // reference point of the parallax layers
+// The level's end transition, not listed until the state switch plays it; none without one.
+extern GameObject* endTransition;
 // Set while a level's begin transition plays; the frame loop then leaves input disabled.
 extern bool inputLocked;
 
-// Fills levelList; once at start-up. Throws ReaderError when the file is missing or malformed.
+// The transition panels that open and close a level ("Transition Data"). Until they exist these
+// are none, and levels open and close without a transition.
+// Makes the panel of kind "Type" - 1, at the level's end or at its begin, not yet listed.
+extern GameObject* (*makeTransition)(int kind, bool atEnd, float duration);
+// True while an end transition has not yet covered the screen; the state switch waits for it.
+extern bool (*transitionPlaying)(const GameObject* transition);
+
+// "../Assets/Levels/" + fileName.
+std::string LevelPath(const std::string& fileName);
+
+// Reads a level file: creates, names, places and lists its objects, starts its begin transition,
+// keeps its end transition and sets the background colour. Returns the objects it listed, begin
+// transition included (the object manager owns them). Throws ReaderError naming the file when it
+// is missing, is not JSON, holds a value of the wrong type or places an archetype that has no
+// Transform; archetype files report their own errors.
+std::vector<GameObject*> ReadLevel(const std::string& fileName);
+
+// Fills levelList from "../Assets/Levels/LevelList.json"; once at start-up. Throws ReaderError
+// when the file is missing or malformed.
 void ReadLevelList();

@@ -1,0 +1,172 @@
+#include "behaviors/BehaviorReader.h"
+
+#include "behaviors/Behavior.h"
+#include "objects/GameObject.h"
+#include "objects/ReaderSupport.h"
+
+Permissions ReadPermissions(const Json::Value& block)
+{
+    Permissions p;
+    p.copyFlags = 0;
+    if (block["canCut"].asBool())
+        p.copyFlags |= CanCut;
+    if (block["canCopy"].asBool())
+        p.copyFlags |= CanCopy;
+    if (block["canPaste"].asBool())
+        p.copyFlags |= CanPaste;
+    p.limit = static_cast<uint8_t>(block["Limit"].asInt() & 0xFF);
+    return p;
+}
+
+WaypointBlock ReadWaypoints(const Json::Value& block)
+{
+    WaypointBlock w;
+    const int size = block["Size"].asInt();
+    w.onContact = block["onContact"].asBool();
+    const Json::Value& speeds = block["Speeds"];
+    const Json::Value& durations = block["Durations"];
+    const Json::Value& positions = block["Positions"];
+    for (int i = 0; i < size; ++i)
+    {
+        Waypoint p;
+        p.speed = speeds[i].asFloat() * kContentUnit;
+        p.duration = durations[i].asFloat();
+        p.position = ReadVec2(positions[i]) * kContentUnit;
+        w.waypoints.push_back(p);
+    }
+    return w;
+}
+
+CameraBlock ReadCameraBlock(const Json::Value& block)
+{
+    CameraBlock c;
+    const Json::Value& position = block["Position"];
+    c.position = ReadVec2(position["pos"]);
+    c.positionLerp = position["lerp"].asFloat();
+    c.positionMode = position["mode"].asInt();
+    const Json::Value& scale = block["Scale"];
+    c.scale = ReadVec2(scale["scale"]);
+    c.scaleLerp = scale["lerp"].asFloat();
+    c.scaleMode = scale["mode"].asInt();
+    const Json::Value& rotation = block["Rotation"];
+    c.rotation = rotation["rot"].asFloat();
+    c.rotationLerp = rotation["lerp"].asFloat();
+    c.rotationMode = rotation["mode"].asInt();
+    c.release = block["Release"].asBool();
+    return c;
+}
+
+TriggerBlock ReadTriggerBlock(const Json::Value& block)
+{
+    TriggerBlock t;
+    t.kind = block["Trigger_Type"].asInt();
+    if (t.kind < 0 || t.kind > 4)
+        return t;
+    t.valid = true;
+    if (t.kind == 3)
+        t.flag = block["Bool"].asBool();
+    t.permissions = ReadPermissions(block);
+    t.destroy = block["Destroy"].asInt() != 0;
+    t.time = block["Time"].asFloat();
+    // Kind 2 names one target, kind 4 reads the second before the first.
+    if (t.kind == 4)
+        t.target2 = block["Target2"].asString();
+    t.target = block["Target"].asString();
+    if (t.kind == 1)
+        t.target2 = block["Target2"].asString();
+    return t;
+}
+
+Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
+{
+    if (!obj)
+        return nullptr;
+    // Each class is built here once it exists; until then its keys are still read, so that a
+    // block with a value of the wrong type is refused today as it will be then.
+    Behavior* built = nullptr;
+    switch (block["type"].asInt())
+    {
+    case -3:  // CursorBehavior
+    case -2:  // ClipBoardBehavior
+    case -1:  // FrameBehavior (starts in state 0, next 1)
+        break;
+    case 1:  // DynamicBehavior: the waypoints; no behaviour for "Size" below 1
+        ReadWaypoints(block);
+        break;
+    case 2:  // BlockBehavior
+        ReadPermissions(block);
+        break;
+    case 3:  // FadeBehavior
+        ReadPermissions(block);
+        block["Offset"].asFloat();
+        block["Time"].asFloat();
+        break;
+    case 4:  // TimerBehavior: its limit stays 1 whatever "Limit" says
+        ReadPermissions(block);
+        block["Time"].asFloat();
+        break;
+    case 5:  // CameraBehavior
+        ReadCameraBlock(block);
+        break;
+    case 6:  // PlayerBehavior: run and jump speed, health
+        ReadVec2(block["Velocity"]);
+        block["Health"].asInt();
+        break;
+    case 7:  // DamageBehavior (damage 3)
+        break;
+    case 8:  // button: a state name or a level name
+        if (block["Level"].asString() == "GsQuit")
+            ReadVec2(block["Hovered"]);
+        break;
+    case 9:   // button with confirmation window
+    case 10:  // level-select entry
+    case 11:  // button with confirmation window: quit the game
+        break;
+    case 12:  // WinConditionBehavior
+        block["level"].asString();
+        break;
+    case 13:  // LoseConditionBehavior
+    case 14:  // CheckPoint
+    case 15:  // button: the credits
+        break;
+    case 16:  // BouncingBehavior
+        block["MaxStrength"].asFloat();
+        block["Strength"].asFloat();
+        break;
+    case 17:  // Parallax (factor 0)
+    case 18:  // button: the next level of the list
+    case 19:  // TransitionsObject
+    case 20:  // button with confirmation window: the main menu
+        break;
+    case 21:  // TriggerBehavior
+        ReadTriggerBlock(block);
+        break;
+    case 22:  // Collectable
+        block["Score"].asInt();
+        break;
+    case 23:  // button to a level
+        block["level"].asString();
+        break;
+    case 24:  // volume slider handle
+        block["HandleName"].asString();
+        break;
+    case 25:  // button with confirmation window
+    case 26:  // button: pause menu toggle
+        break;
+    case 27:  // button to a state
+        block["StateName"].asInt();
+        break;
+    case 28:  // control-remapping button
+        block["Button_Type"].asInt();
+        break;
+    case 29:  // button: fullscreen
+    case 30:  // SpeechBehavior
+        break;
+    case 31:  // UIPopUpBehavior
+        block["Filename"].asString();
+        break;
+    default:  // 0 and everything outside the table: no behaviour
+        break;
+    }
+    return built;
+}

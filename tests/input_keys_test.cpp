@@ -1,0 +1,278 @@
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/FrameDriver.h"
+#include "app/StateManager.h"
+#include "graphics/Camera.h"
+#include "graphics/Renderer.h"
+#include "input/Input.h"
+#include "objects/LevelReader.h"
+#include "support/TestEnv.h"
+
+namespace
+{
+using InputState::query;
+
+// A state that does nothing, so frames run without content.
+struct IdleState : iLevel
+{
+};
+
+// Frames driven by hand with scripted devices, from a clean input state.
+class InputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetWorld();
+        ResetInput();
+        SetDefaultBindings();
+        InputState::inputEnabled = true;
+        inputLocked = false;
+        DebugFlags = 0;
+        camera.position = glm::vec2(0.0f, 0.0f);
+        StateManager::current = new IdleState();
+    }
+    void TearDown() override
+    {
+        delete StateManager::current;
+        StateManager::current = nullptr;
+        inputLocked = false;
+        InputState::inputEnabled = true;
+        DebugFlags = 0;
+        Renderer::windowed = 0;
+        ResetInput();
+        ResetWorld();
+    }
+
+    FrameDriver driver;
+};
+
+// How a key or button of one class is pressed and released through the devices.
+struct KeyClass
+{
+    const char* name;
+    int32_t code;        // what query is asked with
+    SDL_Keycode key;     // the key, or 0 for a mouse button
+    Uint8 button;        // the mouse button, when key is 0
+    bool heldOnPress;    // held already on the frame of the press
+    bool everHeld;       // the middle button and F11 are never held
+};
+
+struct Flags
+{
+    bool pressed;
+    bool held;
+    bool released;
+    bool operator==(const Flags& o) const
+    {
+        return pressed == o.pressed && held == o.held && released == o.released;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Flags& f)
+{
+    return out << "{pressed " << f.pressed << ", held " << f.held << ", released " << f.released
+               << "}";
+}
+
+TEST_F(InputTest, EachKeyClassReportsPressedHeldAndReleasedOnTheRightFrames)
+{
+    const KeyClass classes[] = {
+        {"letter q", 'q', 'q', 0, false, true},
+        {"digit 7", '7', '7', 0, false, true},
+        {"digit 0", '0', '0', 0, false, true},
+        {"Space", 32, SDLK_SPACE, 0, false, true},
+        {"Up arrow", 6, SDLK_UP, 0, true, true},
+        {"Right arrow", 3, SDLK_RIGHT, 0, true, true},
+        {"left button", 0, 0, SDL_BUTTON_LEFT, true, true},
+        {"right button", 1, 0, SDL_BUTTON_RIGHT, true, true},
+        {"middle button", 2, 0, SDL_BUTTON_MIDDLE, false, false},
+        {"F11", SDLK_F11, SDLK_F11, 0, false, false},
+    };
+    for (const KeyClass& c : classes)
+    {
+        SCOPED_TRACE(c.name);
+        auto down = [&] { c.key ? driver.input.KeyDown(c.key) : driver.input.MouseDown(c.button); };
+        auto up = [&] { c.key ? driver.input.KeyUp(c.key) : driver.input.MouseUp(c.button); };
+        auto flags = [&] {
+            return Flags{query(c.code, KeyFlag::Pressed), query(c.code, KeyFlag::Held),
+                         query(c.code, KeyFlag::Released)};
+        };
+
+        down();
+        driver.Step(0.016f);
+        EXPECT_EQ(flags(), (Flags{true, c.heldOnPress, false})) << "frame of the press";
+        driver.Step(0.016f);
+        EXPECT_EQ(flags(), (Flags{false, c.everHeld, false})) << "second frame";
+        driver.Step(0.016f);
+        EXPECT_EQ(flags(), (Flags{false, c.everHeld, false})) << "third frame";
+        up();
+        driver.Step(0.016f);
+        EXPECT_EQ(flags(), (Flags{false, c.everHeld, true})) << "frame of the release";
+        driver.Step(0.016f);
+        EXPECT_EQ(flags(), (Flags{false, false, false})) << "frame after the release";
+    }
+}
+
+TEST_F(InputTest, LastInputCodeIsTheLowByteOfThePressAndNoneOtherwise)
+{
+    driver.Step(0.016f);
+    EXPECT_EQ(InputState::lastInputCode, 255);
+
+    driver.input.KeyDown(SDLK_UP);
+    driver.Step(0.016f);
+    EXPECT_EQ(InputState::lastInputCode, 0x52);
+    EXPECT_TRUE(InputState::assign(ButtonMap::Jump, InputState::lastInputCode));
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 6);
+    EXPECT_TRUE(InputState::queryAction(ButtonMap::Jump, KeyFlag::Held));
+
+    driver.Step(0.016f);
+    EXPECT_EQ(InputState::lastInputCode, 255) << "a held key is no new input";
+
+    driver.input.MouseDown(SDL_BUTTON_RIGHT);
+    driver.Step(0.016f);
+    EXPECT_EQ(InputState::lastInputCode, 1);
+
+    // Escape opens menus; it is never recorded.
+    driver.input.KeyDown(SDLK_ESCAPE);
+    driver.Step(0.016f);
+    EXPECT_EQ(InputState::lastInputCode, 255);
+}
+
+TEST_F(InputTest, WhileDisabledPressesAreLostButReleasesStillCount)
+{
+    driver.input.KeyDown('w');
+    driver.input.MouseDown(SDL_BUTTON_LEFT);
+    driver.Step(0.016f);
+    ASSERT_TRUE(query('w', KeyFlag::Pressed));
+
+    // A begin transition keeps input off across frames.
+    inputLocked = true;
+    InputState::inputEnabled = false;
+    driver.input.KeyDown('e');
+    driver.Step(0.016f);
+    EXPECT_FALSE(query('w', KeyFlag::Held));
+    EXPECT_FALSE(query(0, KeyFlag::Held));
+    EXPECT_FALSE(query('e', KeyFlag::Pressed));
+    EXPECT_EQ(InputState::lastInputCode, 255);
+
+    driver.input.KeyUp('w');
+    driver.input.MouseUp(SDL_BUTTON_LEFT);
+    driver.Step(0.016f);
+    EXPECT_TRUE(query('w', KeyFlag::Released));
+    EXPECT_TRUE(query(0, KeyFlag::Released));
+    EXPECT_FALSE(query('w', KeyFlag::Pressed));
+
+    // Once input is back (from the frame after the lock ends), a key that went down while it
+    // was off is held but was never pressed.
+    inputLocked = false;
+    driver.Step(0.016f);
+    driver.Step(0.016f);
+    EXPECT_FALSE(query('w', KeyFlag::Held));
+    EXPECT_FALSE(query('e', KeyFlag::Pressed));
+    EXPECT_TRUE(query('e', KeyFlag::Held));
+}
+
+TEST_F(InputTest, UntrackedCodesAndFlagsAnswerFalse)
+{
+    driver.input.KeyDown(SDLK_RETURN);
+    driver.input.KeyDown('x');
+    driver.Step(0.016f);
+    EXPECT_EQ(InputState::lastInputCode, 'x');
+    EXPECT_FALSE(query(SDLK_RETURN, KeyFlag::Pressed));
+    EXPECT_FALSE(query(7, KeyFlag::Pressed));
+    EXPECT_FALSE(query('x', static_cast<KeyFlag>(3)));
+}
+
+struct AssignStep
+{
+    ButtonMap::Button action;
+    uint8_t code;
+    bool accepted;
+};
+
+struct AssignCase
+{
+    const char* name;
+    std::vector<AssignStep> steps;
+    ButtonMap::Button checked;
+    KeyCode expected;
+};
+
+TEST_F(InputTest, AssignRefusesTakenAndUntrackedKeysExceptSkipsKey)
+{
+    using namespace ButtonMap;
+    const AssignCase cases[] = {
+        {"a free letter", {{Jump, 'w', true}}, Jump, 'w'},
+        {"a digit", {{Jump, '5', true}}, Jump, '5'},
+        {"an arrow's low byte becomes its code", {{Right, 0x4F, true}}, Right, 3},
+        {"Restart's key", {{Jump, 'r', false}}, Jump, ' '},
+        {"the fixed Reserved7 and Reload keys", {{Jump, 'k', false}, {Jump, 'y', false}}, Jump,
+         ' '},
+        {"the action's own key", {{Left, 'a', false}}, Left, 'a'},
+        {"another action's key", {{Jump, 'd', false}}, Jump, ' '},
+        {"the middle button", {{Cut, 2, false}}, Cut, 0},
+        {"Escape", {{Cut, 27, false}}, Cut, 0},
+        {"F11's low byte", {{Cut, 0x44, false}}, Cut, 0},
+        {"an upper-case letter", {{Jump, 'W', false}}, Jump, ' '},
+        {"left button while Cut holds it", {{Copy, 0, false}}, Copy, 1},
+        {"Cut back to the left button that Skip shares",
+         {{Cut, 'q', true}, {Cut, 0, true}},
+         Cut,
+         0},
+        {"Skip cannot take a key an action holds", {{Skip, 'a', false}}, Skip, 0},
+    };
+    for (const AssignCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetDefaultBindings();
+        for (const AssignStep& step : c.steps)
+            EXPECT_EQ(InputState::assign(step.action, step.code), step.accepted)
+                << "code " << int(step.code);
+        EXPECT_EQ(keys[c.checked], c.expected);
+    }
+}
+
+TEST_F(InputTest, TheMouseMapsTheWindowOntoTheReferenceScreenAboutTheCamera)
+{
+    struct Case
+    {
+        int w, h;
+        glm::vec2 cameraAt;
+    };
+    const Case cases[] = {
+        {1920, 1080, {0.0f, 0.0f}},
+        {800, 600, {300.0f, -120.0f}},
+        {1280, 720, {-2500.0f, 40.0f}},
+        {2560, 1440, {12.5f, 7.25f}},
+    };
+    struct Point
+    {
+        const char* where;
+        float fx, fy;  // fraction of the window size
+        glm::vec2 offset;  // from the camera, in world units
+    };
+    const Point points[] = {
+        {"centre", 0.5f, 0.5f, {0.0f, 0.0f}},
+        {"left edge", 0.0f, 0.5f, {-960.0f, 0.0f}},
+        {"right edge", 1.0f, 0.5f, {960.0f, 0.0f}},
+        {"top edge", 0.5f, 0.0f, {0.0f, 508.5f}},
+        {"bottom-left corner", 0.0f, 1.0f, {-960.0f, -508.5f}},
+    };
+    for (const Case& c : cases)
+        for (const Point& p : points)
+        {
+            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + p.where);
+            camera.position = c.cameraAt;
+            driver.input.SetWindowSize(c.w, c.h);
+            driver.input.MoveMouse(static_cast<int>(c.w * p.fx), static_cast<int>(c.h * p.fy));
+            driver.Step(0.016f);
+            EXPECT_NEAR(InputState::mouseWorld.x, c.cameraAt.x + p.offset.x, 1e-3f);
+            EXPECT_NEAR(InputState::mouseWorld.y, c.cameraAt.y + p.offset.y, 1e-3f);
+        }
+}
+}
