@@ -1,6 +1,7 @@
 #include "behaviors/BehaviorReader.h"
 
 #include "behaviors/Behavior.h"
+#include "graphics/Parallax.h"
 #include "objects/GameObject.h"
 #include "objects/ReaderSupport.h"
 
@@ -134,6 +135,8 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         block["Strength"].asFloat();
         break;
     case 17:  // Parallax (factor 0)
+        built = new Parallax(obj);
+        break;
     case 18:  // button: the next level of the list
     case 19:  // TransitionsObject
     case 20:  // button with confirmation window: the main menu
