@@ -52,7 +52,13 @@ extern Camera camera;
 
 // Screen-space projection: world units measured from the screen centre, scaled by viewSize.
 glm::mat3 HudProjection();
+// S(2 / viewSize) * inverse(T(appliedPosition) * R(appliedRotation)), built from the camera now.
+glm::mat3 BuildViewProjection();
+// The value n.p + d of one cull line at p: negative inside, positive outside.
+float CullDistance(const CullLine& line, glm::vec2 p);
 
+// The claim operations. A request whose claim is weaker (larger) than the current mode is
+// ignored; the eased ones always win and claim Animating. Changes take effect in UpdateCamera.
 void SetCameraPosition(int claim, float x, float y);
 void MoveCameraTo(float x, float y, float lerp);
 void SetCameraRotation(float angle);

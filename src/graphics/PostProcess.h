@@ -1,9 +1,39 @@
 #pragma once
 
+// The frame's post-processing: the bloom mask is blurred into a glow, the glow is added to the
+// scene, the unblurred mask is stamped back on top so glowing objects stay crisp, and the result
+// goes to the window through the curved-screen pass. Each step does nothing without a renderer.
+
 // Binds the scene target and clears its three attachments (the scene to the background colour,
 // the bloom and particle masks to black). First drawing step of every frame.
 void BeginScene();
-// Blurs the bloom mask and merges it into the scene.
+// Blurs the bloom mask and merges it into the scene: wherever the mask is not black the scene
+// takes the mask's colour, elsewhere min(1, scene + glow).
 void ApplyBloom();
-// Draws the finished scene into the window through the curved-screen pass.
+// Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
+// black) through the curved-screen shader, animated by gameTime.
 void PresentScreen();
+// One merge into the scene attachment: additive adds `second` to `scene`; otherwise `second`
+// replaces the scene wherever it is not black. Written into a separate texture that then takes
+// the scene attachment's place, so no pass reads the texture it writes.
+void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool additive);
+
+namespace PostProcess
+{
+// How the bloom mask is blurred. Both give the same picture (within 1/255): Reference runs the
+// 25 alternating 9-tap gaussian passes one by one; Folded runs the 13 horizontal passes as one
+// wide pass and the 12 vertical ones as another, with exact weights next to the borders where
+// each pass clamps, and the linear filter fetching two taps at once.
+enum class BlurMethod
+{
+    Folded,
+    Reference
+};
+extern BlurMethod blurMethod;
+
+inline constexpr int kBlurPasses = 25;
+}
+
+// Built and released with the renderer.
+void CreatePostResources();
+void ReleasePostResources();

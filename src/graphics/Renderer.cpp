@@ -3,20 +3,11 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
-#include <string>
-
-namespace
-{
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
-std::string startError;
-
-bool Fail(const char* what)
-{
-    startError = std::string(what) + ": " + SDL_GetError();
-    return false;
-}
-}
+#include "graphics/Camera.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Shaders.h"
+#include "graphics/Text.h"
+#include "graphics/Texture.h"
 
 namespace Renderer
 {
@@ -25,31 +16,260 @@ float targetAspect = 1920.0f / 1017.0f;
 glm::vec2 viewportOffset{0.0f, 0.0f};
 glm::vec2 viewportSize{1920.0f, 1017.0f};
 glm::vec4 backgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+ObjectProgram shapeProgram;
+ObjectProgram spriteProgram;
+ObjectProgram textProgram;
+PostProgram blurProgram;
+PostProgram combineProgram;
+PostProgram screenProgram;
+
+Mesh quadMesh;
+Mesh bevelMesh;
+Mesh spriteQuad;
+Mesh textQuad;
+ScreenQuad screenQuad;
+
+SceneTarget sceneTarget;
+PingPong pingPong;
+CombineTarget combineTarget;
+glm::ivec2 targetSize{0, 0};
 }
 
-const char* RendererStartError()
+namespace
 {
-    return startError.c_str();
-}
+using namespace Renderer;
 
-SDL_Window* RendererWindow()
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool ready = false;
+unsigned int generation = 0;
+std::string startError;
+
+bool Fail(const char* what)
 {
-    return window;
+    startError = std::string(what) + ": " + SDL_GetError();
+    return false;
 }
 
-bool InitRenderer()
+const float kQuadVertices[] = {-0.5f, 0.5f, 1.0f, 0.5f, 0.5f, 1.0f, 0.5f, -0.5f, 1.0f, -0.5f, -0.5f, 1.0f};
+const unsigned int kQuadOutline[] = {0, 1, 1, 2, 2, 3, 3, 0};
+const unsigned int kQuadFill[] = {0, 1, 2, 0, 2, 3};
+const float kBevelVertices[] = {-0.5f, 0.45f, 1.0f, -0.45f, 0.5f,  1.0f, 0.45f,  0.5f,  1.0f, 0.5f,  0.45f,  1.0f,
+                                0.5f,  -0.45f, 1.0f, 0.45f, -0.5f, 1.0f, -0.45f, -0.5f, 1.0f, -0.5f, -0.45f, 1.0f};
+const unsigned int kBevelOutline[] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 0};
+const unsigned int kBevelFill[] = {0, 1, 4, 0, 4, 5, 0, 5, 6, 0, 6, 7, 1, 2, 4, 2, 3, 4};
+const float kScreenTexcoords[] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+
+unsigned int MakeBuffer(GLenum target, const void* data, GLsizeiptr bytes)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(target, buffer);
+    glBufferData(target, bytes, data, GL_STATIC_DRAW);
+    return buffer;
+}
+
+Mesh MakeMesh(const float* vertices, size_t vertexBytes, const unsigned int* outline, size_t outlineBytes,
+              const unsigned int* fill, size_t fillBytes)
+{
+    Mesh mesh;
+    mesh.vertices = MakeBuffer(GL_ARRAY_BUFFER, vertices, vertexBytes);
+    if (outline)
+        mesh.outline = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, outline, outlineBytes);
+    mesh.fill = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, fill, fillBytes);
+    mesh.outlineCount = outline ? static_cast<int>(outlineBytes / sizeof(unsigned int)) : 0;
+    mesh.fillCount = static_cast<int>(fillBytes / sizeof(unsigned int));
+    return mesh;
+}
+
+void DeleteMesh(Mesh& mesh)
+{
+    const GLuint buffers[] = {mesh.vertices, mesh.outline, mesh.fill};
+    glDeleteBuffers(3, buffers);
+    mesh = Mesh{};
+}
+
+unsigned int BuildProgram(const char* vertexSource, const char* fragmentSource, const char* name)
+{
+    try
+    {
+        unsigned int fragment = CompileShader(fragmentSource, GL_FRAGMENT_SHADER);
+        unsigned int vertex = CompileShader(vertexSource, GL_VERTEX_SHADER);
+        return LinkProgram(vertex, fragment);
+    }
+    catch (const ShaderError& error)
+    {
+        throw ShaderError(std::string("the ") + name + " program: " + error.what());
+    }
+}
+
+ObjectProgram BuildObjectProgram(const char* vertexSource, const char* fragmentSource, const char* name,
+                                 bool textured)
+{
+    ObjectProgram p;
+    p.id = BuildProgram(vertexSource, fragmentSource, name);
+    p.position = glGetAttribLocation(p.id, "position");
+    p.texcoord = textured ? glGetAttribLocation(p.id, "texcoord") : -1;
+    p.transform = glGetUniformLocation(p.id, "transform");
+    p.color = glGetUniformLocation(p.id, "color");
+    p.bloom = glGetUniformLocation(p.id, "bloom");
+    if (p.position >= 0)
+        glEnableVertexAttribArray(p.position);
+    if (p.texcoord >= 0)
+        glEnableVertexAttribArray(p.texcoord);
+    return p;
+}
+
+PostProgram BuildPostProgram(const char* fragmentSource, const char* name, const char* control)
+{
+    PostProgram p;
+    p.id = BuildProgram(Shaders::postVertex, fragmentSource, name);
+    p.aPos = glGetAttribLocation(p.id, "aPos");
+    // Every post program takes its texture coordinates through the shared vertex stage's
+    // aTexCoords; the combine program's "TexCoords" is only the name of what that stage hands on.
+    p.aTexCoords = glGetAttribLocation(p.id, "aTexCoords");
+    p.transform = glGetUniformLocation(p.id, "transform");
+    p.control = glGetUniformLocation(p.id, control);
+    if (p.aPos >= 0)
+        glEnableVertexAttribArray(p.aPos);
+    if (p.aTexCoords >= 0)
+        glEnableVertexAttribArray(p.aTexCoords);
+    return p;
+}
+
+void SpecifyTexture(GLuint texture, GLint internalFormat, GLenum type, int w, int h, bool setParameters)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, GL_RGB, type, nullptr);
+    if (setParameters)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
+void AttachSceneTextures()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+    for (int i = 0; i < 3; ++i)
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, sceneTarget.textures[i], 0);
+    // An incomplete target is not fatal: the frame simply shows nothing.
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
+    glDrawBuffers(3, buffers);
+}
+
+void CreateSceneTarget(int w, int h)
+{
+    glGenFramebuffers(1, &sceneTarget.framebuffer);
+    glGenTextures(3, sceneTarget.textures);
+    for (GLuint texture : sceneTarget.textures)
+        SpecifyTexture(texture, GL_RGB8, GL_UNSIGNED_BYTE, w, h, true);
+    AttachSceneTextures();
+
+    glGenFramebuffers(1, &combineTarget.framebuffer);
+    glGenTextures(1, &combineTarget.texture);
+    SpecifyTexture(combineTarget.texture, GL_RGB8, GL_UNSIGNED_BYTE, w, h, true);
+    glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, combineTarget.texture, 0);
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetSize = glm::ivec2(w, h);
+}
+
+void CreatePingPong(int w, int h)
+{
+    glGenFramebuffers(2, pingPong.framebuffers);
+    glGenTextures(2, pingPong.textures);
+    for (int i = 0; i < 2; ++i)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPong.framebuffers[i]);
+        SpecifyTexture(pingPong.textures[i], GL_RGB16F, GL_FLOAT, w, h, true);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPong.textures[i], 0);
+        glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void DeletePingPong()
+{
+    glDeleteFramebuffers(2, pingPong.framebuffers);
+    glDeleteTextures(2, pingPong.textures);
+    pingPong = PingPong{};
+}
+
+void DeleteSceneTarget()
+{
+    glDeleteFramebuffers(1, &sceneTarget.framebuffer);
+    glDeleteTextures(3, sceneTarget.textures);
+    sceneTarget = SceneTarget{};
+    glDeleteFramebuffers(1, &combineTarget.framebuffer);
+    glDeleteTextures(1, &combineTarget.texture);
+    combineTarget = CombineTarget{};
+}
+
+void BuildResources(int targetW, int targetH)
+{
+    shapeProgram = BuildObjectProgram(Shaders::shapeVertex, Shaders::shapeFragment, "shape", false);
+    quadMesh = MakeMesh(kQuadVertices, sizeof kQuadVertices, kQuadOutline, sizeof kQuadOutline, kQuadFill,
+                        sizeof kQuadFill);
+    bevelMesh = MakeMesh(kBevelVertices, sizeof kBevelVertices, kBevelOutline, sizeof kBevelOutline, kBevelFill,
+                         sizeof kBevelFill);
+    spriteProgram = BuildObjectProgram(Shaders::spriteVertex, Shaders::spriteFragment, "sprite", true);
+    spriteQuad = MakeMesh(kQuadVertices, sizeof kQuadVertices, nullptr, 0, kQuadFill, sizeof kQuadFill);
+    textProgram = BuildObjectProgram(Shaders::spriteVertex, Shaders::spriteFragment, "text", true);
+    textQuad = MakeMesh(kQuadVertices, sizeof kQuadVertices, nullptr, 0, kQuadFill, sizeof kQuadFill);
+
+    screenProgram = BuildPostProgram(Shaders::screenFragment, "screen", "time");
+    combineProgram = BuildPostProgram(Shaders::combineFragment, "combine", "additive");
+    CreateSceneTarget(targetW, targetH);
+    screenQuad.vertices = MakeBuffer(GL_ARRAY_BUFFER, kQuadVertices, sizeof kQuadVertices);
+    screenQuad.texcoords = MakeBuffer(GL_ARRAY_BUFFER, kScreenTexcoords, sizeof kScreenTexcoords);
+    screenQuad.fill = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, kQuadFill, sizeof kQuadFill);
+
+    blurProgram = BuildPostProgram(Shaders::blurFragment, "blur", "horizontal");
+    CreatePingPong(targetW, targetH);
+    CreatePostResources();
+}
+
+void ReleaseResources()
+{
+    glUseProgram(0);
+    ReleasePostResources();
+    ReleasePictureCaches();
+    for (auto* p : {&shapeProgram, &spriteProgram, &textProgram})
+    {
+        glDeleteProgram(p->id);
+        *p = ObjectProgram{};
+    }
+    for (auto* p : {&blurProgram, &combineProgram, &screenProgram})
+    {
+        glDeleteProgram(p->id);
+        *p = PostProgram{};
+    }
+    DeleteMesh(quadMesh);
+    DeleteMesh(bevelMesh);
+    DeleteMesh(spriteQuad);
+    DeleteMesh(textQuad);
+    const GLuint screenBuffers[] = {screenQuad.vertices, screenQuad.texcoords, screenQuad.fill};
+    glDeleteBuffers(3, screenBuffers);
+    screenQuad = ScreenQuad{};
+    DeleteSceneTarget();
+    DeletePingPong();
+    targetSize = glm::ivec2(0, 0);
+}
+
+// Window and context; every failure leaves nothing behind.
+bool OpenWindow(int width, int height, Uint32 extraFlags)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail("no video device");
-
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-    {
-        mode.w = 1920;
-        mode.h = 1017;
-    }
-    window = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mode.w,
-                              mode.h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | extraFlags);
     if (!window)
     {
         Fail("no window");
@@ -66,7 +286,6 @@ bool InitRenderer()
         return false;
     }
     SDL_ShowCursor(SDL_DISABLE);
-
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK)
     {
@@ -74,37 +293,197 @@ bool InitRenderer()
         ShutdownRenderer();
         return false;
     }
+    // Some GLEW builds leave an error behind on a compatibility context; it means nothing.
+    glGetError();
+    return true;
+}
+
+// Steps after the window: blending, viewport fit, camera, programs, meshes and targets.
+bool BuildAfterWindow(int windowW, int windowH, int targetW, int targetH)
+{
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ResizeRenderer(windowW, windowH);
+
+    camera.appliedPosition = glm::vec2(0.0f, 0.0f);
+    camera.appliedRotation = 0.0f;
+    camera.viewSize = glm::vec2(1920.0f, 1018.0f);
+    camera.matricesDirty = true;
+    UpdateCullRect(static_cast<float>(windowW), static_cast<float>(windowH), 0.0f, 0.0f);
+    UpdateProjection();
+
+    try
+    {
+        BuildResources(targetW, targetH);
+    }
+    catch (const ShaderError& error)
+    {
+        startError = error.what();
+        ShutdownRenderer();
+        return false;
+    }
+    ++generation;
+    ready = true;
+    return true;
+}
+}
+
+namespace Renderer
+{
+bool Ready()
+{
+    return ready;
+}
+
+unsigned int Generation()
+{
+    return generation;
+}
+}
+
+const char* RendererStartError()
+{
+    return startError.c_str();
+}
+
+SDL_Window* RendererWindow()
+{
+    return window;
+}
+
+unsigned int CompileShader(const char* source, unsigned int stage)
+{
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE)
+    {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw ShaderError(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          " stage does not compile: " + log);
+    }
+    return shader;
+}
+
+unsigned int LinkProgram(unsigned int& vertexShader, unsigned int& fragmentShader)
+{
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    vertexShader = 0;
+    fragmentShader = 0;
+    if (ok != GL_TRUE)
+    {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw ShaderError(std::string("does not link: ") + log);
+    }
+    return program;
+}
+
+void RowMajor(const glm::mat3& m, float out[9])
+{
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            out[row * 3 + col] = m[col][row];
+}
+
+void UploadMatrix(int location, const float* rowMajor)
+{
+    glUniformMatrix3fv(location, 1, GL_TRUE, rowMajor);
+}
+
+bool InitRenderer()
+{
+    if (ready)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Fail("no video device");
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    {
+        mode.w = 1920;
+        mode.h = 1017;
+    }
+    if (!OpenWindow(mode.w, mode.h, 0))
+        return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO); // balances the probe above; OpenWindow holds its own count
 
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    ResizeRenderer(w, h);
-    Renderer::windowed = 0;
-    Renderer::targetAspect = 1920.0f / 1017.0f;
+    windowed = 0;
+    targetAspect = 1920.0f / 1017.0f;
+    // The targets start at the camera's view size; the resize event of the fullscreen switch
+    // fits them to the screen.
+    if (!BuildAfterWindow(w, h, 1920, 1018))
+        return false;
     SDL_SetWindowSize(window, 1920, 1017);
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    return true;
+}
+
+bool InitRendererWindowed(int width, int height)
+{
+    if (ready)
+        return true;
+    if (!OpenWindow(width, height, 0))
+        return false;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    windowed = 1;
+    targetAspect = 1920.0f / 1017.0f;
+    if (!BuildAfterWindow(w, h, 1920, 1018))
+        return false;
+    ResizeRenderer(w, h);
     return true;
 }
 
 void ResizeRenderer(int width, int height)
 {
     int vw = width;
-    int vh = static_cast<int>(width / Renderer::targetAspect);
+    int vh = static_cast<int>(width / targetAspect);
     if (vh > height)
     {
         vh = height;
-        vw = static_cast<int>(height * Renderer::targetAspect);
+        vw = static_cast<int>(height * targetAspect);
     }
-    Renderer::viewportSize = glm::vec2(vw, vh);
-    Renderer::viewportOffset = glm::vec2((width - vw) / 2, (height - vh) / 2);
-    if (window)
-        glViewport(0, 0, vw, vh);
+    camera.matricesDirty = true;
+    viewportSize = glm::vec2(vw, vh);
+    viewportOffset = glm::vec2((width - vw) / 2, (height - vh) / 2);
+    if (!window || !context)
+        return;
+    glViewport(0, 0, vw, vh);
+    if (!sceneTarget.framebuffer)
+        return; // during start-up, before the targets exist
+    // A minimised window reports 0 x 0; keep the targets at least one pixel.
+    const int tw = vw > 0 ? vw : 1;
+    const int th = vh > 0 ? vh : 1;
+    DeletePingPong();
+    CreatePingPong(tw, th);
+    for (GLuint texture : sceneTarget.textures)
+        SpecifyTexture(texture, GL_RGB8, GL_UNSIGNED_BYTE, tw, th, false);
+    SpecifyTexture(combineTarget.texture, GL_RGB8, GL_UNSIGNED_BYTE, tw, th, false);
+    AttachSceneTextures();
+    targetSize = glm::ivec2(tw, th);
 }
 
 void ShutdownRenderer()
 {
+    if (ready)
+        ReleaseResources();
+    ready = false;
     if (context)
         SDL_GL_DeleteContext(context);
     context = nullptr;

@@ -1,18 +1,32 @@
 #pragma once
 
+#include <stdexcept>
+#include <string>
+
+#include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 struct SDL_Window;
 
-// Opens the window "Tessel" with its OpenGL context and builds the shared GL resources. False
-// when no window or context could be had (no display); the game then ends with a message.
+// The shared OpenGL resources of the game: the window and its context, the six shader programs,
+// the unit-quad meshes and the off-screen targets every frame is drawn into. Components keep
+// their own fills and only borrow what lives here.
+
+// Opens the window "Tessel" at the desktop size, switches it to fullscreen and builds the shared
+// GL resources. False when no window, context or shader could be had (no display, a driver
+// without what we need); RendererStartError() then says why, in one line.
 bool InitRenderer();
+// The same resources on an ordinary window of width x height pixels, with the targets fitted to
+// it. For tests, benchmarks and tools that want a small, predictable surface.
+bool InitRendererWindowed(int width, int height);
 // Why InitRenderer failed, for the one-line message the game ends with.
 const char* RendererStartError();
-// Refits the letterboxed viewport and the render targets to a window of w x h pixels.
+// Refits the letterboxed viewport and re-creates the render targets for a window of
+// width x height pixels. Without a renderer only the viewport fit is computed.
 void ResizeRenderer(int width, int height);
-// Releases the GL resources, the context and SDL. Safe when InitRenderer failed or never ran.
+// Releases every GL resource, the picture caches, the context and SDL. Safe when InitRenderer
+// failed or never ran.
 void ShutdownRenderer();
 // Shows the finished frame; nothing without a window.
 void SwapRendererWindow();
@@ -20,13 +34,118 @@ void SwapRendererWindow();
 // The game window, or none before InitRenderer and after ShutdownRenderer.
 SDL_Window* RendererWindow();
 
+// A shader that does not compile or a program that does not link, with the driver's log.
+class ShaderError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Compiles one stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER); throws ShaderError with the info log.
+unsigned int CompileShader(const char* source, unsigned int stage);
+// Links the two stages into a program and deletes them, clearing both handles; throws ShaderError
+// with the link log.
+unsigned int LinkProgram(unsigned int& vertexShader, unsigned int& fragmentShader);
+
+// The nine floats of m in row-major order, as the shaders and Fill::Draw take them.
+void RowMajor(const glm::mat3& m, float out[9]);
+// Uploads a row-major 3x3 matrix with the transpose flag set, so the shader sees m itself.
+void UploadMatrix(int location, const float* rowMajor);
+
 namespace Renderer
 {
-// 0 while fullscreen, 1 once the fullscreen toggle made it a maximised window.
+// An object program (shapes, sprites, text) and the locations looked up after linking.
+struct ObjectProgram
+{
+    unsigned int id = 0;
+    int position = -1;
+    int texcoord = -1;
+    int transform = -1;
+    int color = -1;
+    int bloom = -1;
+};
+
+// A full-screen program; `control` is `horizontal` (blur), `additive` (combine) or `time` (screen).
+struct PostProgram
+{
+    unsigned int id = 0;
+    int aPos = -1;
+    int aTexCoords = -1;
+    int transform = -1;
+    int control = -1;
+};
+
+// A unit shape: 3-float vertices (x, y, 1), an outline index buffer for lines and a fill index
+// buffer for triangles, with their index counts.
+struct Mesh
+{
+    unsigned int vertices = 0;
+    unsigned int outline = 0;
+    unsigned int fill = 0;
+    int outlineCount = 0;
+    int fillCount = 0;
+};
+
+struct ScreenQuad
+{
+    unsigned int vertices = 0;
+    unsigned int texcoords = 0;
+    unsigned int fill = 0;
+};
+
+// Attachment 0 the scene, 1 the bloom mask, 2 the particle mask.
+struct SceneTarget
+{
+    unsigned int framebuffer = 0;
+    unsigned int textures[3]{};
+};
+
+struct PingPong
+{
+    unsigned int framebuffers[2]{};
+    unsigned int textures[2]{};
+};
+
+// One framebuffer with one RGB8 texture: the combine passes write here instead of into the
+// scene texture they read, then the two textures trade places.
+struct CombineTarget
+{
+    unsigned int framebuffer = 0;
+    unsigned int texture = 0;
+};
+
+// Written by InitRenderer and the fullscreen hot key (windowed, targetAspect), by ResizeRenderer
+// (viewport), by the level reader (backgroundColor); read by every drawing pass.
 extern int windowed;
 extern float targetAspect;
 extern glm::vec2 viewportOffset;
 extern glm::vec2 viewportSize;
-// Clear colour of the scene target; written by the level reader.
 extern glm::vec4 backgroundColor;
+
+extern ObjectProgram shapeProgram;
+extern ObjectProgram spriteProgram;
+extern ObjectProgram textProgram;
+extern PostProgram blurProgram;
+extern PostProgram combineProgram;
+extern PostProgram screenProgram;
+
+extern Mesh quadMesh;
+extern Mesh bevelMesh;
+// Copies of quadMesh's vertex and fill index buffers for the sprite and the text program.
+extern Mesh spriteQuad;
+extern Mesh textQuad;
+extern ScreenQuad screenQuad;
+
+extern SceneTarget sceneTarget;
+extern PingPong pingPong;
+extern CombineTarget combineTarget;
+
+// Size in pixels of the scene, blur and combine targets.
+extern glm::ivec2 targetSize;
+
+// True from a successful InitRenderer to ShutdownRenderer: GL calls may be made. Everything that
+// draws or owns GL objects checks it, so headless tests of other parts can build sprites.
+bool Ready();
+// Counts renderer starts; a GL object made under one start is never released under another.
+unsigned int Generation();
 }

@@ -1,0 +1,214 @@
+#include "graphics/Shaders.h"
+
+namespace Shaders
+{
+const char* const shapeVertex = R"(#version 330
+attribute vec3 position;
+uniform mat3 transform;
+void main()
+{
+    vec3 v = transform * position;
+    gl_Position = vec4(v.x, v.y, 0.0, 1.0);
+}
+)";
+
+const char* const shapeFragment = R"(#version 330
+uniform vec4 color;
+uniform bool bloom = false;
+layout(location = 0) out vec4 frag_color;
+layout(location = 1) out vec4 bloom_color;
+layout(location = 2) out vec4 part_color;
+void main()
+{
+    frag_color = color;
+    if (bloom)
+    {
+        bloom_color = color;
+        part_color = color;
+    }
+    else
+    {
+        bloom_color = vec4(0.0, 0.0, 0.0, color.a);
+        part_color = vec4(0.0, 0.0, 0.0, color.a);
+    }
+}
+)";
+
+const char* const spriteVertex = R"(#version 330 core
+attribute vec3 position;
+attribute vec2 texcoord;
+uniform mat3 transform;
+out vec2 vtexcoord;
+void main()
+{
+    vec3 v = transform * position;
+    gl_Position = vec4(v.x, v.y, 0.0, 1.0);
+    vtexcoord = texcoord;
+}
+)";
+
+const char* const spriteFragment = R"(#version 330 core
+in vec2 vtexcoord;
+uniform vec4 color;
+uniform sampler2D usamp;
+uniform bool bloom = false;
+layout(location = 0) out vec4 frag_color;
+layout(location = 1) out vec4 bloom_color;
+layout(location = 2) out vec4 part_color;
+void main()
+{
+    vec4 c = color * texture(usamp, vtexcoord);
+    frag_color = c;
+    if (bloom)
+    {
+        bloom_color = c;
+        part_color = c;
+    }
+    else
+    {
+        bloom_color = vec4(0.0, 0.0, 0.0, c.a);
+        part_color = vec4(0.0, 0.0, 0.0, c.a);
+    }
+}
+)";
+
+const char* const postVertex = R"(#version 130
+attribute vec2 aPos;
+attribute vec2 aTexCoords;
+uniform mat3 transform;
+out vec2 TexCoords;
+void main()
+{
+    vec3 v = transform * vec3(aPos.x, aPos.y, 0.0);
+    gl_Position = vec4(v.x, v.y, v.z, 1.0);
+    TexCoords = aTexCoords;
+}
+)";
+
+const char* const blurFragment = R"(#version 330 core
+in vec2 TexCoords;
+layout(location = 0) out vec4 frag_color;
+uniform sampler2D image;
+uniform bool horizontal;
+uniform float weight[5] = float[](0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216);
+void main()
+{
+    vec2 o = 1.0 / vec2(textureSize(image, 0));
+    vec3 result = texture(image, TexCoords).rgb * weight[0];
+    vec2 step = horizontal ? vec2(o.x, 0.0) : vec2(0.0, o.y);
+    for (int i = 1; i < 5; ++i)
+    {
+        result += texture(image, TexCoords + step * float(i)).rgb * weight[i];
+        result += texture(image, TexCoords - step * float(i)).rgb * weight[i];
+    }
+    frag_color = vec4(result, 1.0);
+}
+)";
+
+// Pixels far from the borders share one list of taps (interiorTaps: offset from the pixel in
+// texels, weight); pixels near a border, where clamping at the edge changes the weights, read
+// their own list from row `row` of `edgeTaps` (texel 0: count; texel i: texel position, weight).
+// Offsets between two texels let the linear filter fetch two weighted neighbours at once.
+const char* const foldedBlurFragment = R"(#version 330 core
+in vec2 TexCoords;
+layout(location = 0) out vec4 frag_color;
+uniform sampler2D image;
+uniform sampler2D edgeTaps;
+uniform bool horizontal;
+uniform int border;
+uniform int interiorCount;
+uniform vec2 interiorTaps[48];
+void main()
+{
+    vec2 size = vec2(textureSize(image, 0));
+    int n = int(horizontal ? gl_FragCoord.x : gl_FragCoord.y);
+    int length = int(horizontal ? size.x : size.y);
+    float along = horizontal ? TexCoords.x : TexCoords.y;
+    float across = horizontal ? TexCoords.y : TexCoords.x;
+    float texel = 1.0 / (horizontal ? size.x : size.y);
+    vec3 result = vec3(0.0);
+    int row = -1;
+    if (n < border)
+        row = n;
+    else if (n >= length - border)
+        row = border + (n - (length - border));
+    if (row < 0)
+    {
+        for (int i = 0; i < interiorCount; ++i)
+        {
+            float a = along + interiorTaps[i].x * texel;
+            vec2 c = horizontal ? vec2(a, across) : vec2(across, a);
+            result += texture(image, c).rgb * interiorTaps[i].y;
+        }
+    }
+    else
+    {
+        int count = int(texelFetch(edgeTaps, ivec2(0, row), 0).x);
+        for (int i = 1; i <= count; ++i)
+        {
+            vec2 tap = texelFetch(edgeTaps, ivec2(i, row), 0).xy;
+            float a = tap.x * texel;
+            vec2 c = horizontal ? vec2(a, across) : vec2(across, a);
+            result += texture(image, c).rgb * tap.y;
+        }
+    }
+    frag_color = vec4(result, 1.0);
+}
+)";
+
+const char* const combineFragment = R"(#version 330 core
+in vec2 TexCoords;
+layout(location = 0) out vec4 frag_color;
+layout(location = 1) out vec4 bloom_color;
+layout(location = 2) out vec4 part_color;
+uniform sampler2D scene;
+uniform sampler2D bloomBlur;
+uniform bool additive;
+void main()
+{
+    vec4 h = texture(scene, TexCoords);
+    vec4 b = texture(bloomBlur, TexCoords);
+    if (additive)
+        h += b;
+    else if (b.rgb != vec3(0.0))
+        h = b;
+    frag_color = h;
+    bloom_color = vec4(0.0);
+    part_color = vec4(0.0);
+}
+)";
+
+const char* const screenFragment = R"(#version 130
+in vec2 TexCoords;
+uniform float time;
+uniform sampler2D screenTexture;
+void main()
+{
+    vec2 u = (TexCoords - 0.5) * 2.0;
+    u *= 1.09;
+    u.x *= 1.0 + pow(abs(u.y) / 5.0, 2.5);
+    u.y *= 1.0 + pow(abs(u.x) / 4.0, 2.5);
+    u = u / 2.0 + 0.5;
+    u = u * 0.92 + 0.04;
+
+    vec3 col;
+    col.r = texture(screenTexture, u + vec2(0.0004, 0.0004)).r + 0.05;
+    col.g = texture(screenTexture, u + vec2(0.0, -0.001)).g + 0.05;
+    col.b = texture(screenTexture, u + vec2(-0.001, 0.0)).b + 0.05;
+
+    col = clamp(col * 0.6 + 0.4 * col * col, 0.0, 1.0);
+    col *= pow(16.0 * u.x * u.y * (1.0 - u.x) * (1.0 - u.y), 0.3);
+    col *= vec3(0.95, 1.05, 0.95) * 8.7;
+
+    float s = pow(clamp(0.075 + 0.075 * sin(3.5 * time + u.y * 1017.0 * 1.5), 0.0, 1.0), 1.2);
+    col *= 0.1 + 0.1 * s;
+    col *= 1.0 + 0.01 * sin(110.0 * time);
+
+    if (u.x < 0.0 || u.x > 1.0 || u.y < 0.0 || u.y > 1.0)
+        col = vec3(0.0);
+
+    float l = dot(col, vec3(0.3086, 0.6094, 0.0820));
+    gl_FragColor = vec4(2.0 * col - l, 1.0);
+}
+)";
+}

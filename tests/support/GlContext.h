@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <gtest/gtest.h>
+
+// A real window and OpenGL context with every renderer resource, for tests that draw. The window
+// is small (the rasteriser is software) and the renderer is started once per test program and
+// kept for all its tests. Needs a display: the test script runs everything under Xvfb.
+inline constexpr int kGlWindowWidth = 384;
+inline constexpr int kGlWindowHeight = 204;
+
+// Starts the renderer on a kGlWindowWidth x kGlWindowHeight window unless it runs already.
+// Empty on success, else why it failed.
+std::string EnsureTestRenderer();
+
+// Fixture for drawing tests: a running renderer; the camera reset with one world unit per pixel
+// of the viewport (view size = viewport size) and its matrices rebuilt; no objects listed; a
+// black background; the folded blur.
+class GlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // BeginScene, DrawObjects, ApplyBloom and PresentScreen, as one frame does.
+    static void RenderFrame();
+    // Draws the listed objects into the freshly cleared scene target, without post-processing.
+    static void DrawSceneOnly();
+};
+
+// One attachment of the scene target (0 scene, 1 bloom mask, 2 particle mask) as RGB bytes, rows
+// bottom first, viewportSize wide and high.
+std::vector<uint8_t> ReadSceneTarget(int attachment);
+// The pixel at (x, y) of an attachment, from the bottom left, as 0-1 values.
+glm::vec3 ScenePixel(int attachment, int x, int y);
+// The window's back buffer (what the next swap shows) as RGB bytes, rows bottom first.
+std::vector<uint8_t> ReadWindow(int& width, int& height);
+glm::vec3 WindowPixel(int x, int y);
+
+// Writes an RGBA picture (rows top first, 4 bytes per pixel) as a PNG file.
+void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+// A picture of width x height filled with one colour (0-1 RGBA).
+std::vector<uint8_t> SolidPicture(int width, int height, glm::vec4 color);
