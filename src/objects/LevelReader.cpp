@@ -77,14 +77,15 @@ GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
     t->dirty = true;
     obj->startPosition = position;
 
-    // The level's behaviour replaces the archetype's; without one the object has none.
+    // The level's behaviour replaces the archetype's, and without one the object has none; an
+    // archetype without a behaviour never gets one from the level.
     if (Component* old = obj->components[CtBehavior])
     {
         obj->components[CtBehavior] = nullptr;
         delete old;
+        if (entry.isMember("Behavior"))
+            ReadBehavior(obj.get(), entry["Behavior"][j]);
     }
-    if (entry.isMember("Behavior"))
-        ReadBehavior(obj.get(), entry["Behavior"][j]);
 
     GameObject* placed = obj.release();
     AddObject(placed);

@@ -1,0 +1,168 @@
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
+#include "behaviors/Behavior.h"
+#include "behaviors/BehaviorReader.h"
+#include "objects/GameObject.h"
+#include "support/TestEnv.h"
+
+namespace
+{
+Json::Value Parse(const std::string& text)
+{
+    Json::CharReaderBuilder builder;
+    Json::Value value;
+    std::string errors;
+    std::istringstream in(text);
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
+    return value;
+}
+
+TEST(BehaviorBase, AStateRequestIsCommittedAtTheEndOfTheNextUpdate)
+{
+    GameObject obj("BLOCK");
+    Behavior* b = new Behavior(&obj);
+    EXPECT_EQ(obj.components[CtBehavior], b);
+    EXPECT_EQ(b->currentState, 1);
+    EXPECT_EQ(b->nextState, 2);
+    b->Update(0.016f);
+    EXPECT_EQ(b->currentState, 2);
+    // A request from outside (a contact callback) waits for the owner's update.
+    b->nextState = 5;
+    EXPECT_EQ(b->currentState, 2);
+    b->Update(0.016f);
+    EXPECT_EQ(b->currentState, 5);
+}
+
+TEST(BehaviorBase, ACloneKeepsThePermissionsAndStartsItsStateMachineAgain)
+{
+    GameObject source("SOURCE");
+    Behavior* b = new Behavior(&source, 4, 4);
+    b->copyFlags = CanCut | CanPaste;
+    b->limit = 3;
+    GameObject target("TARGET");
+    Component* copy = b->Clone(&target);
+    EXPECT_EQ(target.components[CtBehavior], copy);
+    EXPECT_EQ(copy->owner, &target);
+    // The cursor finds the permissions through a cast of the behaviour slot.
+    const CopyBehavior* permissions = dynamic_cast<CopyBehavior*>(target.components[CtBehavior]);
+    ASSERT_NE(permissions, nullptr);
+    EXPECT_EQ(permissions->copyFlags, CanCut | CanPaste);
+    EXPECT_EQ(permissions->limit, 3);
+    const Behavior* cloned = static_cast<Behavior*>(copy);
+    EXPECT_EQ(cloned->currentState, 1);
+    EXPECT_EQ(cloned->nextState, 2);
+}
+
+TEST(BehaviorReader, PermissionsComeFromTheirFlagsAndTheLimitsLowByte)
+{
+    struct Case
+    {
+        const char* block;
+        uint8_t flags;
+        uint8_t limit;
+    };
+    const Case cases[] = {
+        {R"({"canCut": true})", CanCut, 0},
+        {R"({"canCopy": true, "canPaste": true, "Limit": 2})", CanCopy | CanPaste, 2},
+        {R"({"canCut": true, "canCopy": true, "canPaste": true, "Limit": 300})", 7, 44},
+        {R"({})", 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.block);
+        const Permissions p = ReadPermissions(Parse(c.block));
+        EXPECT_EQ(p.copyFlags, c.flags);
+        EXPECT_EQ(p.limit, c.limit);
+    }
+}
+
+TEST(BehaviorReader, WaypointsTakeSizeEntriesInHundredsOfUnits)
+{
+    const WaypointBlock w = ReadWaypoints(Parse(R"({"type": 1, "Size": 2, "onContact": true,
+        "Speeds": [1.5, 2, 9], "Durations": [0.5, 1, 9], "Positions": [[1, 2], [-3, 0.5], [9, 9]]})"));
+    EXPECT_TRUE(w.onContact);
+    ASSERT_EQ(w.waypoints.size(), 2u);
+    EXPECT_FLOAT_EQ(w.waypoints[0].speed, 150.0f);
+    EXPECT_FLOAT_EQ(w.waypoints[0].duration, 0.5f);
+    EXPECT_EQ(w.waypoints[0].position, glm::vec2(100.0f, 200.0f));
+    EXPECT_FLOAT_EQ(w.waypoints[1].speed, 200.0f);
+    EXPECT_EQ(w.waypoints[1].position, glm::vec2(-300.0f, 50.0f));
+    EXPECT_TRUE(ReadWaypoints(Parse(R"({"Size": 0, "Speeds": [1]})")).waypoints.empty());
+}
+
+TEST(BehaviorReader, EachTriggerKindReadsItsOwnKeys)
+{
+    const char* const block = R"({"Trigger_Type": %d, "canCut": true, "Limit": 2,
+        "Destroy": 3, "Time": 1.5, "Target": "DOOR", "Target2": "LAMP", "Bool": true})";
+    struct Case
+    {
+        int kind;
+        bool valid;
+        const char* target2;
+        bool flag;
+    };
+    const Case cases[] = {{0, true, "", false},   {1, true, "LAMP", false},
+                          {2, true, "", false},   {3, true, "", true},
+                          {4, true, "LAMP", false}, {5, false, "", false},
+                          {-1, false, "", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        char text[512];
+        std::snprintf(text, sizeof text, block, c.kind);
+        const TriggerBlock t = ReadTriggerBlock(Parse(text));
+        EXPECT_EQ(t.valid, c.valid);
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(t.permissions.copyFlags, CanCut);
+        EXPECT_EQ(t.permissions.limit, 2);
+        EXPECT_TRUE(t.destroy) << "any non-zero Destroy";
+        EXPECT_FLOAT_EQ(t.time, 1.5f);
+        EXPECT_EQ(t.target, "DOOR");
+        EXPECT_EQ(t.target2, c.target2);
+        EXPECT_EQ(t.flag, c.flag);
+    }
+}
+
+TEST(BehaviorReader, TheCameraBlockReadsPositionScaleRotationAndRelease)
+{
+    const CameraBlock c = ReadCameraBlock(Parse(R"({"type": 5,
+        "Position": {"pos": [300, -20], "lerp": 0.1, "mode": 1},
+        "Scale": {"scale": [1.5, 1.5], "lerp": 0.2, "mode": 2},
+        "Rotation": {"rot": 0.25, "lerp": 0.3, "mode": 0}, "Release": true})"));
+    EXPECT_EQ(c.position, glm::vec2(300.0f, -20.0f));
+    EXPECT_FLOAT_EQ(c.positionLerp, 0.1f);
+    EXPECT_EQ(c.positionMode, 1);
+    EXPECT_EQ(c.scale, glm::vec2(1.5f, 1.5f));
+    EXPECT_EQ(c.scaleMode, 2);
+    EXPECT_FLOAT_EQ(c.rotation, 0.25f);
+    EXPECT_FLOAT_EQ(c.rotationLerp, 0.3f);
+    EXPECT_TRUE(c.release);
+}
+
+TEST(BehaviorReader, BlocksOutsideTheTableBuildNothing)
+{
+    for (const char* block : {"{}", R"({"type": 0})", R"({"type": 32})", R"({"type": -4})",
+                              "null"})
+    {
+        SCOPED_TRACE(block);
+        GameObject obj("X");
+        EXPECT_EQ(ReadBehavior(&obj, Parse(block)), nullptr);
+        EXPECT_EQ(obj.components[CtBehavior], nullptr);
+    }
+}
+
+TEST(BehaviorReader, AValueOfTheWrongTypeIsRefused)
+{
+    GameObject obj("X");
+    EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": "block"})")), Json::Exception);
+    EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": 1, "Size": 1, "Speeds": "fast"})")),
+                 Json::Exception);
+    EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": 2, "canCut": "yes"})")), Json::Exception);
+}
+}
