@@ -47,12 +47,9 @@ TEST(Fullscreen, F11SwitchesBetweenFullscreenAndAMaximisedWindow)
 
         tapF11();
         EXPECT_EQ(Renderer::windowed, 0);
+        // The size a fullscreen window ends up with is the display's choice (a display without
+        // a 1920 x 1017 mode picks its nearest one), so only the mode is checked.
         EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
-        int w = 0;
-        int h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        EXPECT_EQ(w, 1920);
-        EXPECT_EQ(h, 1017);
     }
     StateManager::current = saved;
     ShutdownRenderer();

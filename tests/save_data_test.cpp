@@ -11,6 +11,7 @@
 #include <json/reader.h>
 
 #include "app/SaveData.h"
+#include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "support/TestEnv.h"
 
@@ -122,11 +123,48 @@ TEST_F(SaveDataTest, AFileThatIsNotJsonStopsTheGameNamingItsPath)
     }
 }
 
+TEST_F(SaveDataTest, RemappedKeysArrowsAndSwapsSurviveARestart)
+{
+    SetDefaultBindings();
+    ButtonMap::keys[ButtonMap::Jump] = 6;   // Up arrow
+    ButtonMap::keys[ButtonMap::Left] = 'd'; // Left and Right swapped
+    ButtonMap::keys[ButtonMap::Right] = 'a';
+    ASSERT_TRUE(WriteSaveData());
+
+    SetDefaultBindings();
+    LoadSaveData();
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 6);
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Left], 'd');
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Right], 'a');
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Restart], 'r');
+    SetDefaultBindings();
+}
+
+TEST_F(SaveDataTest, AShortBindingListLeavesTheRestOnTheirDefaults)
+{
+    fs::create_directories(fs::path(SavePath()).parent_path());
+    std::ofstream(SavePath()) << R"({"Button Controls": [119, 106]})";
+    SetDefaultBindings();
+    LoadSaveData();
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 'w');
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Left], 'j');
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Right], 'd');
+    SetDefaultBindings();
+}
+
 TEST_F(SaveDataTest, WriterSettings)
 {
     SaveData::root = Json::Value(Json::objectValue);
     SaveData::root["Levels"][0]["Time"] = 1.0 / 3.0;
     EXPECT_EQ(SaveDataText(), "{\n  \"Levels\" : \n  [\n    {\n      \"Time\" : 0.333333333\n    }\n  ]\n}");
+    SetDefaultBindings();
+    ASSERT_TRUE(WriteSaveData());
+    std::ifstream in(SavePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"Button Controls\" : [ 32, 97, 100, 0, 1, 0, 2, 107, 114, 121 ]"),
+              std::string::npos)
+        << text.str();
 }
 
 // Kills a process that writes the save file over and over at moments spread across the write,

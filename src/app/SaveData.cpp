@@ -12,6 +12,7 @@
 
 #include <json/writer.h>
 
+#include "input/Input.h"
 #include "objects/JsonFile.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +89,14 @@ void LoadSaveData()
     root = ReadJsonFile(SaveData::saveFilePath);
     if (!root.isObject())
         throw ReaderError(SaveData::saveFilePath + ": the save data is not a JSON object");
+
+    // The stored codes are what remapping produced, restored as they are. A shorter array leaves
+    // the missing actions on their defaults.
+    const Json::Value& stored = root["Button Controls"];
+    if (stored.isArray())
+        for (int i = 0; i < ButtonMap::kCount && i < static_cast<int>(stored.size()); ++i)
+            if (stored[i].isNumeric())
+                ButtonMap::keys[i] = static_cast<KeyCode>(stored[i].asInt() & 0xFF);
 }
 
 namespace
@@ -190,6 +199,10 @@ std::string SaveDataText()
 
 bool WriteSaveData()
 {
+    Json::Value bindings(Json::arrayValue);
+    for (int i = 0; i < ButtonMap::kCount; ++i)
+        bindings.append(static_cast<int>(ButtonMap::keys[i]));
+    root["Button Controls"] = bindings;
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());
