@@ -9,6 +9,7 @@
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
+#include "graphics/Texture.h"
 #include "objects/ObjectManager.h"
 
 std::string EnsureTestRenderer()
@@ -33,6 +34,8 @@ void GlTest::SetUp()
     Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
     DestroyAll();
+    // Pictures are cached by relative path; each test's fixture folder has its own.
+    ReleasePictureCaches();
 }
 
 void GlTest::TearDown()
