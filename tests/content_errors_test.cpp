@@ -91,6 +91,8 @@ TEST(BrokenContent, StopsTheGameWithTheFilesPathAndStatusOne)
         SCOPED_TRACE(c.name);
         ScopedGameDir dir;
         dir.WriteAsset("Levels/LevelList.json", kGoodList);
+        // An empty sound list: without one the game says it runs silent before the reader speaks.
+        dir.WriteAsset("Sounds/SoundList.json", R"({"SoundEffectsSize": 0, "MusicTrackSize": 0})");
         dir.WriteAsset("Levels/SplashScreenLevel.json", R"({
             "Archetypes": {"size": 1, "filenames": ["Logo"]},
             "Objects": {"Logo": {"amount": 1, "Names": ["LOGO"], "Positions": [[0, 0]],
