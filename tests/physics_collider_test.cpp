@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Camera.h"
+#include "graphics/Sprite.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
@@ -177,6 +178,34 @@ TEST_F(ColliderBox, OnlyADirtyTransformRefitsTheSize)
     t->scale = {10, 10};
     c->Update(0);
     EXPECT_EQ(c->BoxSize(), glm::vec2(80, 60)) << "fitToTransform clear keeps the size";
+}
+
+TEST_F(ColliderBox, TextBoxesCoverEveryGlyphAndFollowTheirText)
+{
+    GameObject obj("TEXT");
+    Transform* t = new Transform(&obj, 0, 100, 200, 10, 20);
+    Sprite* sprite = new Sprite(&obj, "", FontDesc{"RegularText.png", 13, 94});
+    Physics* p = new Physics(&obj, false, 1);
+    Collider* c = new Collider(&obj, ColliderKind::Box, false, false);
+
+    // Never measured: the plain box of the Transform.
+    c->Update(0);
+    EXPECT_EQ(c->BoxSize(), glm::vec2(10, 20));
+    EXPECT_EQ(c->BoxCentre(), glm::vec2(100, 200));
+
+    sprite->SetText("ab\n\tc"); // longest line: a tab (4) and c
+    t->dirty = true;
+    c->Update(0);
+    EXPECT_EQ(c->BoxSize(), glm::vec2(50, 40));
+    // Right of the first glyph and down by half a line.
+    EXPECT_EQ(c->BoxCentre(), glm::vec2(100 + 20, 200 - 10));
+
+    // Pushed out of the ground, the Transform keeps the first glyph where the box says.
+    Body ground("GROUND", {0, 0}, {1000, 360}, true, {}, 0); // top at 180, 10 into the box
+    p->SetVelocity(0, -100);
+    ground.c->CheckCollision(&obj);
+    EXPECT_EQ(c->boxMin.y, 180);
+    EXPECT_EQ(t->position, glm::vec2(100, 180 + 20 + 10));
 }
 
 TEST_F(ColliderBox, UpdateKeepsLastPassContactsAndStartsAfresh)

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "graphics/Camera.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/ColliderDebug.h"
@@ -16,10 +18,16 @@ Transform* TransformOf(const GameObject* obj)
 }
 
 // Character cells (longest line, line count) of the text the object's sprite shows; false when
-// its sprite shows no text.
+// its sprite shows no text, or a text that was never measured (no lines yet): such an object
+// keeps the plain box of its Transform rather than collapsing to a point.
 bool ShownTextCells(const GameObject& obj, glm::vec2& cells)
 {
-    return false;
+    const Sprite* sprite = obj.GetComponent<Sprite>(CtSprite);
+    const Text* text = sprite ? sprite->GetText() : nullptr;
+    if (!text || text->lineCount <= 0.0f)
+        return false;
+    cells = {text->textWidth, text->lineCount};
+    return true;
 }
 
 bool KindsOverlap(const Collider& a, const Collider& b)
@@ -154,9 +162,10 @@ void Collider::Update(float dt)
         glm::vec2 cells;
         if (ShownTextCells(*owner, cells))
         {
-            // The first glyph is centred on the position; the box covers every glyph.
+            // The first glyph is centred on the position, the text runs right and each further
+            // line one cell lower: the box covers every glyph.
             shape->boxSize = cells * t->scale;
-            centreOffset = (cells - 1.0f) * t->scale * 0.5f;
+            centreOffset = (cells - 1.0f) * t->scale * glm::vec2(0.5f, -0.5f);
         }
         else
         {
