@@ -186,7 +186,8 @@ TEST_F(HotKeyTest, SkipLoadsTheSecondToLastLevelAndArmsTheTeleport)
     HoldC();
     driver.input.KeyDown('3');
     driver.Step(0.016f);
-    EXPECT_EQ(DebugFlags, uint32_t(DebugFlag::SkipArmed));
+    // The level started in the same frame and, finding the skip armed, asked for the teleport.
+    EXPECT_EQ(DebugFlags, uint32_t(DebugFlag::SkipArmed | DebugFlag::SkipLevel));
     EXPECT_EQ(levelFile, "TwoLevel.json");
     EXPECT_EQ(lastLevelFile, "TwoLevel.json");
     EXPECT_EQ(currentLevelIndex, 1);

@@ -1,7 +1,16 @@
 #include "app/GenericLevel.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/SaveData.h"
+#include "behaviors/ObjectHelpers.h"
+#include "graphics/LogError.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
+#include "objects/Transform.h"
 
 std::string levelFile;
 std::string lastLevelFile;
@@ -12,6 +21,28 @@ bool keepProgress = false;
 bool restartFromStart = false;
 std::vector<bool> coinAvailable{true};
 bool levelWon = false;
+
+namespace
+{
+// "SCORE" is drawn in this blue (0, 150, 255 of 255).
+const glm::vec3 kScoreTint(0.0f, 150.0f / 255.0f, 1.0f);
+}
+
+int BackgroundEntry(int count, int index)
+{
+    const int v = count - index - 1;
+    const int k = v / 2 - 1;
+    return k < 0 ? 0 : k;
+}
+
+int LevelMusic(int count, int index)
+{
+    if (index < count / 2)
+        return kEarlyLevelMusic;
+    if (index <= count)
+        return kLateLevelMusic;
+    return -1;
+}
 
 GenericLevel::GenericLevel()
 {
@@ -24,7 +55,67 @@ void GenericLevel::Init()
     if (levelFile.empty() && !lastLevelFile.empty())
         levelFile = lastLevelFile;
     ReadLevel(levelFile);
-    // Player placement, progress, score text, music and the skip key come with the gameplay.
+
+    const int count = static_cast<int>(levelList.size());
+    if (GameObject* background = FindByName("Background"))
+    {
+        const int entry = BackgroundEntry(count, currentLevelIndex);
+        if (entry < SpriteCount(background))
+            ShowSprite(background, entry);
+    }
+
+    if (GameObject* player = FindByName("PLAYER"))
+        if (Transform* t = TransformOf(player))
+        {
+            t->position = restartFromStart ? levelStartPoint : respawnPoint;
+            t->dirty = true;
+        }
+    restartFromStart = false;
+
+    if (!keepProgress)
+    {
+        levelTime = 0.0f;
+        score = 0;
+        // Coins kept by the resize keep what they knew; new ones are still to be taken.
+        coinAvailable.resize(static_cast<size_t>(CountArchetype("Coin")), true);
+    }
+
+    if (GameObject* scoreText = FindByName("SCORE"))
+        if (ShowsText(scoreText))
+            SetTextTint(scoreText, kScoreTint);
+
+    if (FindByName("CURSOR"))
+    {
+        const int music = LevelMusic(count, currentLevelIndex);
+        if (music >= 0)
+            PlayInterfaceMusic(music);
+    }
+
+    keepProgress = false;
+
+    // The skip hot key loaded this level; in the next frame it puts the player by the goal.
+    if (DebugFlags & DebugFlag::SkipArmed)
+        DebugFlags ^= DebugFlag::SkipLevel;
+}
+
+void GenericLevel::Update(float dt)
+{
+    if (InputState::queryAction(ButtonMap::Restart, KeyFlag::Pressed))
+    {
+        // Back to the respawn point (a checkpoint, if one was reached), progress kept.
+        keepProgress = true;
+        StateManager::restartPending = true;
+        StateManager::switchPending = true;
+    }
+    if (restartFromStart)
+    {
+        StateManager::restartPending = true;
+        StateManager::switchPending = true;
+    }
+    if (GameObject* scoreText = FindByName("SCORE"))
+        if (ShowsText(scoreText))
+            SetShownText(scoreText, "Score: " + std::to_string(score));
+    levelTime += dt;
 }
 
 void GenericLevel::Unload()
@@ -35,4 +126,14 @@ void GenericLevel::Unload()
 void GenericLevel::Shutdown()
 {
     DestroyAll();
+    if (!keepProgress)
+        coinAvailable.clear();
+    if (levelWon)
+    {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.2f", levelTime);
+        LogError("..//time.log", "Player exited \"%s\" in %s with score: %i\n", levelFile.c_str(),
+                 time, score);
+        SaveLevelRecord(currentLevelIndex, score, levelTime);
+    }
 }

@@ -2,8 +2,8 @@
 
 #include "app/StateManager.h"
 
-// The developer's fixed level "TestLevel.json": the player always starts at (400, 1), and the
-// restart key restarts it.
+// The developer's fixed level "TestLevel.json": the object "GREEN_CUBE" becomes the boss, the
+// player always starts at (400, 1), and the restart key restarts the level. Pausable.
 class TestLevel : public iLevel
 {
 public:

@@ -1,6 +1,14 @@
 #include "behaviors/BehaviorReader.h"
 
 #include "behaviors/Behavior.h"
+#include "behaviors/BlockBehavior.h"
+#include "behaviors/BouncingBehavior.h"
+#include "behaviors/CheckPoint.h"
+#include "behaviors/Collectable.h"
+#include "behaviors/DamageBehavior.h"
+#include "behaviors/LoseConditionBehavior.h"
+#include "behaviors/PlayerBehavior.h"
+#include "behaviors/WinConditionBehavior.h"
 #include "graphics/Parallax.h"
 #include "objects/GameObject.h"
 #include "objects/ReaderSupport.h"
@@ -95,8 +103,11 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         ReadWaypoints(block);
         break;
     case 2:  // BlockBehavior
-        ReadPermissions(block);
+    {
+        const Permissions p = ReadPermissions(block);
+        built = new BlockBehavior(obj, p.copyFlags, p.limit);
         break;
+    }
     case 3:  // FadeBehavior
         ReadPermissions(block);
         block["Offset"].asFloat();
@@ -110,10 +121,13 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         ReadCameraBlock(block);
         break;
     case 6:  // PlayerBehavior: run and jump speed, health
-        ReadVec2(block["Velocity"]);
-        block["Health"].asInt();
+    {
+        const glm::vec2 velocity = ReadVec2(block["Velocity"]);
+        built = new PlayerBehavior(obj, velocity.x, velocity.y, block["Health"].asInt());
         break;
+    }
     case 7:  // DamageBehavior (damage 3)
+        built = new DamageBehavior(obj, DamageBehavior::kContentDamage);
         break;
     case 8:  // button: a state name or a level name
         if (block["Level"].asString() == "GsQuit")
@@ -124,16 +138,22 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
     case 11:  // button with confirmation window: quit the game
         break;
     case 12:  // WinConditionBehavior
-        block["level"].asString();
+        built = new WinConditionBehavior(obj, block["level"].asString());
         break;
     case 13:  // LoseConditionBehavior
+        built = new LoseConditionBehavior(obj);
+        break;
     case 14:  // CheckPoint
+        built = new CheckPoint(obj);
+        break;
     case 15:  // button: the credits
         break;
     case 16:  // BouncingBehavior
-        block["MaxStrength"].asFloat();
-        block["Strength"].asFloat();
+    {
+        const float maxStrength = block["MaxStrength"].asFloat() * kContentUnit;
+        built = new BouncingBehavior(obj, block["Strength"].asFloat(), maxStrength);
         break;
+    }
     case 17:  // Parallax (factor 0)
         built = new Parallax(obj);
         break;
@@ -145,7 +165,7 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         ReadTriggerBlock(block);
         break;
     case 22:  // Collectable
-        block["Score"].asInt();
+        built = new Collectable(obj, block["Score"].asInt());
         break;
     case 23:  // button to a level
         block["level"].asString();

@@ -68,7 +68,14 @@ void LoadedScreen::Unload()
     DestroyAll();
 }
 
+std::string winScreenFile = "WinScreenLevel.json";
+
 WinScreen::WinScreen() : LoadedScreen(GsWin, "WinScreenLevel.json") {}
+
+void WinScreen::Load()
+{
+    ReadScreenLevel(winScreenFile);
+}
 
 void WinScreen::Shutdown()
 {

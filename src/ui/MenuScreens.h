@@ -43,11 +43,16 @@ private:
     const char* fileName;
 };
 
-// "WinScreenLevel.json"; its Shutdown also forgets the respawn point.
+// The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
+// won named another one. Written by the win condition before it switches here.
+extern std::string winScreenFile;
+
+// Shows winScreenFile; its Shutdown also forgets the respawn point.
 class WinScreen : public LoadedScreen
 {
 public:
     WinScreen();
+    void Load() override;
     void Shutdown() override;
 };
 

@@ -1,0 +1,117 @@
+#include "behaviors/BossBehavior.h"
+
+#include "behaviors/DamageBehavior.h"
+#include "behaviors/ObjectHelpers.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "physics/Collider.h"
+
+GameObject* fireball = nullptr;
+float fireTimer = 0.0f;
+
+namespace
+{
+constexpr float kWalkSpeed = 100.0f;
+constexpr float kWalkTime = 3.0f;
+constexpr float kThrowTime = 6.0f;
+constexpr float kFireSpeed = 100.0f;
+constexpr float kFireLife = 5.0f;
+constexpr int kFireDamage = 1;
+constexpr int kContactDamage = 3;
+
+// The fire's hazard. It forgets `fireball` when its object goes, so the boss never touches a
+// deleted fire (its level may have been torn down, or the object list cleared).
+class FireDamage final : public DamageBehavior
+{
+public:
+    explicit FireDamage(GameObject* owner) : DamageBehavior(owner, kFireDamage) {}
+    ~FireDamage() override
+    {
+        if (fireball == owner)
+            fireball = nullptr;
+    }
+};
+}
+
+BossBehavior::BossBehavior(GameObject* owner) : EnemyBehavior(owner, kHealth, 0, 2) {}
+
+Component* BossBehavior::Clone(GameObject* newOwner) const
+{
+    BossBehavior* copy = new BossBehavior(newOwner);
+    copy->health = health;
+    return copy;
+}
+
+void BossBehavior::Update(float dt)
+{
+    if (currentState == 0)
+    {
+        if (Collider* collider = ColliderOf(owner))
+            collider->AddContactCallback(BossContact);
+        actions.clear();
+        actions.push_back(std::make_unique<EnemyAction>(EnemyAction{kWalkTime, 0.0f, MoveRight}));
+        actions.push_back(std::make_unique<EnemyAction>(EnemyAction{kWalkTime, 0.0f, MoveLeft}));
+        actions.push_back(std::make_unique<EnemyAction>(EnemyAction{kThrowTime, 0.0f, ThrowFire}));
+    }
+    else if (currentState == 2)
+    {
+        if (pending.empty())
+            pending.insert(pending.end(), {0, 1, 2});
+        RunActions(dt);
+    }
+    CommitState();
+}
+
+void MoveRight(float dt, GameObject* owner)
+{
+    SetVelocityOf(owner, glm::vec2(kWalkSpeed, 0.0f));
+}
+
+void MoveLeft(float dt, GameObject* owner)
+{
+    SetVelocityOf(owner, glm::vec2(-kWalkSpeed, 0.0f));
+}
+
+void ThrowFire(float dt, GameObject* owner)
+{
+    // Not while paused: with the clock stopped the timer would stay 0 and every paused frame
+    // would throw another fire.
+    if (fireTimer == 0.0f && dt > 0.0f)
+    {
+        fireball = AddArchetype("Fire");
+        if (fireball)
+        {
+            delete fireball->components[CtBehavior];
+            fireball->components[CtBehavior] = nullptr;
+            new FireDamage(fireball);
+            // Always to the right, whichever way the boss walked.
+            SetVelocityOf(fireball, glm::vec2(kFireSpeed, 0.0f));
+            if (Transform* t = TransformOf(fireball))
+            {
+                t->position = PositionOf(owner);
+                t->dirty = true;
+            }
+        }
+        fireTimer += dt;
+    }
+    if (fireTimer > kFireLife)
+    {
+        fireTimer = 0.0f;
+        if (fireball)
+            fireball->destroy = true;
+        fireball = nullptr;
+    }
+    else if (fireTimer != 0.0f)
+    {
+        fireTimer += dt;
+    }
+}
+
+void BossContact(GameObject* self, GameObject* other)
+{
+    if (!other || other->name != "PLAYER")
+        return;
+    if (CreatureBehavior* victim = other->GetComponent<CreatureBehavior>(CtBehavior))
+        victim->TakeDamage(kContactDamage);
+}

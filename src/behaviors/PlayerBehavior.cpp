@@ -1,0 +1,304 @@
+#include "behaviors/PlayerBehavior.h"
+
+#include <cmath>
+
+#include "behaviors/ObjectHelpers.h"
+#include "graphics/Camera.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+
+bool playerAirborne = false;
+glm::vec2 landingPoint{0.0f, 0.0f};
+float hurtTimer = 0.0f;
+float footstepTimer = 0.5f;
+int blinkPhase = 1;
+
+namespace
+{
+constexpr float kHurtTime = 0.5f;
+constexpr float kStandingDrag = 0.1f;
+constexpr float kFootstepPeriod = 0.5f;
+// Dust is thrown at the player's feet, this far below its centre.
+constexpr float kFeet = 50.0f;
+constexpr int kFootstepEffect = 14;
+constexpr int kJumpEffect = 1;
+constexpr int kRunningEntry = 0;
+constexpr int kDeadEntry = 1;
+constexpr int kStandingEntry = 2;
+// The lose sequence's state on the "Death" object.
+constexpr int kLost = 3;
+constexpr float kRadToDeg = 57.29577951f;
+
+bool HasDebugFlag(uint32_t bit)
+{
+    return (DebugFlags & bit) != 0;
+}
+
+// Archetypes that never ride a carrier: the ground and the spikes stay where the level put them.
+bool NeverCarried(const GameObject& obj)
+{
+    return obj.archetype == "GROUND" || obj.archetype == "Spikes" ||
+           obj.archetype == "StaticCutOnly";
+}
+
+void ThrowDust(GameObject* player, glm::vec2 position)
+{
+    landingPoint = glm::vec2(position.x, position.y - kFeet);
+    SetEmissionOffset(player, landingPoint - position);
+    StartEmission(player);
+}
+}
+
+PlayerBehavior::PlayerBehavior(GameObject* owner, float runSpeed, float jumpSpeed, int health)
+    : CreatureBehavior(owner, PlayerEntering, PlayerAlive), runSpeed(runSpeed), jumpSpeed(jumpSpeed)
+{
+    this->health = health;
+}
+
+Component* PlayerBehavior::Clone(GameObject* newOwner) const
+{
+    return new PlayerBehavior(newOwner, runSpeed, jumpSpeed, health);
+}
+
+void PlayerBehavior::Update(float dt)
+{
+    // The camera sits on the player unless a stronger claim holds it.
+    if (camera.mode > FollowPlayer)
+        camera.mode = FollowPlayer;
+
+    switch (currentState)
+    {
+    case PlayerEntering:
+        Enter();
+        break;
+    case PlayerAlive:
+    {
+        Move(dt);
+        // The lose sequence runs with input disabled; the player dies with it.
+        GameObject* death = FindByName("Death");
+        Behavior* lose = death ? death->GetComponent<Behavior>(CtBehavior) : nullptr;
+        if (lose && !InputState::inputEnabled &&
+            (lose->currentState == kLost || lose->nextState == kLost))
+            nextState = PlayerDead;
+        ApplyFlyMode();
+        break;
+    }
+    case PlayerDead:
+        // The death animation plays once and keeps its last cell.
+        ShowSprite(owner, kDeadEntry);
+        PlayOnce(owner, kDeadEntry);
+        break;
+    case PlayerHurt:
+        Hurt(dt);
+        break;
+    default:
+        break;
+    }
+
+    playerAirborne = !grounded;
+    if (!HasDebugFlag(DebugFlag::InfiniteJump))
+        grounded = false;
+    CommitState();
+}
+
+void PlayerBehavior::Enter()
+{
+    if (Physics* physics = PhysicsOf(owner))
+        physics->SetDrag(kStandingDrag, 0.0f);
+    Collider* collider = ColliderOf(owner);
+    if (!collider)
+        return;
+    // The box is narrower than the picture and keeps that size, whichever way the player faces.
+    if (const Transform* t = TransformOf(owner))
+        collider->SetBoxSize(glm::vec2(t->scale.x / 1.5f, t->scale.y));
+    collider->fitToTransform = false;
+    collider->AddContactCallback(SurfaceContact);
+}
+
+void PlayerBehavior::ApplyFlyMode()
+{
+    const bool wanted = HasDebugFlag(DebugFlag::FlyMode);
+    if (wanted == flying)
+        return;
+    flying = wanted;
+    Collider* collider = ColliderOf(owner);
+    Physics* physics = PhysicsOf(owner);
+    if (collider)
+        collider->isGhost = wanted;
+    if (physics)
+    {
+        physics->isGrav = !wanted;
+        physics->drag.y = wanted ? 0.8f : 0.0f;
+    }
+}
+
+void PlayerBehavior::Hurt(float dt)
+{
+    hurtTimer -= dt;
+    if (health <= 0)
+    {
+        if (GameObject* death = FindByName("Death"))
+            if (Behavior* lose = death->GetComponent<Behavior>(CtBehavior))
+                lose->nextState = kLost;
+        nextState = PlayerDead;
+        return;
+    }
+    if (hurtTimer <= 0.0f)
+    {
+        nextState = PlayerAlive;
+        SetFillAlpha(owner, 1.0f);
+        return;
+    }
+    switch (blinkPhase)
+    {
+    case 0:
+        SetFillAlpha(owner, 0.75f);
+        blinkPhase = 1;
+        break;
+    case 1:
+        SetFillAlpha(owner, 0.25f);
+        blinkPhase = 2;
+        break;
+    default:
+        SetFillAlpha(owner, 0.25f);
+        blinkPhase = 0;
+        break;
+    }
+}
+
+void PlayerBehavior::TakeDamage(int amount)
+{
+    // Dead is final: a hazard the dead player still lies in must not bring it back to the hurt
+    // state (and its blinking).
+    if (currentState == PlayerHurt || currentState == PlayerDead)
+        return;
+    if (!HasDebugFlag(DebugFlag::Invulnerable))
+        health -= amount;
+    nextState = PlayerHurt;
+    hurtTimer = kHurtTime;
+}
+
+void PlayerBehavior::Move(float dt)
+{
+    Transform* t = TransformOf(owner);
+    Physics* physics = PhysicsOf(owner);
+    const bool left = InputState::queryAction(ButtonMap::Left, KeyFlag::Held);
+    const bool right = InputState::queryAction(ButtonMap::Right, KeyFlag::Held);
+
+    if (left != right)
+    {
+        if (footstepTimer > kFootstepPeriod)
+        {
+            footstepTimer = 0.0f;
+            PlayInterfaceEffect(kFootstepEffect);
+        }
+        if (grounded)
+            footstepTimer += dt;
+        if (SpriteCount(owner) > kRunningEntry)
+            ShowSprite(owner, kRunningEntry);
+        if (physics)
+            physics->SetVelocity(left ? -runSpeed : runSpeed, physics->velocity.y);
+        if (t)
+        {
+            // Facing is the sign of the x scale.
+            const float sx = std::fabs(t->scale.x);
+            t->scale = glm::vec2(left ? -sx : sx, std::fabs(t->scale.y));
+            t->dirty = true;
+        }
+    }
+    else if (SpriteCount(owner) > kStandingEntry)
+    {
+        // Standing: the drag brings the player to rest.
+        ShowSprite(owner, kStandingEntry);
+    }
+
+    const glm::vec2 position = t ? t->position : glm::vec2(0.0f, 0.0f);
+    // The dust stays where it was thrown while the player moves on.
+    SetEmissionOffset(owner, landingPoint - position);
+
+    if (grounded && InputState::queryAction(ButtonMap::Jump, KeyFlag::Pressed))
+    {
+        PlayEffect(owner, kJumpEffect);
+        ThrowDust(owner, position);
+        if (physics)
+            physics->SetVelocity(physics->velocity.x, jumpSpeed);
+    }
+
+    if (HasDebugFlag(DebugFlag::FlyMode) && physics)
+    {
+        glm::vec2 v = physics->velocity;
+        if (InputState::inputEnabled)
+        {
+            if (InputState::query('s', KeyFlag::Held))
+                v.y = -jumpSpeed;
+            else if (InputState::query('w', KeyFlag::Held))
+                v.y = jumpSpeed;
+            if (left != right)
+                v.x *= 2.0f;
+        }
+        physics->SetVelocity(v.x, v.y);
+    }
+}
+
+bool StandsOnSurface(glm::vec2 surfacePos, glm::vec2 surfaceScale, glm::vec2 otherPos)
+{
+    const glm::vec2 d = otherPos - surfacePos;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (length <= 0.0f)
+        return false;
+    float a = std::acos(std::fmin(1.0f, std::fmax(-1.0f, d.x / length))) * kRadToDeg;
+    if (surfacePos.y > otherPos.y)
+        a = -a;
+    // A mirrored surface is as wide as an unmirrored one.
+    const glm::vec2 half = glm::abs(surfaceScale) * 0.5f;
+    float c = std::atan2(half.y, half.x) * kRadToDeg;
+    if (c <= 45.0f)
+        c += c / 45.0f * 8.0f;
+    return c < a && a < 180.0f - c;
+}
+
+void SurfaceContact(GameObject* self, GameObject* other)
+{
+    if (!self || !other)
+        return;
+    Transform* selfT = TransformOf(self);
+    Transform* otherT = TransformOf(other);
+    if (!selfT || !otherT)
+        return;
+
+    if (other->archetype == "PLAYER")
+    {
+        PlayerBehavior* player = other->GetComponent<PlayerBehavior>(CtBehavior);
+        if (player && StandsOnSurface(selfT->position, selfT->scale, otherT->position))
+        {
+            player->grounded = true;
+            SetEmissionColor(other, SurfaceColor(self));
+            if (playerAirborne)
+                ThrowDust(other, otherT->position);
+            playerAirborne = false;
+        }
+    }
+
+    if (self->archetype == "PLAYER" || NeverCarried(*other) || otherT->isHUD)
+        return;
+    Collider* selfC = ColliderOf(self);
+    Collider* otherC = ColliderOf(other);
+    Physics* selfP = PhysicsOf(self);
+    Physics* otherP = PhysicsOf(other);
+    if (!selfC || !otherC || !selfP || !otherP)
+        return;
+    // A static collider moves only when it has mass (a moving platform).
+    if (selfC->isStatic && selfP->mass == 0.0f)
+        return;
+    if (ClassifySide(*selfC, *otherC) != ContactSide::Top)
+        return;
+    // A rider is never slower than its carrier in the carrier's direction, and may run faster.
+    const float s = selfP->velocity.x;
+    const float v = otherP->velocity.x;
+    if ((s > 0.0f && v < s) || (s < 0.0f && v > s))
+        otherP->SetVelocity(s, otherP->velocity.y);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "behaviors/Behavior.h"
+
+class GameObject;
+
+// The player's states. Frozen is requested by the goal: the player then neither moves nor
+// reacts to keys. Dead is final; the level is left through the lose screen.
+enum PlayerState : int
+{
+    PlayerFrozen = 0,
+    PlayerEntering = 1,
+    PlayerAlive = 2,
+    PlayerDead = 3,
+    PlayerHurt = 4
+};
+
+// The behaviour of the object named and typed "PLAYER": runs left and right at runSpeed, jumps
+// at jumpSpeed from a surface it stood on in the last collision pass, blinks for half a second
+// when hurt and dies into the lose sequence of the "Death" object. It can be neither cut nor
+// copied. Its object carries a Transform, a Physics with gravity, a box Collider, a SpriteList
+// (0 running, 1 dead, 2 standing), a dust ParticleEmitter and a SoundEmitter.
+class PlayerBehavior : public CreatureBehavior
+{
+public:
+    PlayerBehavior(GameObject* owner, float runSpeed, float jumpSpeed, int health);
+
+    // Same speeds and health; not grounded; set-up runs again on the new owner.
+    Component* Clone(GameObject* newOwner) const override;
+    // Claims the camera, then runs the current state; ends with the airborne bookkeeping and the
+    // state commit. Reacts to the contacts of the previous frame's collision pass.
+    void Update(float dt) override;
+    // Nothing while hurt (the blink is the grace period) or dead; otherwise the health drops,
+    // unless the player is invulnerable, and the player is hurt for 0.5 s.
+    void TakeDamage(int amount) override;
+
+    // The alive state's control: running, standing, the dust offset, the jump and free flight.
+    void Move(float dt);
+
+    // Stood on a surface in the last collision pass; set by SurfaceContact.
+    bool grounded = false;
+    float runSpeed = 0.0f;
+    float jumpSpeed = 0.0f;
+
+private:
+    void Enter();
+    void ApplyFlyMode();
+    void Hurt(float dt);
+
+    // The free-flight setting last applied to the collider and physics.
+    bool flying = false;
+};
+
+// Shared by every player (there is one per level).
+extern bool playerAirborne;     // did not stand on anything in the last pass; the cursor reads it
+extern glm::vec2 landingPoint;  // where the last landing or jump threw its dust
+extern float hurtTimer;         // seconds of blinking left
+extern float footstepTimer;     // seconds since the last footstep
+extern int blinkPhase;          // step of the hurt blink, 0 to 2
+
+// The contact callback of everything the player can stand on and be carried by (blocks, moving
+// and timed platforms, fading objects; the player carries it too, where it never acts). With
+// the player as `other` it tells the player it stands on `self` when the player's centre lies
+// within the surface's standing angle; and a moving `self` carries whatever lies on its top
+// along its horizontal velocity.
+void SurfaceContact(GameObject* self, GameObject* other);
+
+// Whether a body centred at otherPos stands on a surface centred at surfacePos with the given
+// scale: the direction from the surface's centre to the body lies above the surface's
+// half-diagonal, widened by up to 8 degrees for surfaces that are not tall (a square gives 53 to
+// 127 degrees, both exclusive).
+bool StandsOnSurface(glm::vec2 surfacePos, glm::vec2 surfaceScale, glm::vec2 otherPos);

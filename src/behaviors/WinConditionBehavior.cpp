@@ -1,0 +1,138 @@
+#include "behaviors/WinConditionBehavior.h"
+
+#include <algorithm>
+
+#include "app/GenericLevel.h"
+#include "app/StateManager.h"
+#include "behaviors/ObjectHelpers.h"
+#include "behaviors/PlayerBehavior.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "ui/MenuScreens.h"
+
+float winTime = 0.0f;
+float winDuration = 2.0f;
+bool winSoundPlayed = false;
+bool winInputOnce = false;
+
+namespace
+{
+constexpr int kWinEffect = 13;
+constexpr float kPlainWin = 2.0f;
+constexpr float kParticleWin = 7.0f;
+// The particles start at the player's feet and rise this much every update.
+constexpr float kFeet = 50.0f;
+constexpr float kRise = 5.0f;
+}
+
+WinConditionBehavior::WinConditionBehavior(GameObject* owner, const std::string& nextLevel)
+    : Behavior(owner), nextLevel(nextLevel)
+{
+    levelWon = false;
+    winSoundPlayed = false;
+}
+
+Component* WinConditionBehavior::Clone(GameObject* newOwner) const
+{
+    return new WinConditionBehavior(newOwner, nextLevel);
+}
+
+void WinConditionBehavior::Update(float dt)
+{
+    switch (currentState)
+    {
+    case Entering:
+        if (Collider* collider = ColliderOf(owner))
+            collider->AddContactCallback(WinContact);
+        winTime = 0.0f;
+        winInputOnce = true;
+        break;
+    case Won:
+        Celebrate(dt);
+        break;
+    default:
+        break;
+    }
+    CommitState();
+}
+
+void WinConditionBehavior::Celebrate(float dt)
+{
+    // Decided afresh for every level: a level without victory particles has the short sequence
+    // even after one that had them.
+    if (CountArchetype("Victory_Particles") > 0)
+    {
+        winDuration = kParticleWin;
+        StartEmission(FindByName("VP_1"));
+        if (winTime > 1.0f)
+            StartEmission(FindByName("VP_2"));
+        if (winTime > 2.0f)
+            StartEmission(FindByName("VP_3"));
+    }
+    else
+    {
+        winDuration = kPlainWin;
+    }
+    if (!winSoundPlayed)
+    {
+        winSoundPlayed = true;
+        PlayInterfaceEffect(kWinEffect);
+    }
+    if (winInputOnce)
+    {
+        InputState::inputEnabled = false;
+        winInputOnce = false;
+    }
+    levelWon = true;
+    StartEmission(owner);
+
+    GameObject* player = FindByName("PLAYER");
+    const glm::vec2 self = PositionOf(owner);
+    const glm::vec2 at = PositionOf(player);
+    if (winTime == 0.0f)
+    {
+        particleOffset = glm::vec2(at.x - self.x, at.y - kFeet - self.y);
+        if (Physics* physics = PhysicsOf(player))
+        {
+            physics->isGrav = false;
+            physics->SetVelocity(0.0f, 0.0f);
+        }
+    }
+    // The player fades out in one second.
+    if (player)
+        SetFillAlpha(player, std::max(0.0f, FillAlpha(player) - dt));
+    winTime += dt;
+    particleOffset.y += kRise;
+    SetEmissionOffset(owner, particleOffset);
+
+    if (winTime > winDuration && !switchRequested)
+    {
+        switchRequested = true;
+        if (nextLevel.empty())
+        {
+            RequestState(GsWin);
+        }
+        else if (nextLevel.rfind("Gs", 0) == 0)
+        {
+            RequestState(GsCredits);
+        }
+        else
+        {
+            winScreenFile = nextLevel + "Level.json";
+            RequestState(GsWin);
+        }
+    }
+}
+
+void WinContact(GameObject* self, GameObject* other)
+{
+    if (!self || !other || other->archetype != "PLAYER")
+        return;
+    if (Behavior* player = other->GetComponent<Behavior>(CtBehavior))
+        player->nextState = PlayerFrozen;
+    if (Behavior* goal = self->GetComponent<Behavior>(CtBehavior))
+        goal->nextState = WinConditionBehavior::Won;
+}

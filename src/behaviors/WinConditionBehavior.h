@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "behaviors/Behavior.h"
+
+// The goal. When the player touches it the player freezes and fades out, victory particles rise
+// from where it stood, and after the win sequence (2 s, or 7 s when the level has
+// "Victory_Particles" objects) the game moves on: to the win screen, to the credits when
+// nextLevel names a state ("Gs..."), or to the win screen showing the level file nextLevel.
+class WinConditionBehavior : public Behavior
+{
+public:
+    enum State : int
+    {
+        Entering = 1,
+        Waiting = 2,
+        Won = 3
+    };
+
+    // Building a goal starts the level unwon.
+    WinConditionBehavior(GameObject* owner, const std::string& nextLevel);
+
+    Component* Clone(GameObject* newOwner) const override;
+    void Update(float dt) override;
+
+    // Where the victory particles rise from, relative to the goal.
+    glm::vec2 particleOffset{0.0f, 0.0f};
+    // "level" of the content file.
+    std::string nextLevel;
+
+private:
+    void Celebrate(float dt);
+
+    // The state change has been requested; it happens at the next frame.
+    bool switchRequested = false;
+};
+
+// With the player as `other`: the player freezes and self goes to its won state.
+void WinContact(GameObject* self, GameObject* other);
+
+// levelWon (GenericLevel.h) is cleared by building a goal and set by reaching it.
+extern float winTime;          // seconds since the goal was reached
+extern float winDuration;      // length of the win sequence
+extern bool winSoundPlayed;
+extern bool winInputOnce;      // input is still to be switched off once
