@@ -6,11 +6,18 @@
 #include <json/reader.h>
 
 #include "behaviors/Behavior.h"
+#include "graphics/Animation.h"
+#include "graphics/Color.h"
+#include "graphics/Sprite.h"
+#include "graphics/SpriteList.h"
+#include "graphics/Text.h"
 #include "objects/ArchetypeReader.h"
 #include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
 #include "support/TestEnv.h"
 
 namespace
@@ -169,17 +176,96 @@ TEST_F(ArchetypeTest, SpriteElementsReadTheirFillsKeys)
     EXPECT_FLOAT_EQ(ReadSpriteElement(Parse(R"({"fillType": "Color"})")).alpha, 0.0f);
 }
 
-TEST_F(ArchetypeTest, PhysicsAndColliderBlocksReadTheirFlags)
+TEST_F(ArchetypeTest, PhysicsAndABoxColliderAreBuiltAfterTheTransform)
 {
-    const PhysicsBlock physics = ReadPhysicsBlock(Parse(R"({"mass": 2, "isGrav": true})"));
-    EXPECT_FLOAT_EQ(physics.mass, 2.0f) << "an int where a float is read is converted";
-    EXPECT_TRUE(physics.isGrav);
-    const ColliderBlock collider =
-        ReadColliderBlock(Parse(R"({"isGhost": true, "isStatic": 1, "shape": "Box"})"));
-    EXPECT_TRUE(collider.isGhost);
-    EXPECT_TRUE(collider.isStatic) << "a number where a bool is read is converted";
-    EXPECT_TRUE(collider.IsBox());
-    EXPECT_FALSE(ReadColliderBlock(Parse(R"({"shape": "box"})")).IsBox());
+    Archetype("Crate", R"({"_Name": "Crate", "Transform": {"scale": [60, 40]},
+        "Physics": {"mass": 2, "isGrav": true},
+        "Collider": {"isGhost": true, "isStatic": 1, "shape": "Box"}})");
+    Archetype("Odd", R"({"_Name": "Odd", "Transform": {"scale": [60, 40]},
+        "Physics": {}, "Collider": {"shape": "box"}})");
+
+    GameObject* crate = ReadArchetype("Crate");
+    const Physics* physics = crate->GetComponent<Physics>(CtPhysics);
+    ASSERT_NE(physics, nullptr);
+    EXPECT_FLOAT_EQ(physics->mass, 2.0f) << "an int where a float is read is converted";
+    EXPECT_TRUE(physics->isGrav);
+    const Collider* collider = crate->GetComponent<Collider>(CtCollider);
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->isGhost);
+    EXPECT_TRUE(collider->isStatic) << "a number where a bool is read is converted";
+    EXPECT_EQ(collider->BoxSize(), glm::vec2(60.0f, 40.0f));
+    delete crate;
+
+    // Only "Box" builds a collider; missing keys read as 0 and false.
+    GameObject* odd = ReadArchetype("Odd");
+    EXPECT_EQ(odd->components[CtCollider], nullptr);
+    ASSERT_NE(odd->GetComponent<Physics>(CtPhysics), nullptr);
+    EXPECT_FALSE(odd->GetComponent<Physics>(CtPhysics)->isGrav);
+    delete odd;
+}
+
+TEST_F(ArchetypeTest, OneSpriteNeedsNoListAndSeveralGoIntoOneInFileOrder)
+{
+    Archetype("Single", R"({"_Name": "Single", "SpriteNum": 1, "Sprite": [
+        {"alpha": 1, "fillType": "Color", "color": {"face": [1, 0, 0], "mode": 0}}]})");
+    Archetype("Poses", R"({"_Name": "Poses", "SpriteNum": 3, "Sprite": [
+        {"alpha": 1, "fillType": "Color", "color": {"face": [1, 0, 0]}},
+        {"alpha": 1, "fillType": "Texture", "texture": {"name": "Run.png", "dim": [2, 3]},
+         "Animation": {"delay": 0.1}},
+        {"alpha": 0.5, "fillType": "Text", "text": {"name": "Hi", "font": "Regular",
+         "cnum": 94, "cols": 13}}]})");
+    Archetype("Unnumbered", R"({"_Name": "Unnumbered", "Sprite": [
+        {"alpha": 1, "fillType": "Color"}]})");
+
+    GameObject* single = ReadArchetype("Single");
+    ASSERT_NE(single->GetComponent<Sprite>(CtSprite), nullptr);
+    EXPECT_EQ(single->components[CtSpriteList], nullptr);
+    delete single;
+
+    GameObject* poses = ReadArchetype("Poses");
+    const SpriteList* list = poses->GetComponent<SpriteList>(CtSpriteList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->current, 2);
+    EXPECT_EQ(poses->components[CtSprite], list->sprites[2]) << "the slot shows the last";
+    EXPECT_NE(list->sprites[0]->GetColor(), nullptr);
+    EXPECT_NE(list->sprites[1]->GetTexture(), nullptr);
+    ASSERT_NE(list->sprites[2]->GetText(), nullptr);
+    EXPECT_EQ(list->sprites[2]->GetText()->font, "RegularText.png");
+    EXPECT_EQ(list->animations[0], nullptr);
+    ASSERT_NE(list->animations[1], nullptr) << "the sheet brought its animation";
+    EXPECT_EQ(list->animations[1]->frameCount, 6);
+    EXPECT_EQ(list->animations[2], nullptr);
+    EXPECT_FLOAT_EQ(list->sprites[2]->fill->alpha, 0.5f);
+    delete poses;
+
+    GameObject* unnumbered = ReadArchetype("Unnumbered");
+    EXPECT_EQ(unnumbered->components[CtSprite], nullptr) << "no SpriteNum, no sprite";
+    delete unnumbered;
+}
+
+TEST_F(ArchetypeTest, EachElementsAlphaGoesToTheSpriteInTheSlotAtThatMoment)
+{
+    Archetype("Faded", R"({"_Name": "Faded", "SpriteNum": 2, "Sprite": [
+        {"alpha": 0.75, "bloom": true, "fillType": "Color",
+         "color": {"mode": 2, "edgeWidth": 0}},
+        {"alpha": 0.25, "fillType": "Nothing"}]})");
+    Archetype("Hidden", R"({"_Name": "Hidden", "SpriteNum": 1, "Sprite": [
+        {"fillType": "Color", "color": {"edgeWidth": 4}}]})");
+
+    GameObject* faded = ReadArchetype("Faded");
+    const Sprite* sprite = faded->GetComponent<Sprite>(CtSprite);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_FLOAT_EQ(sprite->fill->alpha, 0.25f) << "an element without a sprite sets the last";
+    EXPECT_TRUE(sprite->fill->bloom);
+    EXPECT_FLOAT_EQ(sprite->GetColor()->edgeWidth, 1.0f) << "0 means one pixel";
+    delete faded;
+
+    GameObject* hidden = ReadArchetype("Hidden");
+    EXPECT_FLOAT_EQ(hidden->GetComponent<Sprite>(CtSprite)->fill->alpha, 0.0f)
+        << "no alpha reads as 0";
+    EXPECT_FLOAT_EQ(hidden->GetComponent<Sprite>(CtSprite)->GetColor()->edgeWidth, 4.0f);
+    delete hidden;
 }
 
 TEST_F(ArchetypeTest, TheParticleBlockAppliesItsDefaults)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "behaviors/Behavior.h"
+#include "graphics/Color.h"
 #include "graphics/Renderer.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
 #include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/LevelReader.h"
@@ -212,6 +215,37 @@ TEST_F(LevelTest, EveryLevelFileSetsTheBackgroundColourBlackWithoutOne)
     // An overlay read over the level changes it too.
     ReadLevel("PauseMenuLevel.json");
     EXPECT_EQ(Renderer::backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(LevelTest, TextEntriesGiveTextFillsTheirTextAndEverySpriteItsTint)
+{
+    dir.WriteAsset("Objects/LabelObject.json", R"({"_Name": "Label",
+        "Transform": {"scale": [20, 30]}, "SpriteNum": 1, "Sprite": [{"alpha": 1,
+        "fillType": "Text", "text": {"name": "?", "font": "Regular", "cnum": 94, "cols": 13}}]})");
+    dir.WriteAsset("Objects/TileObject.json", R"({"_Name": "Tile",
+        "Transform": {"scale": [50, 50]}, "SpriteNum": 1, "Sprite": [{"alpha": 1,
+        "fillType": "Color", "color": {"face": [1, 1, 1]}}]})");
+    Level("SignLevel.json", R"({
+        "Archetypes": {"size": 2, "filenames": ["Label", "Tile"]},
+        "Objects": {
+            "Label": {"amount": 2, "Names": ["TITLE", "HINT"], "Positions": [[0, 0], [0, 1]],
+                      "Scales": [[1, 1], [1, 1]], "Text": ["Cave\tof\nEchoes", "Jump!"],
+                      "Tint": [[0, 0.5, 1], [1, 1, 0]]},
+            "Tile": {"amount": 1, "Names": ["RED"], "Positions": [[0, 0]], "Scales": [[1, 1]],
+                     "Text": ["ignored"], "Tint": [[1, 0, 0]]}}})");
+    ReadLevel("SignLevel.json");
+
+    const Text* title = FindByName("TITLE")->GetComponent<Sprite>(CtSprite)->GetText();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "Cave\tof\nEchoes");
+    EXPECT_FLOAT_EQ(title->textWidth, 10.0f) << "measured: a tab is 4 cells";
+    EXPECT_FLOAT_EQ(title->lineCount, 2.0f);
+    EXPECT_EQ(title->tint, glm::vec3(0.0f, 0.5f, 1.0f));
+    EXPECT_EQ(FindByName("HINT")->GetComponent<Sprite>(CtSprite)->GetText()->text, "Jump!");
+
+    const Color* red = FindByName("RED")->GetComponent<Sprite>(CtSprite)->GetColor();
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(red->faceColor, glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 TEST_F(LevelTest, ALevelWithoutArchetypesCreatesNothing)

@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "behaviors/BehaviorReader.h"
+#include "graphics/Animation.h"
+#include "graphics/Sprite.h"
+#include "graphics/SpriteList.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
+#include "physics/PhysicsBlocks.h"
 
 std::string ArchetypePath(const std::string& name)
 {
@@ -49,23 +53,6 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
         s.columnsOfFont = text["cols"].asInt();
     }
     return s;
-}
-
-PhysicsBlock ReadPhysicsBlock(const Json::Value& block)
-{
-    PhysicsBlock p;
-    p.mass = block["mass"].asFloat();
-    p.isGrav = block["isGrav"].asBool();
-    return p;
-}
-
-ColliderBlock ReadColliderBlock(const Json::Value& block)
-{
-    ColliderBlock c;
-    c.isGhost = block["isGhost"].asBool();
-    c.isStatic = block["isStatic"].asBool();
-    c.shape = block["shape"].asString();
-    return c;
 }
 
 ParticleBlock ReadParticleBlock(const Json::Value& block)
@@ -117,15 +104,51 @@ void ReadTransform(GameObject* obj, const Json::Value& block)
     }
 }
 
+// Builds one element's sprite in the sprite slot; none for an unknown fill type.
+Sprite* BuildSprite(GameObject* obj, const SpriteElement& e, SpriteList* list)
+{
+    Sprite* sprite = nullptr;
+    if (e.fillType == "Color")
+    {
+        sprite = new Sprite(obj, e.mode, e.bevel, e.face, e.edge);
+        sprite->SetBloom(e.bloom);
+        sprite->SetEdgeWidth(e.edgeWidth);
+        if (list)
+            list->Add(sprite, nullptr);
+    }
+    else if (e.fillType == "Texture")
+    {
+        // A sheet with cells also puts its Animation in the animation slot.
+        sprite = new Sprite(obj, e.picture, e.rows, e.columns, e.delay);
+        sprite->SetBloom(e.bloom);
+        if (list)
+            list->Add(sprite, obj->GetComponent<Animation>(CtAnimation));
+    }
+    else if (e.fillType == "Text")
+    {
+        const FontDesc font{e.font, static_cast<unsigned int>(e.columnsOfFont),
+                            static_cast<unsigned int>(e.charCount)};
+        sprite = new Sprite(obj, e.text, font);
+        sprite->SetBloom(e.bloom);
+        if (list)
+            list->Add(sprite, nullptr);
+    }
+    return sprite;
+}
+
 void ReadSprites(GameObject* obj, const Json::Value& root)
 {
     const Json::Value& elements = root["Sprite"];
     const int count = root["SpriteNum"].asInt();
+    SpriteList* list = count > 1 ? new SpriteList(obj) : nullptr;
     for (int i = 0; i < count; ++i)
     {
         const SpriteElement element = ReadSpriteElement(elements[i]);
-        // The sprite of each element is built here once sprites exist.
-        (void)element;
+        BuildSprite(obj, element, list);
+        // The alpha goes to whatever sprite the slot holds now: an element that made none sets
+        // the previous element's.
+        if (Sprite* current = obj->GetComponent<Sprite>(CtSprite))
+            current->SetAlpha(element.alpha);
     }
 }
 
@@ -142,17 +165,14 @@ GameObject* BuildPrototype(const std::string& path, const Json::Value& root)
     if (root.isMember("Behavior"))
         ReadBehavior(obj.get(), root["Behavior"]);
     if (root.isMember("Physics"))
-    {
-        const PhysicsBlock physics = ReadPhysicsBlock(root["Physics"]);
-        (void)physics;  // the Physics component is built here once it exists
-    }
+        ReadPhysicsBlock(obj.get(), root["Physics"]);
     if (root.isMember("Collider"))
     {
-        const ColliderBlock collider = ReadColliderBlock(root["Collider"]);
         // The box is sized from the Transform, so a box without one is a content mistake.
-        if (collider.IsBox() && !obj->components[CtTransform])
+        const Json::Value& collider = root["Collider"];
+        if (collider["shape"].asString() == "Box" && !obj->components[CtTransform])
             throw ReaderError(path + ": a \"Box\" collider needs a \"Transform\" to size it");
-        // The Collider component is built here once it exists.
+        ReadColliderBlock(obj.get(), collider);
     }
     if (root.isMember("Particles"))
     {

@@ -46,24 +46,6 @@ struct SpriteElement
 };
 SpriteElement ReadSpriteElement(const Json::Value& element);
 
-// "Physics".
-struct PhysicsBlock
-{
-    float mass = 0.0f;
-    bool isGrav = false;
-};
-PhysicsBlock ReadPhysicsBlock(const Json::Value& block);
-
-// "Collider". Only the shape "Box" builds a collider.
-struct ColliderBlock
-{
-    bool isGhost = false;
-    bool isStatic = false;
-    std::string shape;
-    bool IsBox() const { return shape == "Box"; }
-};
-ColliderBlock ReadColliderBlock(const Json::Value& block);
-
 // "Particles", with the defaults the emitter relies on already applied.
 struct ParticleBlock
 {

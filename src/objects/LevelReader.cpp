@@ -5,6 +5,7 @@
 
 #include "behaviors/BehaviorReader.h"
 #include "graphics/Renderer.h"
+#include "graphics/Sprite.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/ReaderSupport.h"
@@ -35,13 +36,16 @@ bool IsListed(const GameObject* obj)
            ObjectManager::objects.end();
 }
 
-// The text and colour a level gives one of its text objects.
+// The text and colour a level gives one of its objects: the text goes to a text fill, the
+// colour to any sprite (a face colour or a tint).
 void ApplyTextAndTint(GameObject* obj, const std::string& text, glm::vec3 tint)
 {
-    // Given to the object's text fill and sprite once sprites exist.
-    (void)obj;
-    (void)text;
-    (void)tint;
+    Sprite* sprite = obj->GetComponent<Sprite>(CtSprite);
+    if (!sprite)
+        return;
+    if (sprite->GetText())
+        sprite->SetText(text);
+    sprite->SetColor(tint.r, tint.g, tint.b);
 }
 
 // Creates, places and lists instance j of archetype `archetype`; none when the archetype name is
