@@ -48,6 +48,17 @@ Outcome RunGame(const ScopedGameDir& dir)
     return out;
 }
 
+// The sound driver may speak first; one line of the error stream is the reader's, naming `path`.
+bool HasReaderLine(const std::string& errors, const std::string& path)
+{
+    std::istringstream lines(errors);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("Error from reader: ", 0) == 0 && line.find(path) != std::string::npos)
+            return true;
+    return false;
+}
+
 const char* const kGoodList = R"({"names": ["Cave"], "size": 1})";
 
 struct BrokenCase
@@ -107,8 +118,7 @@ TEST(BrokenContent, StopsTheGameWithTheFilesPathAndStatusOne)
         const Outcome out = RunGame(dir);
         EXPECT_EQ(out.status, 1) << out.errors;
         EXPECT_FALSE(out.signalled);
-        EXPECT_EQ(out.errors.rfind("Error from reader: ", 0), 0u) << out.errors;
-        EXPECT_NE(out.errors.find(c.expected), std::string::npos) << out.errors;
+        EXPECT_TRUE(HasReaderLine(out.errors, c.expected)) << out.errors;
         EXPECT_EQ(out.errors.find("Aborted"), std::string::npos) << out.errors;
     }
 }
