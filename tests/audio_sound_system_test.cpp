@@ -265,42 +265,67 @@ TEST_F(SoundSystemTest, ASizeBeyondTheListReadsOnlyTheEntriesThere)
     EXPECT_TRUE(SoundSystem::musicVariants.empty());
 }
 
-// A switch to a new state silences everything; asking for the previous state or a restart does not.
+// A state that does nothing on entry or exit, so the switch itself is what is tested.
+struct QuietState : iLevel
+{
+};
+
+void DeleteStates()
+{
+    std::set<iLevel*> states = {StateManager::previous, StateManager::current, StateManager::next};
+    for (iLevel* state : states)
+        delete state;
+    StateManager::previous = StateManager::current = StateManager::next = nullptr;
+    StateManager::switchPending = false;
+    StateManager::restartPending = false;
+}
+
+// Going back or restarting keeps the music and effects going; entering a new state silences them.
 TEST_F(SoundSystemTest, SwitchingToANewStateStopsEveryChannelButBackAndRestartDoNot)
 {
     Tone("loop.wav", 0.1f);
     Tone("tune.wav", 0.1f);
     List({{0, "loop.wav", true, 1.0f}}, {{1, "tune.wav", true, 1.0f}});
     SoundSystem::init();
-    SoundSystem::playEffect(0);
-    SoundSystem::playEffect(0);
-    SoundSystem::playMusic(1);
+    auto playAll = [] {
+        SoundSystem::playEffect(0);
+        SoundSystem::playEffect(0);
+        SoundSystem::playMusic(1);
+    };
+    playAll();
     ASSERT_EQ(PlayingChannels().size(), 3u);
+    const int startSounds = OpenSoundCount();
 
+    StateManager::previous = new QuietState();
+    StateManager::current = new QuietState();
     for (GameStates request : {GsPrevious, GsRestart})
     {
-        RequestState(request);
+        ChangeState(nullptr, request);
         EXPECT_EQ(PlayingChannels().size(), 3u) << "request " << request;
+        PerformStateSwitch();
+        EXPECT_EQ(PlayingChannels().size(), 3u) << "switch " << request;
     }
-    // A restart carried out at the switch point keeps them too.
-    StateManager::current = CreateState(GsSplash);
-    StateManager::restartPending = true;
-    PerformStateSwitch();
-    EXPECT_EQ(PlayingChannels().size(), 3u);
 
-    RequestState(GsSplash);
-    SDL_Delay(50);
-    SoundSystem::update();
-    EXPECT_TRUE(PlayingChannels().empty());
-    EXPECT_EQ(OpenSoundCount(), 2) << "the stopped effects' voices are kept";
-
-    iLevel* const current = StateManager::current;
-    iLevel* const next = StateManager::next;
-    delete next;
-    if (current != next)
-        delete current;
-    StateManager::current = StateManager::next = nullptr;
-    StateManager::switchPending = false;
+    const struct
+    {
+        const char* name;
+        void (*request)();
+    } newStates[] = {
+        {"RequestState", [] { RequestState(GsSplash); }},
+        {"ChangeState", [] { ChangeState(nullptr, GsMainMenu); }},
+        {"GoToLevel", [] { GoToLevel("CaveLevel.json"); }},
+    };
+    for (const auto& c : newStates)
+    {
+        SoundSystem::stopAll();
+        playAll();
+        ASSERT_EQ(PlayingChannels().size(), 3u);
+        c.request();
+        EXPECT_TRUE(PlayingChannels().empty()) << c.name;
+        SoundSystem::update();
+        EXPECT_EQ(OpenSoundCount(), startSounds - 2) << c.name << ": the stopped effects' voices are kept";
+    }
+    DeleteStates();
 }
 
 TEST_F(SoundSystemTest, ManyEffectPlaysLeaveTheOpenSoundsWhereTheyStarted)
