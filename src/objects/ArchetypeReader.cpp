@@ -10,7 +10,8 @@
 #include "objects/ObjectManager.h"
 #include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
-#include "physics/PhysicsBlocks.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
 
 std::string ArchetypePath(const std::string& name)
 {
@@ -165,14 +166,25 @@ GameObject* BuildPrototype(const std::string& path, const Json::Value& root)
     if (root.isMember("Behavior"))
         ReadBehavior(obj.get(), root["Behavior"]);
     if (root.isMember("Physics"))
-        ReadPhysicsBlock(obj.get(), root["Physics"]);
+    {
+        const Json::Value& physics = root["Physics"];
+        const float mass = physics["mass"].asFloat();
+        const bool isGrav = physics["isGrav"].asBool();
+        new Physics(obj.get(), isGrav, mass);
+    }
     if (root.isMember("Collider"))
     {
-        // The box is sized from the Transform, so a box without one is a content mistake.
         const Json::Value& collider = root["Collider"];
-        if (collider["shape"].asString() == "Box" && !obj->components[CtTransform])
-            throw ReaderError(path + ": a \"Box\" collider needs a \"Transform\" to size it");
-        ReadColliderBlock(obj.get(), collider);
+        const bool isGhost = collider["isGhost"].asBool();
+        const bool isStatic = collider["isStatic"].asBool();
+        // Any other shape leaves the object without a collider.
+        if (collider["shape"].asString() == "Box")
+        {
+            // The box is sized from the Transform, so a box without one is a content mistake.
+            if (!obj->components[CtTransform])
+                throw ReaderError(path + ": a \"Box\" collider needs a \"Transform\" to size it");
+            new Collider(obj.get(), ColliderKind::Box, isStatic, isGhost);
+        }
     }
     if (root.isMember("Particles"))
     {
