@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include "audio/SoundEmitter.h"
 #include "behaviors/Behavior.h"
 #include "graphics/Animation.h"
 #include "graphics/Color.h"
@@ -73,6 +74,23 @@ TEST_F(ArchetypeTest, TheTransformBlockGivesRotationScaleAndHudAtTheOrigin)
     for (Component* c : nothing->components)
         EXPECT_EQ(c, nullptr);
     delete nothing;
+}
+
+TEST_F(ArchetypeTest, AnySoundEmitterValueAttachesAnEmitter)
+{
+    for (const char* value : {"{}", "0", "null", "\"yes\""})
+    {
+        SCOPED_TRACE(value);
+        ResetWorld();
+        Archetype("Speaker", std::string(R"({"_Name": "Speaker", "SoundEmitter": )") + value + "}");
+        GameObject* speaker = ReadArchetype("Speaker");
+        EXPECT_NE(speaker->GetComponent<SoundEmitter>(CtSoundEmitter), nullptr);
+        delete speaker;
+    }
+    Archetype("Mute", R"({"_Name": "Mute"})");
+    GameObject* mute = ReadArchetype("Mute");
+    EXPECT_EQ(mute->components[CtSoundEmitter], nullptr);
+    delete mute;
 }
 
 TEST_F(ArchetypeTest, TheRenderLayerIsReadOrThreeWhenAbsent)

@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/TestLevel.h"
+#include "audio/SoundEmitter.h"
 #include "audio/SoundSystem.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
@@ -42,11 +43,12 @@ void SetNext(iLevel* state)
     Release(old);
 }
 
+// The click of every button: effect 0 through the cursor's emitter.
 void PlayClick()
 {
-    // The click of every button: effect 0 through the cursor's emitter, once sound exists.
-    GameObject* cursor = FindByName("CURSOR");
-    (void)cursor;
+    if (GameObject* cursor = FindByName("CURSOR"))
+        if (const SoundEmitter* emitter = cursor->GetComponent<SoundEmitter>(CtSoundEmitter))
+            emitter->play(0);
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "audio/SoundEmitter.h"
 #include "behaviors/BehaviorReader.h"
 #include "graphics/Animation.h"
 #include "graphics/Sprite.h"
@@ -191,10 +192,9 @@ GameObject* BuildPrototype(const std::string& path, const Json::Value& root)
         const ParticleBlock particles = ReadParticleBlock(root["Particles"]);
         (void)particles;  // the ParticleEmitter is built from these with the particle effects
     }
+    // Its presence alone gives the object an emitter; the value is not read.
     if (root.isMember("SoundEmitter"))
-    {
-        // Its presence alone gives the object a SoundEmitter, once sound exists.
-    }
+        new SoundEmitter(obj.get());
     obj->renderLayer = root.isMember("RenderLayer") ? root["RenderLayer"].asFloat() : 3.0f;
     ObjectManager::sortNeeded = true;
     return obj.release();
