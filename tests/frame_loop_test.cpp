@@ -149,11 +149,18 @@ TEST_F(FrameLoop, TenThousandEmptyFramesTakeWellUnderASecond)
     EXPECT_EQ(state.dts.size(), 10000u);
 }
 
-TEST_F(FrameLoop, ClosingTheWindowEndsTheLoop)
+TEST_F(FrameLoop, ClosingTheWindowAsksBeforeEndingTheLoop)
 {
+    ScopedGameDir dir;
+    dir.WriteAsset("Objects/PanelObject.json", R"({"_Name": "Panel", "Transform": {"scale": [10, 10]}})");
+    dir.WriteAsset("Levels/UI_QuitLevel.json", R"({
+        "Archetypes": {"size": 1, "filenames": ["Panel"]},
+        "Objects": {"Panel": {"amount": 1, "Names": ["ConfirmationWindow"], "Positions": [[0, 0]],
+                              "Scales": [[1, 1]]}}})");
     FrameDriver driver;
     driver.input.Quit();
     driver.Step(0.016f);
-    EXPECT_FALSE(running);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(confirmationOpen);
 }
 }

@@ -268,7 +268,7 @@ TEST_F(StateSwitchTest, OptionsThenBackReentersTheSameMainMenuWithLoadAndInit)
     ASSERT_EQ(StateManager::current->type, GsOptions);
     EXPECT_EQ(FindByName("MENU_PANEL"), nullptr) << "the main menu deletes its objects";
     EXPECT_NE(FindByName("OPTIONS_PANEL"), nullptr);
-    EXPECT_FLOAT_EQ(Renderer::backgroundColor.g, 0.5f);
+    EXPECT_FLOAT_EQ(Renderer::backgroundColor.g, 0.0f) << "the options screen is black, whatever its file says";
 
     ChangeState(nullptr, GsPrevious);
     driver.Step(0.016f);

@@ -12,6 +12,7 @@
 #include "graphics/Parallax.h"
 #include "objects/GameObject.h"
 #include "objects/ReaderSupport.h"
+#include "ui/ButtonActions.h"
 
 Permissions ReadPermissions(const Json::Value& block)
 {
@@ -93,6 +94,9 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
     // Each class is built here once it exists; until then its keys are still read, so that a
     // block with a value of the wrong type is refused today as it will be then.
     Behavior* built = nullptr;
+    // Buttons and triggers are built by the interface's own rows.
+    if (IsUiBehaviorType(block["type"].asInt()))
+        return ReadUiBehavior(obj, block["type"].asInt(), block);
     switch (block["type"].asInt())
     {
     case -3:  // CursorBehavior

@@ -6,6 +6,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "input/InputDevices.h"
+#include "ui/ConfirmationWindow.h"
 #include "ui/PauseMenu.h"
 
 namespace ButtonMap
@@ -173,8 +174,8 @@ void pumpEvents()
         switch (event.type)
         {
         case SDL_QUIT:
-            // Until the quit confirmation exists, closing the window ends the loop.
-            running = false;
+            // Closing the window asks first; the game goes on until the player answers.
+            OpenQuitConfirmation();
             break;
         case SDL_KEYDOWN:
             // Auto-repeated key-downs count like any other.

@@ -1,13 +1,45 @@
 #pragma once
 
+#include <vector>
+
+#include <glm/vec2.hpp>
+
 #include "app/StateManager.h"
 
-// The level select: reads "LevelSelectLevel.json" on every Init; its Shutdown deletes its
-// objects and forgets the respawn point, so the level chosen next starts at its own start.
+class GameObject;
+
+// The level select: one level of the level list at a time, with its name, number, best time and
+// score, and behind the interface the level itself, live, with the camera gliding along its
+// checkpoints. The arrows step through the levels reached; changing the level restarts the
+// state, which rebuilds everything. Reads "LevelSelectLevel.json" and the shown level's file on
+// every Init.
 class LevelSelect : public iLevel
 {
 public:
     LevelSelect();
+    // Builds the screen for selectedIndex; plays the menu music on the first Init of an entry.
     void Init() override;
+    void Load() override;
+    // Glides the camera along the preview's checkpoints, 10 units per update.
+    void Update(float dt) override;
+    // Deletes every object and forgets the respawn point the preview set.
     void Shutdown() override;
 };
+
+namespace LevelSelectState
+{
+extern int selectedIndex;   // the level shown; kept across visits
+extern bool noProgress;     // the save data has no "Top": the arrows are locked
+extern bool musicPending;   // set by Load, cleared when the music starts
+extern std::vector<glm::vec2> cameraPath;  // the preview's checkpoints, goal and player, by x
+extern int pathIndex;       // the point the camera last passed
+extern glm::vec2 savedLabelScale;  // an arrow label's scale while its arrow is hovered
+}
+
+// The arrows' action: show level `index` (nothing while no level has been reached).
+void selectLevelAction(GameObject* button, int index);
+// The enter button's action: play level `index`.
+void enterLevelAction(GameObject* button, int index);
+// The arrows' hover pair: the arrow and its label grow together, and shrink back.
+void arrowHover(GameObject* arrow, glm::vec2 scale);
+void arrowUnhover(GameObject* arrow, glm::vec2 scale);

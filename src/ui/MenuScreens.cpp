@@ -1,17 +1,48 @@
 #include "ui/MenuScreens.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "audio/SoundSystem.h"
+#include "graphics/Camera.h"
+#include "graphics/Renderer.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "ui/RemapPrompt.h"
+#include "ui/Sliders.h"
+#include "ui/UiSound.h"
 
-void ReadScreenLevel(const std::string& fileName)
+std::string winScreenFile = "WinScreenLevel.json";
+
+std::vector<GameObject*> ReadScreenLevel(const std::string& fileName)
 {
     std::error_code ignored;
     if (std::filesystem::exists(LevelPath(fileName), ignored))
-        ReadLevel(fileName);
+        return ReadLevel(fileName);
+    return {};
+}
+
+void PlaceCameraAtOrigin()
+{
+    if (camera.mode >= Fixed)
+    {
+        camera.position = glm::vec2(0.0f, 0.0f);
+        camera.targetPosition = glm::vec2(0.0f, 0.0f);
+        camera.positionPending = true;
+        camera.mode = Fixed;
+    }
+}
+
+namespace
+{
+void BlackBackground()
+{
+    Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+}
 }
 
 MainMenu::MainMenu()
@@ -23,6 +54,7 @@ MainMenu::MainMenu()
 void MainMenu::Init()
 {
     ReadScreenLevel("MainMenuLevel.json");
+    PlayInterfaceMusic(kMenuMusic);
 }
 
 void MainMenu::Unload()
@@ -46,35 +78,44 @@ void Presentation2::Load()
     ReadScreenLevel("NameLevel.json");
 }
 
+void Presentation2::Update(float dt)
+{
+    if (InputState::queryAction(ButtonMap::Restart, KeyFlag::Pressed))
+    {
+        StateManager::restartPending = true;
+        StateManager::switchPending = true;
+    }
+    if (InputState::queryAction(ButtonMap::Reload, KeyFlag::Pressed))
+        RequestState(GsPresentation2);
+}
+
 void Presentation2::Unload()
 {
     DestroyAll();
 }
 
-LoadedScreen::LoadedScreen(GameStates screenType, const char* fileName) : fileName(fileName)
+WinScreen::WinScreen()
 {
-    type = screenType;
+    type = GsWin;
     pausable = false;
 }
 
-void LoadedScreen::Load()
+void WinScreen::Init()
 {
-    ReadScreenLevel(fileName);
+    ResetToStart();
+    PlayInterfaceMusic(kWinMusic);
 }
-
-void LoadedScreen::Unload()
-{
-    SoundSystem::stopAll();
-    DestroyAll();
-}
-
-std::string winScreenFile = "WinScreenLevel.json";
-
-WinScreen::WinScreen() : LoadedScreen(GsWin, "WinScreenLevel.json") {}
 
 void WinScreen::Load()
 {
     ReadScreenLevel(winScreenFile);
+    PlaceCameraAtOrigin();
+}
+
+void WinScreen::Unload()
+{
+    SoundSystem::stopAll();
+    DestroyAll();
 }
 
 void WinScreen::Shutdown()
@@ -82,8 +123,160 @@ void WinScreen::Shutdown()
     respawnPoint = glm::vec2(0.0f, 0.0f);
 }
 
-LoseScreen::LoseScreen() : LoadedScreen(GsLose, "LoseScreenLevel.json") {}
+LoseScreen::LoseScreen()
+{
+    type = GsLose;
+    pausable = false;
+}
 
-CreditsScreen::CreditsScreen() : LoadedScreen(GsCredits, "CreditsScreenLevel.json") {}
+void LoseScreen::Init()
+{
+    ResetToStart();
+    PlaceCameraAtOrigin();
+    PlayInterfaceMusic(kLoseMusic);
+}
 
-OptionsScreen::OptionsScreen() : LoadedScreen(GsOptions, "OptionsScreenLevel.json") {}
+void LoseScreen::Load()
+{
+    ReadScreenLevel("LoseScreenLevel.json");
+}
+
+void LoseScreen::Unload()
+{
+    SoundSystem::stopAll();
+    DestroyAll();
+}
+
+CreditsScreen::CreditsScreen()
+{
+    type = GsCredits;
+    pausable = false;
+}
+
+void CreditsScreen::Init()
+{
+    ResetToStart();
+    BlackBackground();
+    PlaceCameraAtOrigin();
+    LoadPage();
+    PlayInterfaceMusic(kMenuMusic);
+}
+
+void CreditsScreen::Load()
+{
+    ReadScreenLevel("CreditsScreenLevel.json");
+}
+
+void CreditsScreen::LoadPage()
+{
+    int index = pageCounter >= kMaxPages ? 0 : pageCounter;
+    pageCounter = index;
+    auto fileOf = [](int i) { return "CreditsScreen" + std::to_string(i) + "Level.json"; };
+    // After the last page present the credits start again from page 0.
+    if (index != 0 && !std::ifstream(LevelPath(fileOf(index))))
+        index = 0;
+    const std::string file = fileOf(index);
+    if (!std::ifstream(LevelPath(file)))
+        return;
+    pageCounter = index + 1;
+    for (GameObject* obj : page)
+        obj->destroy = true;
+    page = ReadLevel(file);
+    for (GameObject* obj : page)
+        if (auto* t = obj->GetComponent<Transform>(CtTransform))
+        {
+            t->position.y -= camera.viewSize.y;
+            t->dirty = true;
+        }
+}
+
+namespace
+{
+// Every page object but the last rises by `distance`.
+void Raise(std::vector<GameObject*>& page, float distance)
+{
+    for (size_t i = 0; i + 1 < page.size(); ++i)
+        if (auto* t = page[i]->GetComponent<Transform>(CtTransform))
+        {
+            t->position.y += distance;
+            t->dirty = true;
+        }
+}
+}
+
+void CreditsScreen::Update(float dt)
+{
+    if (StateManager::switchPending)
+        return;
+    const float height = camera.viewSize.y;
+    if (scrolling)
+    {
+        Raise(page, kScrollSpeed * dt);
+        scrolledIn += kScrollSpeed * dt;
+        if (scrolledIn > height)
+        {
+            scrolledIn = 0.0f;
+            // Every object returns to its place in its file: the page sits exactly in place.
+            ResetToStart();
+            wait = kWaitTime;
+            scrolling = false;
+        }
+    }
+    else
+    {
+        wait -= dt;
+        if (wait <= 0.0f)
+        {
+            Raise(page, kScrollSpeed * dt);
+            scrolledOut += kScrollSpeed * dt;
+            if (scrolledOut > height)
+            {
+                scrolledOut = 0.0f;
+                LoadPage();
+                scrolling = true;
+            }
+        }
+    }
+}
+
+void CreditsScreen::Unload()
+{
+    SoundSystem::stopAll();
+    DestroyAll();
+    pageCounter = 0;
+    page.clear();
+    scrolling = true;
+    wait = kWaitTime;
+}
+
+OptionsScreen::OptionsScreen()
+{
+    type = GsOptions;
+    pausable = false;
+}
+
+void OptionsScreen::Init()
+{
+    ResetToStart();
+    BlackBackground();
+    PlaceCameraAtOrigin();
+    PlayInterfaceMusic(kMenuMusic);
+}
+
+void OptionsScreen::Load()
+{
+    ReadScreenLevel("OptionsScreenLevel.json");
+    refreshKeyLabels();
+}
+
+void OptionsScreen::Update(float dt)
+{
+    PlaceOptionsSliderHandles();
+    CaptureRemapKey();
+}
+
+void OptionsScreen::Unload()
+{
+    SoundSystem::stopAll();
+    DestroyAll();
+}

@@ -1,6 +1,34 @@
 #pragma once
 
+#include <deque>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// The pause menu and its sub-menus: overlays read from level files while the game stands still
+// (`paused` makes the frame's dt 0). Escape steps back one menu at a time; a state switch closes
+// whatever is open.
+
+inline constexpr const char* kPauseMenuFile = "PauseMenuLevel.json";
+inline constexpr const char* kControlsMenuFile = "ControlsMenuLevel.json";
+
+// The file of the open menu, empty when none. Written by openMenu and closeMenu.
+extern std::string currentMenu;
+// The open menu's objects; not owning.
+extern std::vector<GameObject*> menuObjects;
+// The menus Escape goes back to; the back is the top.
+extern std::deque<std::string> menuStack;
+
 // Pause-menu, key-remap and volume-slider bookkeeping; once per frame before the state switch.
 void updatePauseMenu();
-// Opens the pause menu in a pausable state, or closes it; Escape's key-down.
+// Opens the pause menu in a pausable state, closes it, or steps back from a sub-menu; Escape's
+// key-down and the pause button.
 void togglePauseMenu();
+
+// Reads a menu file as an overlay on the HUD, in front of the level.
+void openMenu(const std::string& file);
+// Removes the open menu at once (its objects vanish this frame and go at the next update).
+void closeMenu();
+// The action of a sub-menu button: remembers the open menu and shows `file` instead.
+void openSubMenu(GameObject* button, const std::string& file);

@@ -1,0 +1,105 @@
+#include "ui/ConfirmationWindow.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/Game.h"
+#include "app/StateManager.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
+#include "ui/MenuScreens.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "ui/UiSound.h"
+
+bool savedInputEnabled = true;
+
+namespace
+{
+const std::array<const char*, 5> kConfirmationNames = {
+    "ConfirmationWindow", "ConfirmationText", "ConfirmationYes", "ConfirmationX", "ConfirmationNo"};
+
+// The objects the open window was read into; not owning. Only compared with the object list,
+// never followed, once the window may be gone.
+std::vector<GameObject*> windowObjects;
+
+GameObject* FindIn(const std::vector<GameObject*>& list, const char* name)
+{
+    for (GameObject* obj : list)
+        if (obj->name == name)
+            return obj;
+    return nullptr;
+}
+
+bool StillListed(const GameObject* obj)
+{
+    const auto& objects = ObjectManager::objects;
+    return std::find(objects.begin(), objects.end(), obj) != objects.end();
+}
+}
+
+bool IsConfirmationObjectName(const std::string& name)
+{
+    for (const char* n : kConfirmationNames)
+        if (name == n)
+            return true;
+    return false;
+}
+
+void OpenConfirmation(GameObject* button, const ButtonAction& guarded)
+{
+    if (FindByName("ConfirmationWindow"))
+        return;
+    PlayInterfaceEffect(kConfirmationOpenEffect);
+    confirmationOpen = true;
+    savedInputEnabled = InputState::inputEnabled;
+    InputState::inputEnabled = true;
+
+    windowObjects = ReadScreenLevel("UI_QuitLevel.json");
+    for (GameObject* obj : windowObjects)
+        if (auto* t = obj->GetComponent<Transform>(CtTransform))
+            t->Update(0.0f);
+
+    // The window's buttons are looked up among the objects just read: a window closing in this
+    // frame still has its objects listed under the same names.
+    if (GameObject* yes = FindIn(windowObjects, "ConfirmationYes"))
+        MakeButton(yes, guarded)->endsConfirmation = true;
+    if (GameObject* no = FindIn(windowObjects, "ConfirmationNo"))
+        MakeButton(no, closeConfirmation);
+    if (GameObject* x = FindIn(windowObjects, "ConfirmationX"))
+        MakePlainButton(x, closeConfirmation);
+
+    PlayInterfaceEffect(kClickEffect);
+}
+
+ButtonAction ConfirmationWindow(ButtonAction guarded)
+{
+    return [guarded = std::move(guarded)](GameObject* button) { OpenConfirmation(button, guarded); };
+}
+
+void OpenQuitConfirmation()
+{
+    OpenConfirmation(nullptr, [](GameObject* button) { ChangeState(button, GsQuit); });
+}
+
+void closeConfirmation(GameObject* button)
+{
+    confirmationOpen = false;
+    for (GameObject* obj : ObjectManager::objects)
+        if (obj && IsConfirmationObjectName(obj->name))
+            obj->destroy = true;
+    windowObjects.clear();
+    PlayInterfaceEffect(kClickEffect);
+}
+
+void ForgetVanishedConfirmation()
+{
+    if (!confirmationOpen)
+        return;
+    if (std::none_of(windowObjects.begin(), windowObjects.end(), StillListed))
+    {
+        confirmationOpen = false;
+        windowObjects.clear();
+    }
+}

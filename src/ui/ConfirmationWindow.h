@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/ButtonBehavior.h"
+
+class GameObject;
+
+// A small modal window, read from "UI_QuitLevel.json", that asks before an action runs. While
+// it is open `confirmationOpen` holds the game (dt 0) and only the window's own buttons react:
+// "ConfirmationYes" runs the guarded action, "ConfirmationNo" and "ConfirmationX" close it.
+
+// The window's five object names; the modal check lets these through.
+bool IsConfirmationObjectName(const std::string& name);
+
+// The value inputEnabled had when the last confirmation window opened; the closing remap prompt
+// restores it.
+extern bool savedInputEnabled;
+
+// Opens the window for `guarded`, unless one is open already. `button` is the object that asked
+// (unused; the window's buttons get their own objects).
+void OpenConfirmation(GameObject* button, const ButtonAction& guarded);
+// A button action that opens the window for `guarded`.
+ButtonAction ConfirmationWindow(ButtonAction guarded);
+// Closing the game window: the quit confirmation.
+void OpenQuitConfirmation();
+
+// Lets the game go on: clears confirmationOpen, marks the window's objects for destruction and
+// clicks.
+void closeConfirmation(GameObject* button);
+
+// Once per frame from the pause bookkeeping: a window whose objects a state switch or a level
+// rebuild has deleted no longer holds the game.
+void ForgetVanishedConfirmation();

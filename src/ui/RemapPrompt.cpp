@@ -1,0 +1,80 @@
+#include "ui/RemapPrompt.h"
+
+#include "graphics/Sprite.h"
+#include "graphics/SpriteList.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
+#include "ui/MenuScreens.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "ui/ButtonBehavior.h"
+#include "ui/ConfirmationWindow.h"
+#include "ui/KeyLabels.h"
+
+int remapIndex = -1;
+std::vector<GameObject*> remapObjects;
+
+void openRemapPrompt(GameObject* button, ButtonMap::Button action)
+{
+    if (action < 0 || action >= ButtonMap::kCount)
+        return;
+    remapObjects = ReadScreenLevel(kRemapPromptFile);
+    for (GameObject* obj : remapObjects)
+        if (auto* t = obj->GetComponent<Transform>(CtTransform))
+            t->Update(0.0f);
+    remapIndex = action;
+}
+
+void closeRemapPrompt()
+{
+    for (GameObject* obj : remapObjects)
+        obj->destroy = true;
+    remapObjects.clear();
+    // A prompt that is gone waits for nothing: a later key must not rebind the action.
+    remapIndex = -1;
+    InputState::inputEnabled = savedInputEnabled;
+}
+
+void CaptureRemapKey()
+{
+    if (remapIndex < 0 || InputState::lastInputCode == InputState::kNoInput)
+        return;
+    if (InputState::assign(static_cast<ButtonMap::Button>(remapIndex), InputState::lastInputCode))
+        refreshKeyLabels();
+    // The press is the answer to the prompt, whether it was taken or refused; it does not also
+    // press the button under the cursor.
+    pressTakenByRemap = true;
+    remapIndex = -1;
+    closeRemapPrompt();
+}
+
+namespace
+{
+void ShowBinding(const char* labelName, ButtonMap::Button action)
+{
+    GameObject* label = FindByName(labelName);
+    if (!label)
+        return;
+    auto* list = label->GetComponent<SpriteList>(CtSpriteList);
+    const KeyCode code = ButtonMap::keys[action];
+    const int frame = KeyLabelFrame(code, list ? list->Count() : 0);
+    if (frame >= 0)
+        list->Select(frame);
+    if (code == 0 || code == 1)
+        return;
+    if (auto* sprite = label->GetComponent<Sprite>(CtSprite))
+        sprite->SetText(KeyLabelText(code));
+}
+}
+
+void refreshKeyLabels()
+{
+    ShowBinding("Left_Map", ButtonMap::Left);
+    ShowBinding("Right_Map", ButtonMap::Right);
+    ShowBinding("Jump_Map", ButtonMap::Jump);
+    ShowBinding("Cut_Map", ButtonMap::Cut);
+    ShowBinding("Copy_Map", ButtonMap::Copy);
+    ShowBinding("Paste_Map1", ButtonMap::Cut);
+    ShowBinding("Paste_Map2", ButtonMap::Copy);
+}
+

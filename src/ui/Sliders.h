@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// Volume sliders: a bar whose handle sits along it where its group's volume says. A click on the
+// bar sets the volume at once (holding the button does not drag); the handle follows in the next
+// frame.
+
+// The two groups' volumes, 0..1; 1 without sound.
+float MusicVolume();
+float EffectVolume();
+void SetMusicVolume(float v);
+void SetEffectVolume(float v);
+
+// The action of a slider bar (behaviour type 24): moves the handle called handleName under the
+// cursor and sets the group that handle belongs to. Clicks.
+void setVolumeAction(GameObject* bar, const std::string& handleName);
+
+// Puts `handle` along `bar` where volume v says, at the bar's height.
+void PlaceHandle(GameObject* bar, GameObject* handle, float v);
+// The pause menu's sliders: every "Slider" bar among `objects` ("SfxSlider" the effects, any
+// other name the music) moves the objects named as the bar plus "Handle".
+void PlaceMenuSliderHandles(const std::vector<GameObject*>& objects);
+// The options screen's two sliders, found by name.
+void PlaceOptionsSliderHandles();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "behaviors/Behavior.h"
+
+struct TriggerBlock;
+
+// A piece of level scripting: when the player (the object whose archetype is "PLAYER") first
+// touches it, it waits `delay` seconds and then runs its function on every update from then on,
+// whether or not the player stays; with destroyAfter it removes itself the first time instead.
+//
+// States: 1 new (the contact callback is added), 2 armed, 3 counting down, then firing.
+class TriggerBehavior : public Behavior
+{
+public:
+    TriggerBehavior(GameObject* owner, std::function<void()> function, float delay, bool destroyAfter);
+
+    // The same function, delay and destroy flag, and the same permissions, on a fresh state
+    // machine.
+    Component* Clone(GameObject* newOwner) const override;
+    void Update(float dt) override;
+
+    static void Contact(GameObject* self, GameObject* other);
+
+    std::function<void()> function;
+    float countdown = 0.0f;
+    float delay = 0.0f;
+    bool destroyAfter = false;
+};
+
+// The five scripting functions. A target that does not exist makes them do nothing.
+// Marks the object named target for destruction.
+void destroyTarget(const std::string& target);
+// Lists a new object of archetype `archetype`, called `name` unless that is empty.
+void spawnTarget(const std::string& archetype, const std::string& name);
+// Sends the behaviour of the object named target to state 1 (a platform waiting for contact
+// starts).
+void startTargetBehavior(const std::string& target);
+// Makes the collider of the object named target a ghost, or solid again.
+void setTargetGhost(const std::string& target, bool ghost);
+// Splits `lines` at each line feed and queues every piece, empty ones too, on the speech of the
+// object named target.
+void queueSpeech(const std::string& target, const std::string& lines);
+
+// Appends lines to the queue of the speech behaviour on `speaker`; set by the speech behaviour's
+// code, none until it exists (queueSpeech then does nothing).
+extern void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines);
+
+// The trigger a type-21 block describes, on obj; none for a kind outside 0 to 4.
+TriggerBehavior* MakeTrigger(GameObject* obj, const TriggerBlock& block);
