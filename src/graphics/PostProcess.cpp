@@ -29,7 +29,10 @@ const int kVerticalPasses = PostProcess::kBlurPasses / 2;
 const double kDroppedWeight = 1e-4;
 const int kMaxInteriorTaps = 48;
 
-const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+// Every full-screen pass stretches the unit screen quad over the whole target:
+// viewProjection x S(viewSize) without the camera's position (the quad's third coordinate is 0)
+// and without its rotation, so each pass stays aligned with the pixels it reads.
+const float kFullScreen[9] = {2, 0, 0, 0, 2, 0, 0, 0, 1};
 
 // One folded axis of the blur for one target size.
 struct AxisTaps
@@ -184,7 +187,7 @@ void ClearPingPong()
 void ReferenceBlur()
 {
     glUseProgram(blurProgram.id);
-    UploadMatrix(blurProgram.transform, kIdentity);
+    UploadMatrix(blurProgram.transform, kFullScreen);
     PointAtScreenQuad(blurProgram.aPos, blurProgram.aTexCoords);
     glActiveTexture(GL_TEXTURE0);
     bool horizontal = true;
@@ -222,7 +225,7 @@ void FoldedBlurPasses()
         BuildAxis(folded.axes[1], targetSize.y, kVerticalPasses);
     }
     glUseProgram(folded.program);
-    UploadMatrix(folded.transform, kIdentity);
+    UploadMatrix(folded.transform, kFullScreen);
     glUniform1i(folded.image, 0);
     glUniform1i(folded.edgeTaps, 1);
     PointAtScreenQuad(folded.aPos, folded.aTexCoords);
@@ -295,7 +298,7 @@ void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool add
     glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
     glUseProgram(combineProgram.id);
-    UploadMatrix(combineProgram.transform, kIdentity);
+    UploadMatrix(combineProgram.transform, kFullScreen);
     glUniform1i(glGetUniformLocation(combineProgram.id, "scene"), 0);
     glUniform1i(glGetUniformLocation(combineProgram.id, "bloomBlur"), 1);
     glUniform1i(combineProgram.control, additive ? 1 : 0);
@@ -325,7 +328,7 @@ void PresentScreen()
     glViewport(static_cast<GLint>(viewportOffset.x), static_cast<GLint>(viewportOffset.y),
                static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
     glUseProgram(screenProgram.id);
-    UploadMatrix(screenProgram.transform, kIdentity);
+    UploadMatrix(screenProgram.transform, kFullScreen);
     glUniform1f(screenProgram.control, gameTime);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[0]);

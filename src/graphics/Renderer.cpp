@@ -34,6 +34,7 @@ SceneTarget sceneTarget;
 PingPong pingPong;
 CombineTarget combineTarget;
 glm::ivec2 targetSize{0, 0};
+bool fullPrecisionBlur = false;
 }
 
 namespace
@@ -188,7 +189,7 @@ void CreatePingPong(int w, int h)
     for (int i = 0; i < 2; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, pingPong.framebuffers[i]);
-        SpecifyTexture(pingPong.textures[i], GL_RGB16F, GL_FLOAT, w, h, true);
+        SpecifyTexture(pingPong.textures[i], fullPrecisionBlur ? GL_RGB32F : GL_RGB16F, GL_FLOAT, w, h, true);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPong.textures[i], 0);
         glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
@@ -338,6 +339,17 @@ bool Ready()
 unsigned int Generation()
 {
     return generation;
+}
+
+void SetBlurPrecision(bool full)
+{
+    if (full == fullPrecisionBlur)
+        return;
+    fullPrecisionBlur = full;
+    if (!ready)
+        return;
+    DeletePingPong();
+    CreatePingPong(targetSize.x, targetSize.y);
 }
 }
 

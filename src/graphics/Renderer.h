@@ -143,6 +143,12 @@ extern CombineTarget combineTarget;
 // Size in pixels of the scene, blur and combine targets.
 extern glm::ivec2 targetSize;
 
+// The blur targets hold half-precision floats. Full precision (32-bit) is for measuring: some
+// drivers truncate every half-float write, so a long chain of passes drifts darker by about one
+// half-float step per pass. Re-creates the blur targets when the renderer runs.
+extern bool fullPrecisionBlur;
+void SetBlurPrecision(bool full);
+
 // True from a successful InitRenderer to ShutdownRenderer: GL calls may be made. Everything that
 // draws or owns GL objects checks it, so headless tests of other parts can build sprites.
 bool Ready();

@@ -1,0 +1,154 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "graphics/Camera.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Renderer.h"
+#include "graphics/Sprite.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "support/GlContext.h"
+
+namespace
+{
+Sprite* AddBox(float x, float y, float w, float h, glm::vec3 face, bool bloom, float layer = 3.0f)
+{
+    GameObject* obj = new GameObject("BOX");
+    new Transform(obj, 0.0f, x, y, w, h);
+    Sprite* sprite = new Sprite(obj, 1, false, face, face);
+    sprite->SetBloom(bloom);
+    obj->renderLayer = layer;
+    obj->Update(0.0f);
+    AddObject(obj);
+    return sprite;
+}
+
+int Px(float x)
+{
+    return static_cast<int>(kGlWindowWidth / 2 + x);
+}
+int Py(float y)
+{
+    return static_cast<int>(Renderer::viewportSize.y / 2 + y);
+}
+
+int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
+using Bloom = GlTest;
+
+TEST_F(Bloom, WithoutBloomingFillsTheScenePassesThroughUnchanged)
+{
+    Renderer::backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
+    AddBox(-50.0f, 0.0f, 60.0f, 60.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);
+    AddBox(60.0f, 20.0f, 30.0f, 90.0f, glm::vec3(0.0f, 0.25f, 1.0f), false);
+    DrawSceneOnly();
+    const std::vector<uint8_t> before = ReadSceneTarget(0);
+    ApplyBloom();
+    EXPECT_EQ(ReadSceneTarget(0), before);
+}
+
+TEST_F(Bloom, ABloomingObjectKeepsItsColourAndGlowsAround)
+{
+    AddBox(0.0f, 0.0f, 40.0f, 40.0f, glm::vec3(1.0f, 0.0f, 0.0f), true);
+    DrawSceneOnly();
+    EXPECT_EQ(ScenePixel(1, Px(0), Py(0)), glm::vec3(1.0f, 0.0f, 0.0f)) << "the mask";
+    ApplyBloom();
+    for (float x : {-19.0f, 0.0f, 19.0f})
+        EXPECT_EQ(ScenePixel(0, Px(x), Py(0)), glm::vec3(1.0f, 0.0f, 0.0f)) << "inside at " << x;
+    const glm::vec3 near = ScenePixel(0, Px(24.0f), Py(0));
+    const glm::vec3 far = ScenePixel(0, Px(32.0f), Py(0));
+    EXPECT_GT(near.r, far.r);
+    EXPECT_GT(far.r, 0.0f);
+    EXPECT_EQ(near.g, 0.0f);
+    EXPECT_EQ(near.b, 0.0f);
+    EXPECT_EQ(ScenePixel(0, Px(150.0f), Py(0)), glm::vec3(0.0f)) << "beyond the glow";
+}
+
+TEST_F(Bloom, AnObjectWithoutBloomOverABloomingOneBlacksTheMaskOut)
+{
+    AddBox(0.0f, 0.0f, 100.0f, 100.0f, glm::vec3(1.0f, 0.0f, 0.0f), true, 4.0f);
+    AddBox(0.0f, 0.0f, 40.0f, 40.0f, glm::vec3(0.0f, 0.0f, 1.0f), false, 2.0f);
+    DrawSceneOnly();
+    EXPECT_EQ(ScenePixel(1, Px(0), Py(0)), glm::vec3(0.0f));
+    ApplyBloom();
+    const glm::vec3 centre = ScenePixel(0, Px(0), Py(0));
+    EXPECT_EQ(centre.b, 1.0f) << "the blue box stays";
+    EXPECT_LT(centre.r, 1.0f) << "not replaced by the mask";
+    EXPECT_EQ(ScenePixel(0, Px(45.0f), Py(0)), glm::vec3(1.0f, 0.0f, 0.0f)) << "the bloom box around it";
+}
+
+TEST_F(Bloom, TheFoldedBlurGivesTheReferencePictureWithinOneStep)
+{
+    // Glowing shapes in the open, against every border and in a corner, where the reference's
+    // clamping at each pass matters most.
+    Renderer::backgroundColor = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    const float halfW = kGlWindowWidth / 2.0f;
+    const float halfH = Renderer::viewportSize.y / 2.0f;
+    AddBox(0.0f, 0.0f, 30.0f, 12.0f, glm::vec3(1.0f, 0.8f, 0.1f), true);
+    AddBox(-halfW + 2.0f, 10.0f, 6.0f, 50.0f, glm::vec3(0.2f, 1.0f, 0.3f), true);
+    AddBox(halfW - 8.0f, -20.0f, 5.0f, 5.0f, glm::vec3(1.0f, 1.0f, 1.0f), true);
+    AddBox(-halfW + 3.0f, halfH - 3.0f, 9.0f, 9.0f, glm::vec3(0.0f, 0.5f, 1.0f), true);
+    AddBox(40.0f, -halfH + 1.0f, 70.0f, 3.0f, glm::vec3(1.0f, 0.0f, 1.0f), true);
+    AddBox(60.0f, 40.0f, 20.0f, 20.0f, glm::vec3(0.5f, 0.5f, 0.5f), false);
+
+    // The reference at full precision: with half-float targets some drivers truncate each of its
+    // 25 writes and it drifts darker than the blur it stands for.
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reference;
+    Renderer::SetBlurPrecision(true);
+    DrawSceneOnly();
+    ApplyBloom();
+    const std::vector<uint8_t> reference = ReadSceneTarget(0);
+    // The folded blur as the game runs it, on half-float targets.
+    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    Renderer::SetBlurPrecision(false);
+    DrawSceneOnly();
+    ApplyBloom();
+    const std::vector<uint8_t> folded = ReadSceneTarget(0);
+    EXPECT_LE(LargestDifference(reference, folded), 1);
+    // The glow really is there: the pictures differ from the unblurred scene.
+    DrawSceneOnly();
+    EXPECT_GT(LargestDifference(ReadSceneTarget(0), folded), 20);
+}
+
+TEST_F(Bloom, ARotatedCameraDoesNotTurnTheFullScreenPasses)
+{
+    AddBox(-50.0f, 30.0f, 60.0f, 20.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);
+    camera.appliedRotation = 0.4f;
+    camera.matricesDirty = true;
+    UpdateProjection();
+    DrawSceneOnly();
+    const std::vector<uint8_t> before = ReadSceneTarget(0);
+    ApplyBloom();
+    EXPECT_EQ(ReadSceneTarget(0), before);
+}
+
+using CurvedScreen = GlTest;
+
+TEST_F(CurvedScreen, CornersAndASideBandAreBlackAndTheCentreStaysInTheCentre)
+{
+    Renderer::backgroundColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    // A small dark box in the middle of a grey screen.
+    AddBox(0.0f, 0.0f, 10.0f, 10.0f, glm::vec3(0.0f), false);
+    RenderFrame();
+    const int midY = static_cast<int>(Renderer::viewportSize.y) / 2;
+    const int midX = kGlWindowWidth / 2;
+    const glm::vec3 black(0.0f);
+    EXPECT_EQ(WindowPixel(0, 0), black);
+    EXPECT_EQ(WindowPixel(kGlWindowWidth - 1, 0), black);
+    EXPECT_EQ(WindowPixel(0, static_cast<int>(Renderer::viewportSize.y) - 1), black);
+    EXPECT_EQ(WindowPixel(0, midY), black) << "the band down the left side";
+    EXPECT_EQ(WindowPixel(kGlWindowWidth - 1, midY), black) << "and down the right side";
+    EXPECT_GT(WindowPixel(4, midY).g, 0.1f) << "the picture starts just inside";
+    // The dark box shows darker than the grey around it, at the centre.
+    EXPECT_LT(WindowPixel(midX, midY).g + 0.1f, WindowPixel(midX + 30, midY).g);
+}
+}
