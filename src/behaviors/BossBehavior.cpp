@@ -6,6 +6,7 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
+#include "physics/Physics.h"
 
 GameObject* fireball = nullptr;
 float fireTimer = 0.0f;
@@ -85,8 +86,13 @@ void ThrowFire(float dt, GameObject* owner)
             delete fireball->components[CtBehavior];
             fireball->components[CtBehavior] = nullptr;
             new FireDamage(fireball);
-            // Always to the right, whichever way the boss walked.
-            SetVelocityOf(fireball, glm::vec2(kFireSpeed, 0.0f));
+            // Always to the right, whichever way the boss walked. Without drag: the default drag
+            // of a Physics would stop it within a few frames, and the fire is meant to fly on.
+            if (Physics* physics = PhysicsOf(fireball))
+            {
+                physics->SetDrag(0.0f, 0.0f);
+                physics->SetVelocity(kFireSpeed, 0.0f);
+            }
             if (Transform* t = TransformOf(fireball))
             {
                 t->position = PositionOf(owner);

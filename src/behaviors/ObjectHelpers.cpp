@@ -1,5 +1,6 @@
 #include "behaviors/ObjectHelpers.h"
 
+#include "audio/SoundEmitter.h"
 #include "graphics/Animation.h"
 #include "graphics/Color.h"
 #include "graphics/Sprite.h"
@@ -40,13 +41,22 @@ void SetVelocityOf(GameObject* obj, glm::vec2 velocity)
         p->SetVelocity(velocity.x, velocity.y);
 }
 
+namespace
+{
+const SoundEmitter* EmitterOf(const GameObject* obj)
+{
+    return obj ? obj->GetComponent<SoundEmitter>(CtSoundEmitter) : nullptr;
+}
+}
+
 void PlayEffect(GameObject* through, int alias)
 {
-    if (!through)
+    const SoundEmitter* emitter = EmitterOf(through);
+    if (!emitter)
         return;
     if (soundObserver)
         soundObserver(through, alias);
-    // Played through the object's SoundEmitter once the sound system has its emitters.
+    emitter->play(alias);
 }
 
 void PlayInterfaceEffect(int alias)
@@ -57,10 +67,12 @@ void PlayInterfaceEffect(int alias)
 void PlayInterfaceMusic(int alias)
 {
     GameObject* cursor = FindByName("CURSOR");
-    if (!cursor)
+    const SoundEmitter* emitter = EmitterOf(cursor);
+    if (!emitter)
         return;
     if (soundObserver)
         soundObserver(cursor, -1 - alias);
+    emitter->playMusic(alias);
 }
 
 void StartEmission(GameObject* obj) {}

@@ -122,7 +122,9 @@ void WriteArchetypes(const ScopedGameDir& dir)
                             R"(],"Behavior":{"type":12},)"
                             R"("Collider":{"isStatic":true,"isGhost":true,"shape":"Box"},)" +
                             std::string(kTriggerParticles));
-    write("DeathZone", R"("Transform":{"scale":[100,100]},"Behavior":{"type":13},)"
+    // With a Physics, so that its box follows the level's scale (a collider refits only while its
+    // Transform is changed after the Transform's own update).
+    write("DeathZone", R"("Transform":{"scale":[100,100]},"Behavior":{"type":13},"Physics":{"mass":0},)"
                        R"("Collider":{"isStatic":true,"isGhost":true,"shape":"Box"},)" +
                            std::string(kTriggerParticles));
     write("Cursor", R"("Transform":{"scale":[10,10]},"SoundEmitter":{})");
@@ -198,7 +200,10 @@ GameplayFixture::GameplayFixture()
     coinAvailable.assign(1, true);
     levelWon = false;
     levelLost = false;
+    ResetInput();
+    SetDefaultBindings();
     DebugFlags = 0;
+    inputLocked = false;
     InputState::inputEnabled = true;
     playerAirborne = false;
     landingPoint = glm::vec2(0.0f, 0.0f);

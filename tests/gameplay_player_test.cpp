@@ -1,0 +1,254 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "app/StateManager.h"
+#include "behaviors/ObjectHelpers.h"
+#include "behaviors/PlayerBehavior.h"
+#include "graphics/Camera.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "support/GameplayFixture.h"
+
+namespace
+{
+class PlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { game.EnterLevel(); }
+
+    // Holds a key down; letters count as held from the frame after the press.
+    void Hold(SDL_Keycode key) { game.driver->input.KeyDown(key); }
+    void Release(SDL_Keycode key) { game.driver->input.KeyUp(key); }
+    // Lets the player land on the ground from its start place.
+    void Settle() { game.Run(10); }
+
+    GameplayFixture game;
+};
+
+TEST_F(PlayerTest, StartsAtTheLevelsPlayerPositionAndLandsOnTheGround)
+{
+    Settle();
+    EXPECT_EQ(game.PlayerBehaviour()->currentState, PlayerAlive);
+    EXPECT_NEAR(game.PlayerPosition().y, 100.0f, 0.01f);
+    EXPECT_FALSE(playerAirborne);
+    // The box is narrower than the picture.
+    EXPECT_FLOAT_EQ(ColliderOf(game.Player())->BoxSize().x, 40.0f);
+    EXPECT_EQ(camera.mode, FollowPlayer);
+}
+
+TEST_F(PlayerTest, RunsAtRunSpeedAndFacesItsDirection)
+{
+    Settle();
+    struct Case
+    {
+        SDL_Keycode key;
+        float direction;
+    };
+    for (const Case c : {Case{'d', 1.0f}, Case{'a', -1.0f}})
+    {
+        Hold(c.key);
+        game.Run(3);
+        const float before = game.PlayerPosition().x;
+        game.Step();
+        EXPECT_NEAR(game.PlayerPosition().x - before, c.direction * 200.0f * GameplayFixture::kDt, 1e-3f)
+            << char(c.key);
+        EXPECT_GT(TransformOf(game.Player())->scale.x * c.direction, 0.0f) << char(c.key);
+        EXPECT_EQ(ShownSprite(game.Player()), 0);
+        Release(c.key);
+        game.Run(30);
+    }
+}
+
+TEST_F(PlayerTest, BothDirectionsHeldStandsAndTheDragSlowsTheRun)
+{
+    Settle();
+    Hold('d');
+    game.Run(5);
+    Hold('a');
+    game.Run(2);
+    const float before = game.PlayerVelocity().x;
+    game.Step();
+    EXPECT_NEAR(game.PlayerVelocity().x, before * 0.9f, 1e-3f);
+    EXPECT_GT(game.PlayerVelocity().x, 0.0f);
+    EXPECT_EQ(ShownSprite(game.Player()), 2);
+}
+
+TEST_F(PlayerTest, JumpsFromTheGroundWithJumpSpeed)
+{
+    Settle();
+    game.ClearSounds();
+    game.driver->input.KeyDown(SDLK_SPACE);
+    game.Step();
+    // The jump speed, then one step of gravity.
+    EXPECT_NEAR(game.PlayerVelocity().y, 700.0f - 800.0f * GameplayFixture::kDt, 0.01f);
+    EXPECT_EQ(game.Heard(1), 1);
+    EXPECT_EQ(landingPoint, glm::vec2(0.0f, 50.0f));
+}
+
+TEST_F(PlayerTest, AJumpAFrameAfterWalkingOffALedgeDoesNothing)
+{
+    game.PlacePlayer(glm::vec2(960.0f, 100.0f));
+    Settle();
+    Hold('d');
+    // Walk until an update finds no surface contact in the pass before it.
+    int frames = 0;
+    while (!playerAirborne && frames < 120)
+    {
+        game.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(playerAirborne);
+    game.Step();
+    const float falling = game.PlayerVelocity().y;
+    game.driver->input.KeyDown(SDLK_SPACE);
+    game.Step();
+    EXPECT_LT(game.PlayerVelocity().y, falling);
+}
+
+// The standing angle of a 100 x 100 surface: 53 to 127 degrees, both exclusive.
+TEST_F(PlayerTest, StandsOnASquareSurfaceOnlyBetween53And127Degrees)
+{
+    GameObject* block = FindByName("BLOCK");
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(TransformOf(block)->scale, glm::vec2(100.0f, 100.0f));
+    const glm::vec2 centre = PositionOf(block);
+    struct Case
+    {
+        float degrees;
+        bool stands;
+    };
+    for (const Case c : {Case{52.5f, false}, Case{53.5f, true}, Case{90.0f, true}, Case{126.5f, true},
+                         Case{127.5f, false}, Case{-90.0f, false}, Case{0.0f, false}})
+    {
+        const float a = c.degrees / 57.29577951f;
+        game.PlacePlayer(centre + 80.0f * glm::vec2(std::cos(a), std::sin(a)));
+        PlayerBehavior* player = game.PlayerBehaviour();
+        player->grounded = false;
+        SurfaceContact(block, game.Player());
+        EXPECT_EQ(player->grounded, c.stands) << c.degrees;
+    }
+}
+
+TEST_F(PlayerTest, AMovingPlatformCarriesWhatLiesOnItAndARunnerKeepsItsSpeed)
+{
+    GameObject* platform = FindByName("PLATFORM");
+    Physics* platformPhysics = PhysicsOf(platform);
+    platformPhysics->SetDrag(0.0f, 0.0f);
+    platformPhysics->SetVelocity(100.0f, 0.0f);
+    game.PlacePlayer(glm::vec2(100.0f, 1060.0f));
+    game.Run(5);
+    EXPECT_FLOAT_EQ(PhysicsOf(FindByName("BOX"))->velocity.x, 100.0f);
+    EXPECT_FLOAT_EQ(game.PlayerVelocity().x, 100.0f);
+    EXPECT_FALSE(playerAirborne);
+
+    Hold('d');
+    game.Run(3);
+    const float before = game.PlayerPosition().x;
+    game.Step();
+    EXPECT_NEAR(game.PlayerPosition().x - before, 200.0f * GameplayFixture::kDt, 1e-3f);
+    EXPECT_GT(game.PlayerVelocity().x, 100.0f);
+}
+
+TEST_F(PlayerTest, DamageSubtractsOnceAFrameWhileNotHurtAndIsIgnoredWhileHurt)
+{
+    Settle();
+    PlayerBehavior* player = game.PlayerBehaviour();
+    player->TakeDamage(3);
+    player->TakeDamage(3);
+    EXPECT_EQ(player->health, 4);
+    game.Step();
+    EXPECT_EQ(player->currentState, PlayerHurt);
+    player->TakeDamage(3);
+    EXPECT_EQ(player->health, 4);
+    // The blink ends after half a second.
+    game.Run(31);
+    EXPECT_EQ(player->currentState, PlayerAlive);
+    EXPECT_FLOAT_EQ(FillAlpha(game.Player()), 1.0f);
+}
+
+TEST_F(PlayerTest, LethalDamageReachesTheDeadStateOnTheSecondUpdate)
+{
+    Settle();
+    PlayerBehavior* player = game.PlayerBehaviour();
+    player->TakeDamage(10);
+    game.Step();
+    EXPECT_EQ(player->currentState, PlayerHurt);
+    game.Step();
+    EXPECT_EQ(player->currentState, PlayerDead);
+    game.Step();
+    EXPECT_EQ(ShownSprite(game.Player()), 1);
+    // Dead is final, also for hazards it still touches.
+    player->TakeDamage(3);
+    game.Step();
+    EXPECT_EQ(player->currentState, PlayerDead);
+    EXPECT_EQ(player->health, 0);
+}
+
+// The developer keys: hold C, press a digit.
+class DeveloperKeyTest : public PlayerTest
+{
+protected:
+    void Press(SDL_Keycode digit)
+    {
+        Hold('c');
+        game.Step();
+        game.driver->input.KeyDown(digit);
+        game.Step();
+        Release(digit);
+        Release('c');
+        game.Step();
+    }
+};
+
+TEST_F(DeveloperKeyTest, KillAndInvulnerable)
+{
+    Settle();
+    Press('6');  // invulnerable
+    game.PlayerBehaviour()->TakeDamage(5);
+    EXPECT_EQ(game.PlayerBehaviour()->health, 10);
+    game.Run(40);
+    Press('6');
+    Press('4');  // kill
+    game.Step();
+    EXPECT_EQ(game.PlayerBehaviour()->currentState, PlayerDead);
+}
+
+TEST_F(DeveloperKeyTest, InfiniteJumpJumpsInTheAir)
+{
+    Settle();
+    Press('7');
+    game.driver->input.KeyDown(SDLK_SPACE);
+    game.Step();
+    game.driver->input.KeyUp(SDLK_SPACE);
+    game.Run(20);
+    ASSERT_LT(game.PlayerVelocity().y, 700.0f - 20.0f * 800.0f * GameplayFixture::kDt + 1.0f);
+    game.driver->input.KeyDown(SDLK_SPACE);
+    game.Step();
+    EXPECT_NEAR(game.PlayerVelocity().y, 700.0f - 800.0f * GameplayFixture::kDt, 0.01f);
+}
+
+TEST_F(DeveloperKeyTest, FlyModeMakesTheColliderAGhostWithoutGravityAndBack)
+{
+    Settle();
+    Press('0');
+    Collider* collider = ColliderOf(game.Player());
+    Physics* physics = PhysicsOf(game.Player());
+    EXPECT_TRUE(collider->isGhost);
+    EXPECT_FALSE(physics->isGrav);
+    EXPECT_FLOAT_EQ(physics->drag.y, 0.8f);
+    EXPECT_FLOAT_EQ(physics->drag.x, 0.1f);
+    Hold('w');
+    game.Run(5);
+    EXPECT_GT(game.PlayerPosition().y, 110.0f);
+    Release('w');
+    Press('0');
+    EXPECT_FALSE(collider->isGhost);
+    EXPECT_TRUE(physics->isGrav);
+    EXPECT_FLOAT_EQ(physics->drag.y, 0.0f);
+}
+}
