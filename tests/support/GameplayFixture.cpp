@@ -1,6 +1,7 @@
 #include "support/GameplayFixture.h"
 
 #include "app/GenericLevel.h"
+#include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "behaviors/BossBehavior.h"
 #include "behaviors/Collectable.h"
@@ -215,6 +216,7 @@ GameplayFixture::GameplayFixture()
     winDuration = 2.0f;
     camera = Camera();
     winScreenFile = "WinScreenLevel.json";
+    SaveData::root = Json::Value(Json::objectValue);
 
     WriteArchetypes(dir);
     WriteFixtureLevel();

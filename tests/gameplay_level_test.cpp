@@ -1,0 +1,278 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GenericLevel.h"
+#include "app/SaveData.h"
+#include "app/StateManager.h"
+#include "behaviors/CheckPoint.h"
+#include "behaviors/Collectable.h"
+#include "behaviors/ObjectHelpers.h"
+#include "behaviors/PlayerBehavior.h"
+#include "behaviors/WinConditionBehavior.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "support/GameplayFixture.h"
+#include "ui/MenuScreens.h"
+
+namespace
+{
+std::string ShownText(const GameObject* obj)
+{
+    const Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+    const Text* text = sprite ? sprite->GetText() : nullptr;
+    return text ? text->text : "";
+}
+
+int VisibleCoins()
+{
+    int count = 0;
+    for (GameObject* obj : ObjectManager::objects)
+        if (obj->archetype == "Coin" && FillAlpha(obj) > 0.0f)
+            ++count;
+    return count;
+}
+
+class LevelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game.EnterLevel();
+        game.Run(10);
+    }
+
+    // Runs right from the start until all three coins are taken and their score counted.
+    void CollectTheCoins()
+    {
+        game.driver->input.KeyDown('d');
+        int frames = 0;
+        while (score < 30 && frames < 240)
+        {
+            game.Step();
+            ++frames;
+        }
+        game.driver->input.KeyUp('d');
+        game.Step();
+    }
+
+    void PressRestart()
+    {
+        game.driver->input.KeyDown('r');
+        game.Step();
+        game.driver->input.KeyUp('r');
+        game.Step();
+    }
+
+    GameplayFixture game;
+};
+
+TEST_F(LevelTest, CoinsCountOnceAndShowThePopupAtThePlayer)
+{
+    game.driver->input.KeyDown('d');
+    while (!scorePopupShown && game.PlayerPosition().x < 300.0f)
+        game.Step();
+    ASSERT_TRUE(scorePopupShown);
+    ASSERT_NE(scorePopup, nullptr);
+    EXPECT_EQ(ShownText(scorePopup), "+10");
+    EXPECT_FLOAT_EQ(FillAlpha(scorePopup), 1.0f);
+    const glm::vec2 popup = PositionOf(scorePopup);
+    EXPECT_NEAR(popup.x, game.PlayerPosition().x, 5.0f);
+    EXPECT_NEAR(popup.y, game.PlayerPosition().y + 75.0f, 1.0f);
+    EXPECT_EQ(game.Heard(12), 1);
+    game.Run(5);
+    EXPECT_EQ(score, 10);
+    EXPECT_EQ(game.Heard(12), 1);
+
+    game.driver->input.KeyUp('d');
+    CollectTheCoins();
+    EXPECT_EQ(score, 30);
+    EXPECT_EQ(game.Heard(12), 3);
+    EXPECT_EQ(coinAvailable, std::vector<bool>(3, false));
+    game.Run(2);
+    EXPECT_EQ(ShownText(FindByName("SCORE")), "Score: 30");
+    // The coins linger while their emission plays out, then go.
+    game.Run(70);
+    EXPECT_EQ(CountArchetype("Coin"), 0);
+    EXPECT_FALSE(scorePopupShown);
+}
+
+TEST_F(LevelTest, TheRestartKeyKeepsScoreTimeAndCoinsAndARestartFromTheStartResetsThem)
+{
+    CollectTheCoins();
+    const float time = levelTime;
+    PressRestart();
+    EXPECT_EQ(score, 30);
+    EXPECT_GE(levelTime, time);
+    EXPECT_EQ(CountArchetype("Coin"), 3);
+    // The coins taken stay taken: built invisible, they add nothing.
+    EXPECT_EQ(VisibleCoins(), 0);
+    game.Run(70);
+    EXPECT_EQ(score, 30);
+    EXPECT_EQ(CountArchetype("Coin"), 0);
+
+    restartFromStart = true;
+    game.Step();
+    game.Step();
+    EXPECT_EQ(score, 0);
+    EXPECT_LT(levelTime, 0.05f);
+    EXPECT_EQ(coinAvailable, std::vector<bool>(3, true));
+    EXPECT_EQ(VisibleCoins(), 3);
+    EXPECT_FLOAT_EQ(game.PlayerPosition().x, 0.0f);
+}
+
+TEST_F(LevelTest, TheCheckpointMovesTheRespawnPointShowsItsReachedLookOnceAndARetryStartsThere)
+{
+    GameObject* checkpoint = FindByName("CHECKPOINT");
+    EXPECT_EQ(ShownSprite(checkpoint), CheckPoint::Untouched);
+    game.PlacePlayer(glm::vec2(520.0f, 100.0f));
+    game.Run(2);
+    EXPECT_EQ(respawnPoint, glm::vec2(550.0f, 100.0f));
+    EXPECT_EQ(ShownSprite(checkpoint), CheckPoint::Reaching);
+    // The reaching animation plays once, then the reached look stays.
+    game.Run(30);
+    EXPECT_EQ(ShownSprite(checkpoint), CheckPoint::Reached);
+    EXPECT_EQ(game.Heard(10), 1);
+
+    PressRestart();
+    EXPECT_EQ(game.PlayerPosition(), glm::vec2(550.0f, 100.0f));
+    // Rebuilt from the file, the checkpoint starts untouched, and is reached again at once.
+    game.Run(30);
+    EXPECT_EQ(game.Heard(10), 2);
+}
+
+class WinTest : public ::testing::Test
+{
+protected:
+    // Walks into the goal; returns the frames from the touch to the next state.
+    int WinWith(const std::string& level, bool victoryParticles = false)
+    {
+        game.WriteFixtureLevel(level);
+        game.EnterLevel();
+        game.Run(10);
+        if (victoryParticles)
+            AddArchetype("Victory_Particles");
+        goal = FindByName("GOAL")->GetComponent<WinConditionBehavior>(CtBehavior);
+        game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
+        game.driver->input.KeyDown('a');
+        while (goal->nextState != WinConditionBehavior::Won)
+            game.Step();
+        const GameStates start = StateManager::current->type;
+        int frames = 0;
+        while (StateManager::current->type == start && frames < 600)
+        {
+            game.Step();
+            ++frames;
+            if (frames == 30)
+                halfway = {game.PlayerPosition(), FillAlpha(game.Player()),
+                           game.PlayerBehaviour()->currentState};
+            if (frames == 70)
+                faded = FillAlpha(game.Player());
+        }
+        return frames;
+    }
+
+    struct Look
+    {
+        glm::vec2 position{0.0f, 0.0f};
+        float alpha = 0.0f;
+        int state = -1;
+    };
+
+    GameplayFixture game;
+    WinConditionBehavior* goal = nullptr;
+    Look halfway;
+    float faded = -1.0f;
+};
+
+TEST_F(WinTest, TheGoalFreezesAndFadesThePlayerAndGoesWhereItsLevelSays)
+{
+    struct Case
+    {
+        std::string level;
+        GameStates screen;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"", GsWin, "WinScreenLevel.json"},
+        {"GsCredits", GsCredits, "WinScreenLevel.json"},
+        {"Next", GsWin, "NextLevel.json"},
+    };
+    for (const Case& c : cases)
+    {
+        winScreenFile = "WinScreenLevel.json";
+        const int frames = WinWith(c.level);
+        EXPECT_NEAR(frames, 121, 2) << c.level;
+        EXPECT_EQ(StateManager::current->type, c.screen) << c.level;
+        EXPECT_EQ(winScreenFile, c.file) << c.level;
+        EXPECT_EQ(halfway.state, PlayerFrozen) << c.level;
+        EXPECT_NEAR(halfway.alpha, 0.5f, 0.02f) << c.level;
+        EXPECT_FLOAT_EQ(faded, 0.0f) << c.level;
+    }
+}
+
+TEST_F(WinTest, TheFrozenPlayerStaysWhereItTouchedTheGoal)
+{
+    game.EnterLevel();
+    game.Run(10);
+    game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
+    game.driver->input.KeyDown('a');
+    goal = FindByName("GOAL")->GetComponent<WinConditionBehavior>(CtBehavior);
+    while (goal->nextState != WinConditionBehavior::Won)
+        game.Step();
+    game.Run(2);
+    const glm::vec2 at = game.PlayerPosition();
+    game.Run(60);
+    EXPECT_NEAR(game.PlayerPosition().x, at.x, 0.5f);
+    EXPECT_NEAR(game.PlayerPosition().y, at.y, 0.5f);
+    EXPECT_TRUE(levelWon);
+    EXPECT_EQ(game.Heard(13), 1);
+}
+
+TEST_F(WinTest, VictoryParticlesLengthenTheSequenceToSevenSeconds)
+{
+    EXPECT_NEAR(WinWith("", true), 421, 2);
+    // A later level without them has the short sequence again.
+    EXPECT_NEAR(WinWith(""), 121, 2);
+}
+
+TEST_F(WinTest, TheWonLevelsRecordGoesToTheSaveDataOnShutdown)
+{
+    game.EnterLevel();
+    score = 20;
+    game.Run(10);
+    game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
+    game.driver->input.KeyDown('a');
+    int frames = 0;
+    while (StateManager::current->type == GsGenericLevel && frames < 300)
+    {
+        game.Step();
+        ++frames;
+    }
+    ASSERT_EQ(StateManager::current->type, GsWin);
+    EXPECT_EQ(GetLevelScore(0), 20.0f);
+    EXPECT_GT(GetLevelTime(0), 2.0f);
+    EXPECT_EQ(GetTop(), 1);
+}
+
+TEST(GenericLevelTest, BackgroundEveryTwoLevelsFromTheEndAndMusicByHalfOfTheList)
+{
+    const int backgrounds[10] = {3, 3, 2, 2, 1, 1, 0, 0, 0, 0};
+    for (int index = 0; index < 10; ++index)
+    {
+        GameplayFixture game;
+        game.EnterLevel(index, 10);
+        EXPECT_EQ(ShownSprite(FindByName("Background")), backgrounds[index]) << index;
+        ASSERT_FALSE(game.sounds.empty());
+        const HeardSound& music = game.sounds.back();
+        EXPECT_TRUE(music.music);
+        EXPECT_EQ(music.through, "CURSOR");
+        EXPECT_EQ(music.alias, index < 5 ? 4 : 5) << index;
+        EXPECT_EQ(game.PlayerPosition(), glm::vec2(0.0f, 100.0f));
+    }
+}
+}
