@@ -5,6 +5,7 @@
 #include "app/TestLevel.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundSystem.h"
+#include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
@@ -46,9 +47,7 @@ void SetNext(iLevel* state)
 // The click of every button: effect 0 through the cursor's emitter.
 void PlayClick()
 {
-    if (GameObject* cursor = FindByName("CURSOR"))
-        if (const SoundEmitter* emitter = cursor->GetComponent<SoundEmitter>(CtSoundEmitter))
-            emitter->play(0);
+    PlayInterfaceEffect(0);
 }
 }
 
