@@ -4,6 +4,7 @@
 #include "app/StateManager.h"
 #include "behaviors/BossBehavior.h"
 #include "behaviors/DamageBehavior.h"
+#include "behaviors/EnemyBehavior.h"
 #include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
@@ -196,5 +197,36 @@ TEST_F(BossTest, AFireIsThrownOnceAndGoesAfterFiveSecondsOfThrowing)
     EXPECT_NE(fireball, nullptr);
     EXPECT_LT(fireTimer, 0.5f);
     EXPECT_EQ(CountArchetype("Fire"), 1);
+}
+
+// Each action runs on every update of its turn, including the one on which its time runs out.
+TEST(EnemyBehaviorTest, RunsItsQueueInTurnAndACloneOwnsItsOwnActions)
+{
+    static int runs[2];
+    runs[0] = runs[1] = 0;
+    GameObject owner("ENEMY");
+    // The objects own their behaviours.
+    EnemyBehavior& enemy = *new EnemyBehavior(&owner, 5);
+    enemy.actions.push_back(std::make_unique<EnemyAction>(
+        EnemyAction{0.045f, 0.0f, [](float, GameObject*) { ++runs[0]; }}));
+    enemy.actions.push_back(std::make_unique<EnemyAction>(
+        EnemyAction{0.015f, 0.0f, [](float, GameObject*) { ++runs[1]; }}));
+    enemy.pending = {0, 1};
+    enemy.Update(0.01f);  // 1 -> 2
+    EXPECT_EQ(runs[0], 0);
+    for (int i = 0; i < 5; ++i)
+        enemy.Update(0.01f);
+    EXPECT_EQ(runs[0], 5);
+    EXPECT_EQ(enemy.pending.front(), 1);
+
+    GameObject other("OTHER");
+    EnemyBehavior* copy = static_cast<EnemyBehavior*>(enemy.Clone(&other));
+    enemy.Update(0.01f);
+    EXPECT_FLOAT_EQ(copy->actions[1]->elapsed, 0.0f);
+    EXPECT_EQ(copy->pending.size(), 1u);
+    EXPECT_EQ(copy->health, 5);
+
+    enemy.TakeDamage(7);
+    EXPECT_EQ(enemy.health, -2);
 }
 }

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GenericLevel.h"
+#include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
+#include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
@@ -250,5 +253,27 @@ TEST_F(DeveloperKeyTest, FlyModeMakesTheColliderAGhostWithoutGravityAndBack)
     EXPECT_FALSE(collider->isGhost);
     EXPECT_TRUE(physics->isGrav);
     EXPECT_FLOAT_EQ(physics->drag.y, 0.0f);
+}
+
+TEST_F(DeveloperKeyTest, WinNowGoesToTheWinScreenAndRecordsTheLevel)
+{
+    Settle();
+    score = 40;
+    Press('9');
+    EXPECT_EQ(StateManager::current->type, GsWin);
+    EXPECT_EQ(GetTop(), 1);
+    EXPECT_EQ(GetLevelScore(0), 40.0f);
+}
+
+TEST_F(DeveloperKeyTest, SkipLevelLoadsTheSecondToLastLevelAndPutsThePlayerBesideTheGoal)
+{
+    levelList = {"Fixture", "Fixture", "Fixture"};
+    Settle();
+    Press('3');
+    EXPECT_EQ(currentLevelIndex, 1);
+    EXPECT_EQ(StateManager::current->type, GsGenericLevel);
+    // The goal stands at (-900, 100).
+    EXPECT_NEAR(game.PlayerPosition().x, -1000.0f, 0.5f);
+    EXPECT_EQ(DebugFlags & (DebugFlag::SkipLevel | DebugFlag::SkipArmed), 0u);
 }
 }
