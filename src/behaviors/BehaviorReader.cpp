@@ -4,10 +4,15 @@
 #include "behaviors/BlockBehavior.h"
 #include "behaviors/BouncingBehavior.h"
 #include "behaviors/CheckPoint.h"
+#include "behaviors/ClipBoardBehavior.h"
 #include "behaviors/Collectable.h"
+#include "behaviors/CursorBehavior.h"
 #include "behaviors/DamageBehavior.h"
+#include "behaviors/FrameBehavior.h"
 #include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/PlayerBehavior.h"
+#include "behaviors/SpeechBehavior.h"
+#include "behaviors/UIPopUpBehavior.h"
 #include "behaviors/WinConditionBehavior.h"
 #include "graphics/Parallax.h"
 #include "objects/GameObject.h"
@@ -100,8 +105,13 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
     switch (block["type"].asInt())
     {
     case -3:  // CursorBehavior
+        built = new CursorBehavior(obj);
+        break;
     case -2:  // ClipBoardBehavior
+        built = new ClipBoardBehavior(obj);
+        break;
     case -1:  // FrameBehavior (starts in state 0, next 1)
+        built = new FrameBehavior(obj);
         break;
     case 1:  // DynamicBehavior: the waypoints; no behaviour for "Size" below 1
         ReadWaypoints(block);
@@ -187,10 +197,12 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         block["Button_Type"].asInt();
         break;
     case 29:  // button: fullscreen
-    case 30:  // SpeechBehavior
         break;
-    case 31:  // UIPopUpBehavior
-        block["Filename"].asString();
+    case 30:  // SpeechBehavior
+        built = new SpeechBehavior(obj);
+        break;
+    case 31:  // UIPopUpBehavior: the card's archetype file
+        built = new UIPopUpBehavior(obj, block["Filename"].asString());
         break;
     default:  // 0 and everything outside the table: no behaviour
         break;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "behaviors/Behavior.h"
+
+class GameObject;
+
+enum ClipBoardState : int
+{
+    ClipBoardEntering = 1,
+    ClipBoardActive = 2
+};
+
+// The behaviour of the on-screen clipboard frame, the HUD object named "WHITE_CUBE". It holds the
+// clipboard's copy beside itself and pastes fresh instances of the copy's archetype on a press
+// of Cut or Copy, unless the cursor last showed the paste as blocked. It does not look at what
+// the cursor hovers: a press over a cut- or copy-able object pastes too, and which of the two
+// comes first follows the order of the level's objects.
+class ClipBoardBehavior : public Behavior
+{
+public:
+    explicit ClipBoardBehavior(GameObject* owner);
+    // Forgets the pasted objects; they stay in the level.
+    ~ClipBoardBehavior() override;
+
+    Component* Clone(GameObject* newOwner) const override;
+    // Entering empties the clipboard. Active keeps the pasted list to the objects still alive,
+    // places the held copy and pastes on a press.
+    void Update(float dt) override;
+
+    // Makes `source` the clipboard's content: a HUD copy of its Transform and Sprite with a plain
+    // behaviour that may be cut and pasted, `source`'s paste limit and archetype, drawn over the
+    // level beside "WHITE_CUBE". Whatever was held before goes.
+    static void Store(GameObject* source);
+    // A fresh instance of the held copy's archetype at the grid point under the cursor, half
+    // transparent, in the copy's rotation and scale, cuttable but neither copyable nor pasteable.
+    // The oldest of five pasted objects goes; each paste uses up one of the copy's limit (unless
+    // the unlimited-paste switch is on), and the last one empties the clipboard.
+    void Paste(float dt);
+    // Puts the held copy beside "WHITE_CUBE".
+    static void PlaceCopy();
+};
+
+// Where the held copy sits, relative to "WHITE_CUBE" (both are HUD objects).
+inline constexpr float kClipboardCopyOffsetX = -71.0f;
+// The held copy is drawn over the level.
+inline constexpr float kClipboardCopyLayer = -0.5f;
+// Pasted objects are drawn half transparent.
+inline constexpr float kPastedAlpha = 0.5f;

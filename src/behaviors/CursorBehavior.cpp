@@ -1,0 +1,406 @@
+#include "behaviors/CursorBehavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "behaviors/ClipBoardBehavior.h"
+#include "behaviors/CutPaste.h"
+#include "behaviors/FrameBehavior.h"
+#include "behaviors/ObjectHelpers.h"
+#include "behaviors/PlayerBehavior.h"
+#include "behaviors/StatusBehavior.h"
+#include "graphics/Camera.h"
+#include "graphics/Color.h"
+#include "graphics/Sprite.h"
+#include "graphics/Texture.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+
+using namespace CutPaste;
+
+namespace
+{
+// Side of the cursor's own box.
+constexpr float kCursorBoxSize = 5.0f;
+// The camera pan: no lean within this distance of the player, full lean from kPanReach on.
+constexpr float kPanDeadZone = 40.0f;
+constexpr float kPanReach = 1000.0f;
+// Units of lean per 40 units of distance beyond the dead zone: 120 at kPanReach.
+constexpr float kPanPerDeadZone = 5.0f;
+// Where the hover text lives.
+constexpr const char* kStatusArchetype = "Text";
+
+GameObject* FindOrMakeParticle(const char* name)
+{
+    if (GameObject* found = FindByName(name))
+        return found;
+    GameObject* made = AddArchetype(name);
+    if (made)
+        made->SetName(name);
+    return made;
+}
+
+// The permissions of obj's behaviour, or none.
+const CopyBehavior* PermissionsOf(const GameObject* obj)
+{
+    return obj ? dynamic_cast<const CopyBehavior*>(obj->components[CtBehavior]) : nullptr;
+}
+
+Behavior* BehaviorOf(const GameObject* obj)
+{
+    return obj ? obj->GetComponent<Behavior>(CtBehavior) : nullptr;
+}
+
+Sprite* SpriteOf(const GameObject* obj)
+{
+    return obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+}
+
+void MoveTo(GameObject* obj, glm::vec2 position)
+{
+    if (Transform* t = TransformOf(obj))
+    {
+        t->position = position;
+        t->dirty = true;
+    }
+}
+
+// Puts a particle object at `at` and starts one emission there.
+void Burst(GameObject* particle, glm::vec2 at)
+{
+    MoveTo(particle, at);
+    StartEmission(particle);
+}
+
+void RequestFrameState(int state)
+{
+    if (Behavior* frame = BehaviorOf(frameObject))
+        frame->nextState = state;
+}
+
+bool PressedAction(ButtonMap::Button action)
+{
+    return InputState::queryAction(action, KeyFlag::Pressed);
+}
+}
+
+CursorBehavior::CursorBehavior(GameObject* owner) : Behavior(owner, CursorEntering, CursorActive)
+{
+    copyParticle = FindOrMakeParticle(kCopyParticleName);
+    cutParticle = FindOrMakeParticle(kCutParticleName);
+    pasteParticle = FindOrMakeParticle(kPasteParticleName);
+    dragParticle = FindOrMakeParticle(kDragParticleName);
+}
+
+Component* CursorBehavior::Clone(GameObject* newOwner) const
+{
+    return new CursorBehavior(newOwner);
+}
+
+void CursorBehavior::Update(float dt)
+{
+    MoveTo(owner, InputState::mouseWorld);
+    actionPressed = false;
+    switch (currentState)
+    {
+    case CursorEntering:
+        Enter();
+        break;
+    case CursorActive:
+        Active(dt);
+        break;
+    default:
+        break;
+    }
+    // The collision pass after this update says again what the cursor and the ghost overlap.
+    cursorOverFree = true;
+    ghostBlocked = false;
+    hoveredObject = nullptr;
+    CommitState();
+}
+
+void CursorBehavior::Enter()
+{
+    frameObject = FindByName("FRAME");
+    hoveredObject = nullptr;
+    ghostObject = nullptr;
+    statusPopup = nullptr;
+    Collider* collider = ColliderOf(owner);
+    if (frameObject)
+    {
+        if (collider)
+            collider->AddContactCallback(CursorContact);
+        nextState = CursorActive;
+    }
+    else
+    {
+        nextState = CursorInactive;
+    }
+    if (collider)
+    {
+        collider->SetBoxSize({kCursorBoxSize, kCursorBoxSize});
+        collider->fitToTransform = false;
+    }
+}
+
+void CursorBehavior::Active(float dt)
+{
+    LookAhead(InputState::mouseWorld, dt != 0.0f && !inputLocked && InputState::inputEnabled);
+
+    const bool cutPressed = PressedAction(ButtonMap::Cut);
+    const bool copyPressed = PressedAction(ButtonMap::Copy);
+    actionPressed = cutPressed || copyPressed;
+
+    // Nothing can be pasted while the player is in the air.
+    if (playerAirborne)
+        ghostBlocked = true;
+
+    if (!frameObject)
+    {
+        // Another cursor's entering state found no FRAME: this one makes its own.
+        frameObject = AddArchetype("FRAMEObject.json");
+        if (Transform* t = TransformOf(frameObject))
+            t->Update(0.0f);
+    }
+
+    if (ghostCallbacksStale)
+    {
+        if (Collider* collider = ColliderOf(ghostObject))
+        {
+            collider->contactCallbacks.clear();
+            collider->AddContactCallback(GhostContact);
+            ghostCallbacksStale = false;
+        }
+    }
+
+    DragLine();
+    if (actionPressed && hoveredObject && FindByName("WHITE_CUBE"))
+        CutOrCopy(cutPressed);
+    HoverText(dt, cutPressed || copyPressed);
+    MoveGhost();
+    if (cutPressed)
+        ghostBlocked = false;
+    ShowBlocked();
+}
+
+void CursorBehavior::DragLine()
+{
+    if (!ghostObject || hoveredObject)
+    {
+        dragTinted = false;
+        return;
+    }
+    if (!dragTinted)
+    {
+        SetEmissionColor(dragParticle, SurfaceColor(ghostObject));
+        dragTinted = true;
+    }
+    const glm::vec2 cursor = PositionOf(owner);
+    Burst(dragParticle, PositionOf(ghostObject) * (2.0f / 3.0f) + cursor * (1.0f / 3.0f));
+}
+
+void CursorBehavior::CutOrCopy(bool cutPressed)
+{
+    GameObject* hovered = hoveredObject;
+    const CopyBehavior* permissions = PermissionsOf(hovered);
+    const uint8_t flags = permissions ? permissions->copyFlags : 0;
+    bool stored = false;
+    if (cutPressed)
+    {
+        if (flags & CanCut)
+        {
+            // An object that may be cut but not pasted is simply removed.
+            if (flags & CanPaste)
+            {
+                ClipBoardBehavior::Store(hovered);
+                stored = true;
+            }
+            hovered->destroy = true;
+            // A pasted object that is cut leaves the list now: it may be deleted later in this
+            // very pass, before the clipboard could see its flag.
+            pastedObjects.erase(std::remove(pastedObjects.begin(), pastedObjects.end(), hovered),
+                                pastedObjects.end());
+        }
+    }
+    else if (flags & CanCopy)
+    {
+        // The clipboard's copy may always be pasted, whatever the original allows.
+        ClipBoardBehavior::Store(hovered);
+        stored = true;
+    }
+
+    // Effects play whether or not the object allowed the action.
+    RequestFrameState(FrameHide);
+    PlayInterfaceEffect(kCutCopySound);
+    Burst(cutPressed ? cutParticle : copyParticle, PositionOf(hovered));
+    actionPressed = false;
+
+    // The preview shows what the clipboard holds: only an object that went into the clipboard
+    // replaces it. A refused action, or a cut of an object that may not be pasted, leaves the
+    // preview of the held object as it was.
+    GameObject* clipboard = FindByName("WHITE_CUBE");
+    if (stored && clipboard && clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) && clipboardCopy)
+    {
+        RebuildGhost(hovered);
+        ghostBlocked = false;
+        ghostCallbacksStale = true;
+    }
+    hoveredObject = nullptr;
+}
+
+void CursorBehavior::HoverText(float dt, bool pressed)
+{
+    if (pressed || !hoveredObject)
+    {
+        hoverTime = 0.0f;
+        if (statusPopup && FillAlpha(statusPopup) > 0.0f)
+            SetFillAlpha(statusPopup, 0.0f);
+        return;
+    }
+    hoverTime += dt;
+    if (hoverTime < kHoverDelay)
+        return;
+    if (!statusPopup)
+    {
+        statusPopup = AddArchetype(kStatusArchetype);
+        if (statusPopup)
+        {
+            // The hover text's behaviour is the status text, whatever its archetype had.
+            delete statusPopup->components[CtBehavior];
+            statusPopup->components[CtBehavior] = nullptr;
+            new StatusBehavior(statusPopup, hoveredObject);
+        }
+        return;
+    }
+    SetFillAlpha(statusPopup, 1.0f);
+    StatusBehavior* status = statusPopup->GetComponent<StatusBehavior>(CtBehavior);
+    if (status && status->subject != hoveredObject)
+        status->SetSubject(hoveredObject);
+}
+
+void CursorBehavior::MoveGhost()
+{
+    if (!ghostObject)
+        return;
+    // Hidden while the cursor is over something it could cut or copy.
+    if (cursorOverFree != cursorOverFreeShown)
+    {
+        SetFillAlpha(ghostObject, cursorOverFree ? 1.0f : 0.0f);
+        cursorOverFreeShown = cursorOverFree;
+    }
+    if (cursorOverFree)
+        MoveTo(ghostObject, SnapToGrid(PositionOf(owner)));
+    if (actionPressed)
+    {
+        // A press no cut or copy used: the paste effects, and an empty clipboard drops the
+        // preview.
+        PlayInterfaceEffect(kPasteSound);
+        Burst(pasteParticle, PositionOf(ghostObject));
+        if (!clipboardCopy)
+        {
+            ghostObject->destroy = true;
+            ghostObject = nullptr;
+        }
+    }
+}
+
+void CursorBehavior::ShowBlocked()
+{
+    if (!ghostObject || ghostBlocked == ghostBlockedShown)
+        return;
+    const Sprite* sprite = SpriteOf(ghostObject);
+    if (Texture* texture = sprite ? sprite->GetTexture() : nullptr)
+    {
+        texture->outlined = true;
+        texture->outlineWidth = kGhostOutlineWidth;
+        texture->outlineColor = ghostBlocked ? glm::vec3(0.75f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 219.0f / 255.0f);
+    }
+    ghostBlockedShown = ghostBlocked;
+}
+
+void CursorBehavior::LookAhead(glm::vec2 m, bool active)
+{
+    GameObject* player = FindByName("PLAYER");
+    if (!player)
+        return;
+    const glm::vec2 p = PositionOf(player);
+    if (!active)
+    {
+        // Paused or locked: the view holds where the pan last put it.
+        if (lookAhead == glm::vec2(0.0f, 0.0f))
+            lookAhead = p;
+        SetCameraPosition(CursorPan, lookAhead.x, lookAhead.y);
+        return;
+    }
+    const glm::vec2 toMouse = m - p;
+    const float length = std::sqrt(toMouse.x * toMouse.x + toMouse.y * toMouse.y);
+    const float d = std::min(length, kPanReach);
+    if (d <= kPanDeadZone)
+        return;
+    const glm::vec2 target = p + toMouse / length * ((d - kPanDeadZone) / kPanDeadZone * kPanPerDeadZone);
+    SetCameraPosition(CursorPan, target.x, target.y);
+    lookAhead = target;
+}
+
+void CursorContact(GameObject* self, GameObject* other)
+{
+    const CopyBehavior* permissions = PermissionsOf(other);
+    if (!frameObject || !permissions || !(permissions->copyFlags & (CanCut | CanCopy)))
+        return;
+    // An object marked for destruction (just cut, or a timed platform running out) is gone by
+    // the cursor's next update: it is not hovered.
+    if (other->destroy)
+        return;
+    hoveredObject = other;
+    const Transform* source = TransformOf(other);
+    if (Transform* frame = TransformOf(frameObject); frame && source)
+    {
+        frame->position = source->position;
+        frame->scale = source->scale;
+        frame->dirty = true;
+    }
+    cursorOverFree = false;
+    RequestFrameState(FrameShow);
+}
+
+void GhostContact(GameObject* self, GameObject* other)
+{
+    const Collider* theirs = ColliderOf(other);
+    if (theirs && !theirs->isGhost)
+        ghostBlocked = true;
+}
+
+void RebuildGhost(GameObject* source)
+{
+    if (ghostObject)
+        ghostObject->destroy = true;
+    GameObject* ghost = new GameObject();
+    if (const Transform* t = TransformOf(source))
+    {
+        Transform* copy = static_cast<Transform*>(t->Clone(ghost));
+        copy->scale -= glm::vec2(2.0f, 2.0f);
+        copy->dirty = true;
+    }
+    if (const Collider* c = ColliderOf(source))
+        static_cast<Collider*>(c->Clone(ghost))->isGhost = true;
+    if (const Sprite* s = SpriteOf(source))
+    {
+        Sprite* copy = static_cast<Sprite*>(s->Clone(ghost));
+        copy->SetAlpha(0.0f);
+        if (Color* color = copy->GetColor())
+        {
+            color->mode = CmFaceAndEdge;
+            color->edgeColor = glm::vec3(0.0f, 1.0f, 0.0f);
+        }
+    }
+    if (const Physics* p = PhysicsOf(source))
+        static_cast<Physics*>(p->Clone(ghost))->isGrav = false;
+    AddObject(ghost);
+    ghost->Update(0.0f);
+    ghostObject = ghost;
+}
