@@ -27,7 +27,7 @@ const int kHorizontalPasses = (PostProcess::kBlurPasses + 1) / 2;
 const int kVerticalPasses = PostProcess::kBlurPasses / 2;
 // Weight left out at each end of a folded tap list; far below one step of an 8-bit channel.
 const double kDroppedWeight = 1e-4;
-const int kMaxInteriorTaps = 48;
+const int kMaxInteriorTaps = 64;
 
 // Every full-screen pass stretches the unit screen quad over the whole target:
 // viewProjection x S(viewSize) without the camera's position (the quad's third coordinate is 0)
@@ -42,24 +42,19 @@ struct AxisTaps
     // Offset from the pixel in texels, weight.
     std::vector<glm::vec2> interior;
     GLuint edgeTexture = 0;
-};
-
-struct FoldedBlur
-{
+    // The pass for this axis and length, with the interior taps built in.
     GLuint program = 0;
     GLint image = -1;
     GLint edgeTaps = -1;
-    GLint horizontal = -1;
-    GLint border = -1;
-    GLint interiorCount = -1;
-    GLint interiorTaps = -1;
+    GLint transform = -1;
     GLint aPos = -1;
     GLint aTexCoords = -1;
-    GLint transform = -1;
-    AxisTaps axes[2]; // horizontal, vertical
 };
 
-FoldedBlur folded;
+// Horizontal, vertical.
+AxisTaps axes[2];
+// A folded pass that would not build leaves the game on the reference blur.
+bool foldedBroken = false;
 
 // Weights at consecutive texels (the first at `first`) as linear-filter fetches of two texels each,
 // the negligible ends left out.
@@ -120,11 +115,18 @@ std::vector<double> BorderRow(int n, int length, int passes)
     return row;
 }
 
-void BuildAxis(AxisTaps& axis, int length, int passes)
+void ReleaseAxis(AxisTaps& axis)
 {
     if (axis.edgeTexture)
         glDeleteTextures(1, &axis.edgeTexture);
+    if (axis.program)
+        glDeleteProgram(axis.program);
     axis = AxisTaps{};
+}
+
+void BuildAxis(AxisTaps& axis, bool horizontal, int length, int passes)
+{
+    ReleaseAxis(axis);
     axis.length = length;
     axis.interior = Fold(InteriorKernel(passes), -kReach * passes);
     if (static_cast<int>(axis.interior.size()) > kMaxInteriorTaps)
@@ -158,6 +160,20 @@ void BuildAxis(AxisTaps& axis, int length, int passes)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const std::string source = Shaders::FoldedBlurFragment(horizontal, length, axis.border, axis.interior);
+    unsigned int fragment = CompileShader(source.c_str(), GL_FRAGMENT_SHADER);
+    unsigned int vertex = CompileShader(Shaders::postVertex, GL_VERTEX_SHADER);
+    axis.program = LinkProgram(vertex, fragment);
+    axis.image = glGetUniformLocation(axis.program, "image");
+    axis.edgeTaps = glGetUniformLocation(axis.program, "edgeTaps");
+    axis.transform = glGetUniformLocation(axis.program, "transform");
+    axis.aPos = glGetAttribLocation(axis.program, "aPos");
+    axis.aTexCoords = glGetAttribLocation(axis.program, "aTexCoords");
+    if (axis.aPos >= 0)
+        glEnableVertexAttribArray(axis.aPos);
+    if (axis.aTexCoords >= 0)
+        glEnableVertexAttribArray(axis.aTexCoords);
 }
 
 void PointAtScreenQuad(GLint aPos, GLint aTexCoords)
@@ -203,13 +219,14 @@ void ReferenceBlur()
     }
 }
 
-void FoldedPass(const AxisTaps& axis, bool horizontal, GLuint source, GLuint target)
+void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glUniform1i(folded.horizontal, horizontal ? 1 : 0);
-    glUniform1i(folded.border, axis.border);
-    glUniform1i(folded.interiorCount, static_cast<GLint>(axis.interior.size()));
-    glUniform2fv(folded.interiorTaps, static_cast<GLsizei>(axis.interior.size()), &axis.interior[0].x);
+    glUseProgram(axis.program);
+    UploadMatrix(axis.transform, kFullScreen);
+    glUniform1i(axis.image, 0);
+    glUniform1i(axis.edgeTaps, 1);
+    PointAtScreenQuad(axis.aPos, axis.aTexCoords);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, axis.edgeTexture);
     glActiveTexture(GL_TEXTURE0);
@@ -217,53 +234,43 @@ void FoldedPass(const AxisTaps& axis, bool horizontal, GLuint source, GLuint tar
     DrawScreenQuad();
 }
 
-void FoldedBlurPasses()
+// False when the folded passes cannot be had; the caller then runs the reference.
+bool FoldedBlurPasses()
 {
-    if (folded.axes[0].length != targetSize.x || folded.axes[1].length != targetSize.y)
+    if (foldedBroken)
+        return false;
+    if (axes[0].length != targetSize.x || axes[1].length != targetSize.y)
     {
-        BuildAxis(folded.axes[0], targetSize.x, kHorizontalPasses);
-        BuildAxis(folded.axes[1], targetSize.y, kVerticalPasses);
+        try
+        {
+            BuildAxis(axes[0], true, targetSize.x, kHorizontalPasses);
+            BuildAxis(axes[1], false, targetSize.y, kVerticalPasses);
+        }
+        catch (const ShaderError&)
+        {
+            ReleaseAxis(axes[0]);
+            ReleaseAxis(axes[1]);
+            foldedBroken = true;
+            return false;
+        }
     }
-    glUseProgram(folded.program);
-    UploadMatrix(folded.transform, kFullScreen);
-    glUniform1i(folded.image, 0);
-    glUniform1i(folded.edgeTaps, 1);
-    PointAtScreenQuad(folded.aPos, folded.aTexCoords);
     // Horizontal and vertical steps commute, so all horizontal ones can run first. Like the
     // reference, the glow ends in pingPong[1].
-    FoldedPass(folded.axes[0], true, sceneTarget.textures[1], pingPong.framebuffers[0]);
-    FoldedPass(folded.axes[1], false, pingPong.textures[0], pingPong.framebuffers[1]);
+    FoldedPass(axes[0], sceneTarget.textures[1], pingPong.framebuffers[0]);
+    FoldedPass(axes[1], pingPong.textures[0], pingPong.framebuffers[1]);
+    return true;
 }
 }
 
 void CreatePostResources()
 {
-    unsigned int fragment = CompileShader(Shaders::foldedBlurFragment, GL_FRAGMENT_SHADER);
-    unsigned int vertex = CompileShader(Shaders::postVertex, GL_VERTEX_SHADER);
-    folded.program = LinkProgram(vertex, fragment);
-    folded.image = glGetUniformLocation(folded.program, "image");
-    folded.edgeTaps = glGetUniformLocation(folded.program, "edgeTaps");
-    folded.horizontal = glGetUniformLocation(folded.program, "horizontal");
-    folded.border = glGetUniformLocation(folded.program, "border");
-    folded.interiorCount = glGetUniformLocation(folded.program, "interiorCount");
-    folded.interiorTaps = glGetUniformLocation(folded.program, "interiorTaps");
-    folded.transform = glGetUniformLocation(folded.program, "transform");
-    folded.aPos = glGetAttribLocation(folded.program, "aPos");
-    folded.aTexCoords = glGetAttribLocation(folded.program, "aTexCoords");
-    if (folded.aPos >= 0)
-        glEnableVertexAttribArray(folded.aPos);
-    if (folded.aTexCoords >= 0)
-        glEnableVertexAttribArray(folded.aTexCoords);
+    foldedBroken = false;
 }
 
 void ReleasePostResources()
 {
-    for (AxisTaps& axis : folded.axes)
-        if (axis.edgeTexture)
-            glDeleteTextures(1, &axis.edgeTexture);
-    if (folded.program)
-        glDeleteProgram(folded.program);
-    folded = FoldedBlur{};
+    ReleaseAxis(axes[0]);
+    ReleaseAxis(axes[1]);
 }
 
 void BeginScene()
@@ -278,15 +285,20 @@ void BeginScene()
     glClearBufferfv(GL_COLOR, 2, black);
 }
 
-void ApplyBloom()
+void BlurBloomMask()
 {
     if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
         return;
     ClearPingPong();
-    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reference)
+    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reference || !FoldedBlurPasses())
         ReferenceBlur();
-    else
-        FoldedBlurPasses();
+}
+
+void ApplyBloom()
+{
+    if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
+        return;
+    BlurBloomMask();
     CombinePass(sceneTarget.textures[0], pingPong.textures[1], true);
     CombinePass(sceneTarget.textures[0], sceneTarget.textures[1], false);
 }

@@ -10,6 +10,8 @@ void BeginScene();
 // Blurs the bloom mask and merges it into the scene: wherever the mask is not black the scene
 // takes the mask's colour, elsewhere min(1, scene + glow).
 void ApplyBloom();
+// The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1].
+void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
 // black) through the curved-screen shader, animated by gameTime.
 void PresentScreen();

@@ -1,5 +1,7 @@
 #include "graphics/Shaders.h"
 
+#include <cstdio>
+
 namespace Shaders
 {
 const char* const shapeVertex = R"(#version 330
@@ -105,57 +107,6 @@ void main()
 }
 )";
 
-// Pixels far from the borders share one list of taps (interiorTaps: offset from the pixel in
-// texels, weight); pixels near a border, where clamping at the edge changes the weights, read
-// their own list from row `row` of `edgeTaps` (texel 0: count; texel i: texel position, weight).
-// Offsets between two texels let the linear filter fetch two weighted neighbours at once.
-const char* const foldedBlurFragment = R"(#version 330 core
-in vec2 TexCoords;
-layout(location = 0) out vec4 frag_color;
-uniform sampler2D image;
-uniform sampler2D edgeTaps;
-uniform bool horizontal;
-uniform int border;
-uniform int interiorCount;
-uniform vec2 interiorTaps[48];
-void main()
-{
-    vec2 size = vec2(textureSize(image, 0));
-    int n = int(horizontal ? gl_FragCoord.x : gl_FragCoord.y);
-    int length = int(horizontal ? size.x : size.y);
-    float along = horizontal ? TexCoords.x : TexCoords.y;
-    float across = horizontal ? TexCoords.y : TexCoords.x;
-    float texel = 1.0 / (horizontal ? size.x : size.y);
-    vec3 result = vec3(0.0);
-    int row = -1;
-    if (n < border)
-        row = n;
-    else if (n >= length - border)
-        row = border + (n - (length - border));
-    if (row < 0)
-    {
-        for (int i = 0; i < interiorCount; ++i)
-        {
-            float a = along + interiorTaps[i].x * texel;
-            vec2 c = horizontal ? vec2(a, across) : vec2(across, a);
-            result += texture(image, c).rgb * interiorTaps[i].y;
-        }
-    }
-    else
-    {
-        int count = int(texelFetch(edgeTaps, ivec2(0, row), 0).x);
-        for (int i = 1; i <= count; ++i)
-        {
-            vec2 tap = texelFetch(edgeTaps, ivec2(i, row), 0).xy;
-            float a = tap.x * texel;
-            vec2 c = horizontal ? vec2(a, across) : vec2(across, a);
-            result += texture(image, c).rgb * tap.y;
-        }
-    }
-    frag_color = vec4(result, 1.0);
-}
-)";
-
 const char* const combineFragment = R"(#version 330 core
 in vec2 TexCoords;
 layout(location = 0) out vec4 frag_color;
@@ -211,4 +162,53 @@ void main()
     gl_FragColor = vec4(2.0 * col - l, 1.0);
 }
 )";
+}
+
+namespace Shaders
+{
+std::string FoldedBlurFragment(bool horizontal, int length, int border, const std::vector<glm::vec2>& interiorTaps)
+{
+    auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9e", v);
+        return std::string(text);
+    };
+    const std::string axis = horizontal ? "x" : "y";
+    const std::string across = horizontal ? "TexCoords.y" : "TexCoords.x";
+    const double texel = 1.0 / length;
+    std::string s = "#version 330 core\n"
+                    "in vec2 TexCoords;\n"
+                    "layout(location = 0) out vec4 frag_color;\n"
+                    "uniform sampler2D image;\n"
+                    "uniform sampler2D edgeTaps;\n"
+                    "void main()\n"
+                    "{\n"
+                    "    int n = int(gl_FragCoord." + axis + ");\n"
+                    "    vec3 result = vec3(0.0);\n"
+                    "    if (n >= " + std::to_string(border) + " && n < " + std::to_string(length - border) + ")\n"
+                    "    {\n";
+    for (const glm::vec2& tap : interiorTaps)
+    {
+        const std::string offset = number(tap.x * texel);
+        const std::string step = horizontal ? "vec2(" + offset + ", 0.0)" : "vec2(0.0, " + offset + ")";
+        s += "        result += texture(image, TexCoords + " + step + ").rgb * " + number(tap.y) + ";\n";
+    }
+    s += "    }\n"
+         "    else\n"
+         "    {\n"
+         "        int row = n < " + std::to_string(border) + " ? n : " + std::to_string(border) + " + (n - " +
+         std::to_string(length - border) + ");\n"
+         "        int count = int(texelFetch(edgeTaps, ivec2(0, row), 0).x);\n"
+         "        for (int i = 1; i <= count; ++i)\n"
+         "        {\n"
+         "            vec2 tap = texelFetch(edgeTaps, ivec2(i, row), 0).xy;\n"
+         "            float a = tap.x * " + number(texel) + ";\n"
+         "            result += texture(image, " + (horizontal ? "vec2(a, " + across + ")" : "vec2(" + across + ", a)") +
+         ").rgb * tap.y;\n"
+         "        }\n"
+         "    }\n"
+         "    frag_color = vec4(result, 1.0);\n"
+         "}\n";
+    return s;
+}
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
 // GLSL sources of the game's programs. The object programs write three outputs: the scene, the
 // bloom mask and the particle mask (black with the fill's own alpha unless the fill blooms).
 namespace Shaders
@@ -13,8 +18,17 @@ extern const char* const spriteFragment;
 extern const char* const postVertex;
 // One 9-tap gaussian step along one axis; the reference the fast blur is measured against.
 extern const char* const blurFragment;
-// Many steps of blurFragment folded into one pass along one axis (see PostProcess.cpp).
-extern const char* const foldedBlurFragment;
 extern const char* const combineFragment;
 extern const char* const screenFragment;
+}
+
+namespace Shaders
+{
+// Many steps of blurFragment along one axis of a target `length` pixels long, as one pass. Pixels
+// at least `border` pixels from both ends share `interiorTaps` (offset from the pixel in texels,
+// weight), written into the source as constants; pixels nearer an end, where clamping at the edge
+// changes the weights, read their own list from row `row` of `edgeTaps` (texel 0: the count;
+// texel i: texel position, weight). Offsets between two texels let the linear filter fetch two
+// weighted neighbours at once.
+std::string FoldedBlurFragment(bool horizontal, int length, int border, const std::vector<glm::vec2>& interiorTaps);
 }

@@ -1,0 +1,281 @@
+// Times the drawing pipeline at the reference size, 1920 x 1017, on a real window:
+//   - the full frame: 500 colour sprites, 100 picture sprites and 50 lines of text drawn into the
+//     scene target, bloom, curved screen, swap;
+//   - the post-processing alone (bloom and curved screen over an already drawn scene), once with
+//     the folded blur the game uses and once with the 25 one-by-one 9-tap passes it replaces;
+//   - the floor: clearing the targets and presenting only.
+// Each figure is the median over 300 frames, or over as many as fit in the time budget when a
+// frame takes long. Then it checks that the folded blur gives the picture of the 25 passes: it
+// prints the largest difference per channel (in 8-bit steps) against the 25 passes on the same
+// half-float targets and against the 25 passes on full-precision targets.
+//
+// Runs from the game's bin (or build) folder so "../Assets/Pictures/" holds the shipped art, or
+// from the folder given as the first argument. Needs a display (Xvfb will do).
+//
+//   render_bench [bin-folder] [--budget seconds]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <GL/glew.h>
+
+#include "graphics/Camera.h"
+#include "graphics/Color.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Renderer.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
+#include "graphics/Texture.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double budgetSeconds = 20.0;
+
+struct Timing
+{
+    double medianMs = 0.0;
+    int frames = 0;
+};
+
+// Runs `prepare` (untimed) and `frame` (timed, finished with glFinish) up to 300 times or until the
+// budget is spent, at least 10 times.
+Timing Measure(const std::function<void()>& prepare, const std::function<void()>& frame)
+{
+    std::vector<double> ms;
+    const Clock::time_point start = Clock::now();
+    while (ms.size() < 300)
+    {
+        prepare();
+        glFinish();
+        const Clock::time_point t0 = Clock::now();
+        frame();
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        if (ms.size() >= 10 && spent > budgetSeconds)
+            break;
+    }
+    std::sort(ms.begin(), ms.end());
+    return Timing{ms[ms.size() / 2], static_cast<int>(ms.size())};
+}
+
+// Two kinds of frame measured in turns, so that a busy machine slows both alike.
+std::pair<Timing, Timing> MeasurePair(const std::function<void()>& prepare, const std::function<void()>& first,
+                                      const std::function<void()>& second)
+{
+    std::vector<double> a;
+    std::vector<double> b;
+    const Clock::time_point start = Clock::now();
+    auto once = [&](const std::function<void()>& frame, std::vector<double>& into) {
+        prepare();
+        glFinish();
+        const Clock::time_point t0 = Clock::now();
+        frame();
+        glFinish();
+        into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    };
+    while (a.size() < 300)
+    {
+        once(first, a);
+        once(second, b);
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        if (a.size() >= 10 && spent > budgetSeconds)
+            break;
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {Timing{a[a.size() / 2], static_cast<int>(a.size())}, Timing{b[b.size() / 2], static_cast<int>(b.size())}};
+}
+
+void BuildScene()
+{
+    std::mt19937 random(1017);
+    std::uniform_real_distribution<float> x(-940.0f, 940.0f);
+    std::uniform_real_distribution<float> y(-490.0f, 490.0f);
+    std::uniform_real_distribution<float> size(20.0f, 120.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto place = [&](float w, float h, float layer) {
+        GameObject* obj = new GameObject("BENCH");
+        new Transform(obj, 0.0f, x(random), y(random), w, h);
+        obj->renderLayer = layer;
+        AddObject(obj);
+        return obj;
+    };
+    for (int i = 0; i < 500; ++i)
+    {
+        GameObject* obj = place(size(random), size(random), 4.0f);
+        Sprite* s = new Sprite(obj, i % 3 == 0 ? CmFaceOnly : CmFaceAndEdge, i % 2 == 0,
+                               glm::vec3(unit(random), unit(random), unit(random)), glm::vec3(0.1f));
+        s->SetEdgeWidth(i % 5 == 0 ? 3.0f : 1.0f);
+        s->SetBloom(i % 10 == 0);
+    }
+    const char* pictures[] = {"Block.png", "Coin.png", "Box.png", "Spike.png", "Platform.png"};
+    for (int i = 0; i < 100; ++i)
+    {
+        GameObject* obj = place(64.0f, 64.0f, 3.0f);
+        Sprite* s = new Sprite(obj, pictures[i % 5], 0, 0, 0.0f);
+        s->SetBloom(i % 10 == 0);
+    }
+    for (int i = 0; i < 50; ++i)
+    {
+        GameObject* obj = new GameObject("BENCH_TEXT");
+        new Transform(obj, 0.0f, -900.0f + (i % 2) * 700.0f, 490.0f - (i / 2) * 40.0f, 16.0f, 24.0f);
+        obj->renderLayer = 2.0f;
+        AddObject(obj);
+        Sprite* s = new Sprite(obj, "Score: 12345  Time: 01:23.45 #" + std::to_string(i), FontDesc{"RegularText.png", 13, 94});
+        s->SetText(s->GetText()->text);
+        s->SetColor(1.0f, 1.0f, 0.8f);
+    }
+    for (GameObject* obj : ObjectManager::objects)
+        obj->Update(0.0f);
+}
+
+std::vector<uint8_t> ReadScene()
+{
+    const int w = Renderer::targetSize.x;
+    const int h = Renderer::targetSize.y;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Renderer::sceneTarget.framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The scene after the bloom with the given blur and target precision.
+std::vector<uint8_t> Bloomed(PostProcess::BlurMethod method, bool fullPrecision)
+{
+    PostProcess::blurMethod = method;
+    Renderer::SetBlurPrecision(fullPrecision);
+    BeginScene();
+    DrawObjects();
+    ApplyBloom();
+    return ReadScene();
+}
+
+void CompareTo(const char* what, const std::vector<uint8_t>& folded, const std::vector<uint8_t>& reference)
+{
+    int largest = 0;
+    size_t over = 0;
+    for (size_t i = 0; i < folded.size(); ++i)
+    {
+        const int d = std::abs(folded[i] - reference[i]);
+        largest = std::max(largest, d);
+        over += d > 1 ? 1 : 0;
+    }
+    std::printf("  against %-44s largest difference %d/255, %zu channel values off by more than 1\n", what,
+                largest, over);
+}
+}
+
+int main(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--budget") == 0 && i + 1 < argc)
+            budgetSeconds = std::atof(argv[++i]);
+        else
+            std::filesystem::current_path(argv[i]);
+    }
+    if (!std::filesystem::exists(std::string(kPicturesDir) + "RegularText.png"))
+        std::printf("note: no pictures under %s; sprites draw the fallback\n", kPicturesDir);
+    if (!InitRendererWindowed(1920, 1017))
+    {
+        std::fprintf(stderr, "render_bench: %s\n", RendererStartError());
+        return 1;
+    }
+    std::printf("renderer: %s, %s\n", glGetString(GL_RENDERER), glGetString(GL_VERSION));
+    std::printf("targets: %d x %d\n", Renderer::targetSize.x, Renderer::targetSize.y);
+    UpdateCullRect(1920.0f, 1017.0f, 0.0f, 0.0f);
+    BuildScene();
+
+    auto drawScene = [] {
+        BeginScene();
+        DrawObjects();
+    };
+    auto nothing = [] {};
+    auto post = [] {
+        ApplyBloom();
+        PresentScreen();
+    };
+
+    auto withMethod = [](PostProcess::BlurMethod method, const std::function<void()>& step) {
+        return [method, step] {
+            PostProcess::blurMethod = method;
+            step();
+        };
+    };
+    const auto folded25 = PostProcess::BlurMethod::Folded;
+    const auto naive25 = PostProcess::BlurMethod::Reference;
+
+    PostProcess::blurMethod = folded25;
+    const Timing full = Measure(nothing, [] {
+        BeginScene();
+        DrawObjects();
+        ApplyBloom();
+        PresentScreen();
+        SwapRendererWindow();
+    });
+    const Timing floor = Measure(nothing, [] {
+        BeginScene();
+        PresentScreen();
+        SwapRendererWindow();
+    });
+    const auto [folded, naive] = MeasurePair(drawScene, withMethod(folded25, post), withMethod(naive25, post));
+    const auto [foldedBlur, naiveBlur] = MeasurePair(drawScene, withMethod(folded25, BlurBloomMask),
+                                                     withMethod(naive25, BlurBloomMask));
+    PostProcess::blurMethod = folded25;
+    const Timing combine = Measure(drawScene, [] {
+        CombinePass(Renderer::sceneTarget.textures[0], Renderer::pingPong.textures[1], true);
+        CombinePass(Renderer::sceneTarget.textures[0], Renderer::sceneTarget.textures[1], false);
+    });
+    const Timing screen = Measure(drawScene, [] { PresentScreen(); });
+
+    std::printf("\nmedian milliseconds per frame at 1920 x 1017 (frames measured)\n");
+    std::printf("  full frame (500 colour, 100 picture sprites, 50 text lines) %9.2f  (%d)\n", full.medianMs,
+                full.frames);
+    std::printf("  post-processing, folded blur (the game's)                  %9.2f  (%d)\n", folded.medianMs,
+                folded.frames);
+    std::printf("  post-processing, 25 one-by-one 9-tap passes                %9.2f  (%d)\n", naive.medianMs,
+                naive.frames);
+    std::printf("  floor (clear and present only)                             %9.2f  (%d)\n", floor.medianMs,
+                floor.frames);
+    std::printf("  of which: blur, folded                                     %9.2f  (%d)\n", foldedBlur.medianMs,
+                foldedBlur.frames);
+    std::printf("            blur, 25 passes                                  %9.2f  (%d)\n", naiveBlur.medianMs,
+                naiveBlur.frames);
+    std::printf("            the two combine passes                           %9.2f  (%d)\n", combine.medianMs,
+                combine.frames);
+    std::printf("            the curved-screen pass                           %9.2f  (%d)\n", screen.medianMs,
+                screen.frames);
+    std::printf("\nratios\n");
+    std::printf("  25 passes / folded post-processing   %6.2f x cheaper\n", naive.medianMs / folded.medianMs);
+    std::printf("  25 passes / folded blur alone        %6.2f x cheaper\n", naiveBlur.medianMs / foldedBlur.medianMs);
+    std::printf("  full frame / floor                   %6.2f\n", full.medianMs / floor.medianMs);
+    std::printf("  folded post-processing / full frame  %6.2f\n", folded.medianMs / full.medianMs);
+    std::printf("  floor / full frame                   %6.2f\n", floor.medianMs / full.medianMs);
+
+    std::printf("\npicture of the folded blur (half-float targets, as the game runs)\n");
+    const std::vector<uint8_t> game = Bloomed(PostProcess::BlurMethod::Folded, false);
+    CompareTo("the 25 passes on full-precision targets:", game, Bloomed(PostProcess::BlurMethod::Reference, true));
+    CompareTo("the 25 passes on half-float targets:", game, Bloomed(PostProcess::BlurMethod::Reference, false));
+    std::printf("  (a driver that truncates half-float writes darkens the 25-pass chain by about one\n"
+                "   half-float step per pass; the full-precision chain is the blur they stand for)\n");
+
+    DestroyAll();
+    ShutdownRenderer();
+    return 0;
+}
