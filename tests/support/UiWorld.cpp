@@ -164,7 +164,8 @@ void UiWorld::SetUp()
                    std::string(R"({"_Name": "Panel", "Transform": {"scale": [100, 50], "isHUD": true},
         "Behavior": {"type": 27, "StateName": 0}, )") + hudBox + "}");
     dir.WriteAsset("Objects/SliderObject.json",
-                   std::string(R"({"_Name": "Slider", "Transform": {"scale": [400, 20], "isHUD": true}, )") + hudBox + "}");
+                   std::string(R"({"_Name": "Slider", "Transform": {"scale": [400, 20], "isHUD": true},
+        "Behavior": {"type": 24, "HandleName": ""}, )") + hudBox + "}");
     dir.WriteAsset("Objects/LabelObject.json", R"({"_Name": "Label", "Transform": {"scale": [20, 20], "isHUD": true},
         "SpriteNum": 1, "Sprite": [{"fillType": "Text", "alpha": 1,
             "text": {"name": "", "font": "Regular", "cnum": 95, "cols": 16}}]})");

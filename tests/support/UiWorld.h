@@ -48,7 +48,7 @@ struct PlainState : iLevel
 //   "CURSOR"   the cursor: a 5 x 5 ghost box with a sound emitter
 //   "Panel"    a 100 x 50 HUD box with a ghost static collider and a white colour sprite; its
 //              behaviour is a button that only clicks, so a level may give it another
-//   "Slider"   a 400 x 20 HUD bar like "Panel"
+//   "Slider"   a 400 x 20 HUD bar like "Panel", a slider bar of no handle unless a level names one
 //   "Label"    a 20 x 20 HUD text
 //   "KeyLabel" a key label: a sprite list of three colour frames and a text key cap (frame 3)
 //   "Backdrop" a sprite list of four colour frames

@@ -1,0 +1,336 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Camera.h"
+#include "graphics/Renderer.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "support/UiWorld.h"
+#include "ui/MenuScreens.h"
+#include "ui/RemapPrompt.h"
+#include "ui/SplashScreen.h"
+
+namespace
+{
+float AlphaOf(const std::string& name)
+{
+    GameObject* obj = FindByName(name);
+    return obj ? obj->GetComponent<Sprite>(CtSprite)->fill->alpha : -1.0f;
+}
+
+glm::vec2 PositionOf(const std::string& name)
+{
+    GameObject* obj = FindByName(name);
+    return obj ? obj->GetComponent<Transform>(CtTransform)->position : glm::vec2(-9999.0f, -9999.0f);
+}
+
+class ScreenTest : public UiWorld
+{
+protected:
+    void StartSplash()
+    {
+        WriteLevel("SplashScreenLevel.json",
+                   {{"Panel", "Velmora_Logo", {0, 0}}, {"Panel", "Marrowfern_Logo", {0, 0}}});
+        Start(CreateState(GsSplash));
+    }
+    // Plays frames of 1/32 s (exact in binary, so the phases end on whole frames) for `seconds`.
+    void PlayFor(float seconds)
+    {
+        const int frames = static_cast<int>(seconds * 32.0f + 0.5f);
+        driver.Run(frames, kDt);
+    }
+    static constexpr float kDt = 1.0f / 32.0f;
+};
+
+TEST_F(ScreenTest, SplashFadesTheFirstLogoInHoldsItAndFadesItOut)
+{
+    StartSplash();
+    EXPECT_FLOAT_EQ(AlphaOf("Velmora_Logo"), 0.0f);
+    EXPECT_FLOAT_EQ(AlphaOf("Marrowfern_Logo"), 0.0f);
+    PlayFor(0.25f);
+    EXPECT_NEAR(AlphaOf("Velmora_Logo"), 0.5f, 1e-4f);
+    PlayFor(1.0f);
+    EXPECT_FLOAT_EQ(AlphaOf("Velmora_Logo"), 1.0f);
+    PlayFor(1.5f); // 2.75 s: halfway out
+    EXPECT_NEAR(AlphaOf("Velmora_Logo"), 0.5f, 1e-3f);
+    PlayFor(0.5f);
+    EXPECT_FLOAT_EQ(AlphaOf("Velmora_Logo"), 0.0f) << "gone before the second logo";
+    EXPECT_GT(AlphaOf("Marrowfern_Logo"), 0.0f);
+    PlayFor(2.71875f);
+    EXPECT_FALSE(StateManager::switchPending);
+    PlayFor(0.03125f); // the whole sequence takes 6 s
+    EXPECT_TRUE(StateManager::switchPending);
+    driver.Step(kDt);
+    EXPECT_EQ(StateManager::current->type, GsMainMenu);
+}
+
+TEST_F(ScreenTest, SpaceSkipsFromTheSecondLogoOnly)
+{
+    StartSplash();
+    PlayFor(1.0f);
+    Tap(SDLK_SPACE, kDt);
+    PlayFor(1.875f);
+    Tap(SDLK_SPACE, kDt); // the last frames of the first logo
+    EXPECT_EQ(StateManager::current->type, GsSplash) << "the first logo cannot be skipped";
+
+    PlayFor(0.0625f); // into the second logo
+    driver.input.KeyDown(SDLK_SPACE);
+    driver.Step(kDt);
+    EXPECT_TRUE(StateManager::switchPending);
+    EXPECT_EQ(StateManager::next->type, GsMainMenu);
+}
+
+TEST_F(ScreenTest, TheLeftButtonSkipsTooThroughTheSkipBinding)
+{
+    StartSplash();
+    PlayFor(3.0625f);
+    driver.input.MouseDown(SDL_BUTTON_LEFT);
+    driver.Step(kDt);
+    EXPECT_EQ(StateManager::next->type, GsMainMenu);
+}
+
+// Credits pages: each page is a title and a trailing object that stays put.
+class CreditsTest : public ScreenTest
+{
+protected:
+    void WritePage(int n)
+    {
+        const std::string title = "PAGE" + std::to_string(n);
+        WriteLevel("CreditsScreen" + std::to_string(n) + "Level.json",
+                   {{"Label", title, {0, 100}, {1, 1}, "", "Credits " + std::to_string(n)},
+                    {"Panel", "STAY" + std::to_string(n), {0, -400}}});
+    }
+
+    // The page shown now, by its title, or -1.
+    int ShownPage() const
+    {
+        for (int n = 0; n < 4; ++n)
+            if (CountNamed("PAGE" + std::to_string(n)) == 1)
+                return n;
+        return -1;
+    }
+
+    // Frames until the title has risen into place, waited and risen out: the next page's title
+    // appears below.
+    std::vector<int> PagesOver(float seconds)
+    {
+        std::vector<int> shown{ShownPage()};
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+        {
+            driver.Step(0.05f);
+            if (ShownPage() != shown.back())
+                shown.push_back(ShownPage());
+        }
+        return shown;
+    }
+};
+
+TEST_F(CreditsTest, APageRisesIntoPlaceWaitsAndRisesOut)
+{
+    WritePage(0);
+    WriteLevel("CreditsScreenLevel.json", {{"CURSOR", "CURSOR", {0, 0}}});
+    Start(CreateState(GsCredits));
+    const float height = camera.viewSize.y;
+    EXPECT_FLOAT_EQ(PositionOf("PAGE0").y, 100.0f - height) << "starts one view below";
+    EXPECT_EQ(TakeSounds(), (std::vector<int>{-1 - 1})) << "the menu music";
+
+    const float rise = height / 360.0f;
+    PlayFor(rise + 0.1f);
+    EXPECT_EQ(PositionOf("PAGE0"), glm::vec2(0.0f, 100.0f)) << "exactly in place";
+    EXPECT_EQ(PositionOf("STAY0"), glm::vec2(0.0f, -400.0f));
+    PlayFor(4.8f);
+    EXPECT_EQ(PositionOf("PAGE0"), glm::vec2(0.0f, 100.0f)) << "waits five seconds";
+    PlayFor(1.0f);
+    EXPECT_GT(PositionOf("PAGE0").y, 150.0f) << "then rises out";
+    EXPECT_EQ(PositionOf("STAY0"), glm::vec2(0.0f, -400.0f)) << "the last object of a page stays";
+}
+
+TEST_F(CreditsTest, PagesCycleThroughThoseThatExistAndBackToTheFirst)
+{
+    struct Case
+    {
+        std::vector<int> pages;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {{0}, {0, 0, 0}},
+        {{0, 1}, {0, 1, 0}},
+        {{0, 1, 2, 3}, {0, 1, 2, 3, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        TearDown();
+        SetUp();
+        for (int n : c.pages)
+            WritePage(n);
+        Start(CreateState(GsCredits));
+        const float pageTime = 2.0f * camera.viewSize.y / 360.0f + 5.0f;
+        std::vector<int> shown{ShownPage()};
+        for (size_t i = 1; i < c.expected.size(); ++i)
+        {
+            GameObject* title = FindByName("PAGE" + std::to_string(shown.back()));
+            for (float t = 0.0f; t < pageTime + 1.0f && FindByName("PAGE" + std::to_string(shown.back())) == title; t += 0.05f)
+                driver.Step(0.05f);
+            shown.push_back(ShownPage());
+        }
+        EXPECT_EQ(shown, c.expected) << c.pages.size() << " pages";
+    }
+}
+
+TEST_F(CreditsTest, LeavingTheCreditsStartsThemAgainFromTheFirstPage)
+{
+    WritePage(0);
+    WritePage(1);
+    Start(CreateState(GsCredits));
+    PlayFor(2.0f * camera.viewSize.y / 360.0f + 5.2f);
+    ASSERT_EQ(ShownPage(), 1);
+    RequestState(GsMainMenu);
+    driver.Step(0.05f);
+    RequestState(GsCredits);
+    driver.Step(0.05f);
+    EXPECT_EQ(ShownPage(), 0);
+}
+
+class OptionsTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        WriteLevel("UI_QuitLevel.json", {});
+        WriteLevel("remapLevel.json", {{"Label", "REMAP_TEXT", {0, 0}, {1, 1}, "", "Press a key"}});
+        WriteLevel("OptionsScreenLevel.json",
+                   {{"CURSOR", "CURSOR", {3000, 3000}},
+                    {"Slider", "MusicOptionsScreenSlider", {0, 200}, {1, 1}, R"({"type": 24, "HandleName": "MusicOptionsScreenSliderHandle"})"},
+                    {"Panel", "MusicOptionsScreenSliderHandle", {0, 200}, {0.2f, 0.4f}},
+                    {"Slider", "SfxOptionsScreenSlider", {100, -200}, {1, 1}, R"({"type": 24, "HandleName": "SfxOptionsScreenSliderHandle"})"},
+                    {"Panel", "SfxOptionsScreenSliderHandle", {100, -200}, {0.2f, 0.4f}},
+                    {"Panel", "JUMP_BUTTON", {-600, 0}, {1, 1}, R"({"type": 28, "Button_Type": 0})"},
+                    {"KeyLabel", "Jump_Map", {-450, 0}},
+                    {"KeyLabel", "Cut_Map", {-450, -100}}},
+                   R"("Background Color": [0.5, 0.5, 0.5])");
+        Start(CreateState(GsOptions));
+    }
+};
+
+TEST_F(OptionsTest, HandlesSitWhereTheGroupVolumesSay)
+{
+    EXPECT_EQ(Renderer::backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    SoundSystem::setMusicVolume(0.25f);
+    SoundSystem::setEffectVolume(1.0f);
+    driver.Step(0.016f);
+    EXPECT_EQ(PositionOf("MusicOptionsScreenSliderHandle"), glm::vec2(-100.0f, 200.0f)) << "a quarter along";
+    EXPECT_EQ(PositionOf("SfxOptionsScreenSliderHandle"), glm::vec2(300.0f, -200.0f)) << "at the right end";
+}
+
+TEST_F(OptionsTest, AClickOnABarSetsItsGroupAndTheHandleStaysThere)
+{
+    PointAt({-50, 200}); // a quarter from the left end of the music bar... plus one eighth
+    Click();
+    EXPECT_FLOAT_EQ(SoundSystem::musicVolume(), 0.375f);
+    EXPECT_FLOAT_EQ(SoundSystem::effectVolume(), 1.0f);
+    PointAt({3000, 3000});
+    driver.Run(3, 0.016f);
+    EXPECT_EQ(PositionOf("MusicOptionsScreenSliderHandle"), glm::vec2(-50.0f, 200.0f));
+
+    PointAt({-100, -200});
+    Click();
+    EXPECT_FLOAT_EQ(SoundSystem::effectVolume(), 0.0f);
+}
+
+TEST_F(OptionsTest, ATakenKeyLeavesTheBindingAndClosesThePrompt)
+{
+    PointAt({-600, 0});
+    Click();
+    ASSERT_EQ(remapIndex, ButtonMap::Jump);
+    EXPECT_EQ(CountNamed("REMAP_TEXT"), 1);
+    PointAt({3000, 3000});
+    Tap(SDLK_k); // the fixed binding of an unused action
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], ' ');
+    EXPECT_EQ(remapIndex, -1);
+    EXPECT_EQ(CountNamed("REMAP_TEXT"), 0);
+
+    PointAt({-600, 0});
+    Click();
+    PointAt({3000, 3000});
+    Tap(SDLK_w);
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 'w');
+    GameObject* label = FindByName("Jump_Map");
+    EXPECT_EQ(label->GetComponent<Sprite>(CtSprite)->GetText()->text, "W");
+}
+
+// Each screen's music through the cursor, and what its teardown leaves.
+TEST_F(ScreenTest, EveryScreenStartsItsMusic)
+{
+    struct Case
+    {
+        GameStates state;
+        const char* file;
+        int music;
+    };
+    const std::vector<Case> cases = {
+        {GsMainMenu, "MainMenuLevel.json", 1}, {GsWin, "WinScreenLevel.json", 2},
+        {GsLose, "LoseScreenLevel.json", 3},   {GsCredits, "CreditsScreenLevel.json", 1},
+        {GsOptions, "OptionsScreenLevel.json", 1}, {GsLevelSelect, "LevelSelectLevel.json", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        WriteLevel(c.file, {{"CURSOR", "CURSOR", {0, 0}}});
+        Start(new PlainState(false));
+        RequestState(c.state);
+        driver.Step(0.016f);
+        ASSERT_EQ(StateManager::current->type, c.state);
+        EXPECT_EQ(TakeSounds(), (std::vector<int>{-1 - c.music}));
+    }
+}
+
+TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
+{
+    winScreenFile = "GoldenWinLevel.json";
+    WriteLevel("GoldenWinLevel.json", {{"Panel", "GOLD", {0, 0}}});
+    Start(new PlainState(false));
+    respawnPoint = glm::vec2(500.0f, 100.0f);
+    camera.position = glm::vec2(800.0f, 0.0f);
+    RequestState(GsWin);
+    driver.Step(0.016f);
+    EXPECT_NE(FindByName("GOLD"), nullptr);
+    EXPECT_EQ(camera.targetPosition, glm::vec2(0.0f, 0.0f));
+    RequestState(GsMainMenu);
+    driver.Step(0.016f);
+    EXPECT_EQ(respawnPoint, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(FindByName("GOLD"), nullptr);
+    winScreenFile = "WinScreenLevel.json";
+}
+
+TEST_F(ScreenTest, ThePresentationRestartsOnRestartAndReadsItsFileAgainOnReload)
+{
+    WriteLevel("NameLevel.json", {{"Panel", "NAME", {0, 0}}});
+    iLevel* presentation = CreateState(GsPresentation2);
+    Start(presentation);
+    EXPECT_TRUE(presentation->pausable);
+    GameObject* name = FindByName("NAME");
+    name->GetComponent<Transform>(CtTransform)->position = glm::vec2(300.0f, 0.0f);
+
+    Tap(SDLK_r);
+    EXPECT_EQ(StateManager::current, presentation) << "a restart keeps the state";
+    EXPECT_EQ(FindByName("NAME"), name) << "its objects stay; only Load reads the file";
+
+    Tap(SDLK_y);
+    EXPECT_NE(StateManager::current, presentation);
+    EXPECT_EQ(StateManager::current->type, GsPresentation2);
+    EXPECT_EQ(PositionOf("NAME"), glm::vec2(0.0f, 0.0f)) << "read again from its file";
+}
+}
