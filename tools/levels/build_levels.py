@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Builds every archetype file under Assets/Objects/ and every level file under Assets/Levels/.
+
+    tools/levels/build_levels.py           write the files
+    tools/levels/build_levels.py --check   only compare: exit 1 and list the files that differ
+
+Sources: archetypes.py (the archetypes), screens.py (the screens), sources/*.txt (the campaign,
+in the order of sources/LevelOrder.txt) and sources/rooms/*.txt (the showcase and the developer
+room). The output is deterministic, so running it twice changes nothing.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import archetypes as A  # noqa: E402
+import campaign  # noqa: E402
+import screens  # noqa: E402
+from content_json import dumps  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+OBJECTS = os.path.join(ROOT, "Assets", "Objects")
+LEVELS = os.path.join(ROOT, "Assets", "Levels")
+SOURCES = os.path.join(HERE, "sources")
+
+
+def campaign_order():
+    with open(os.path.join(SOURCES, "LevelOrder.txt"), encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def generate():
+    """Path -> file text of everything this tool owns."""
+    archetypes = A.build()
+    out = {}
+    order = campaign_order()
+    sources = [os.path.join(SOURCES, name + ".txt") for name in order]
+    rooms = sorted(os.path.join(SOURCES, "rooms", f) for f in os.listdir(os.path.join(SOURCES, "rooms"))
+                   if f.endswith(".txt"))
+    levels, cards = campaign.build_all(sources + rooms, archetypes)
+    for name in order:
+        if name + "Level.json" not in levels:
+            raise SystemExit("LevelOrder.txt names %s, but no source has that name" % name)
+    archetypes.update(cards)
+    for name, data in archetypes.items():
+        out[os.path.join(OBJECTS, name + "Object.json")] = dumps(data)
+    levels.update(screens.build(archetypes))
+    for name, data in levels.items():
+        out[os.path.join(LEVELS, name)] = dumps(data)
+    out[os.path.join(LEVELS, "LevelList.json")] = dumps({"names": order, "size": len(order)})
+    return out
+
+
+def main(argv):
+    check = "--check" in argv
+    files = generate()
+    stale = []
+    for folder in (OBJECTS, LEVELS):
+        if os.path.isdir(folder):
+            for f in sorted(os.listdir(folder)):
+                path = os.path.join(folder, f)
+                if f.endswith(".json") and path not in files:
+                    stale.append(("no longer made", path))
+    for path, text in sorted(files.items()):
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old != text:
+            stale.append(("differs" if old is not None else "missing", path))
+            if not check:
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8", newline="\n") as f:
+                    f.write(text)
+    if check:
+        for why, path in stale:
+            print("%s: %s" % (why, os.path.relpath(path, ROOT)))
+        return 1 if stale else 0
+    for why, path in stale:
+        if why == "no longer made":
+            os.remove(path)
+    print("%d files, %d written or removed" % (len(files), len(stale)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

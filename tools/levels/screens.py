@@ -1,0 +1,313 @@
+"""The screens' level files: splash, menus, options, credits, win and lose, level select, the
+overlays of a level (pause menu, controls, key prompt, confirmation), the showcase and the
+developer room.
+
+Positions are HUD coordinates (world units from the screen centre, y up) on the 50-unit grid;
+the reference screen spans x -960..960 and y -508..508.
+"""
+
+from content_json import LevelFile, text_origin
+
+MENU_BACKGROUND = [0.02, 0.03, 0.06]
+MENU_BEGIN = (1, 0.35)  # a short fade in; the level transitions are longer
+OVERLAY_END = (1, 0.8)  # overlays keep the level's fade out (each level file read replaces it)
+
+# GameStates values named by "StateName" buttons.
+GS_MAIN_MENU = 2
+GS_TEST_LEVEL = 3
+GS_PRESENTATION = 4
+
+# ButtonMap actions named by "Button_Type".
+JUMP, LEFT, RIGHT, CUT, COPY = 0, 1, 2, 3, 4
+
+WHITE = [1, 1, 1]
+CYAN = [0.45, 1.0, 0.95]
+GOLD = [1.0, 0.82, 0.3]
+MUTED = [0.62, 0.72, 0.8]
+MAGENTA = [1.0, 0.45, 0.8]
+
+
+class Screen:
+    def __init__(self, archetypes, begin=MENU_BEGIN, end=None, background=MENU_BACKGROUND):
+        self.arch = archetypes
+        self.lf = LevelFile(archetypes, background=background, begin=begin, end=end)
+
+    def glyph(self, archetype, mult=1.0):
+        return self.arch[archetype]["Transform"]["scale"][0] * mult
+
+    def text(self, cx, y, string, archetype="Label", tint=WHITE, mult=1.0, name="", left=False):
+        """A line of text centred on cx (or starting at cx when `left`)."""
+        if left:
+            x, padded = cx, string
+        else:
+            x, padded = text_origin(cx, string, self.glyph(archetype, mult))
+        return self.lf.add(archetype, (x, y), name=name, scale=(mult, mult), text=padded, tint=tint)
+
+    def button(self, x, y, label, behavior, archetype="Button", mult=(1, 1), name="",
+               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0):
+        self.lf.add(archetype, (x, y), name=name, scale=mult, behavior=behavior)
+        if label:
+            self.text(x, y, label, label_archetype, label_tint, label_mult)
+
+    def cursor(self):
+        self.lf.add("CURSOR", (0, 0), name="CURSOR")
+
+    def background(self):
+        self.lf.add("Background", (0, 0), name="Background")
+
+    def json(self):
+        return self.lf.to_json()
+
+
+def state_button(state):
+    return {"type": 27, "StateName": state}
+
+
+def goto(level):
+    return {"type": 8, "Level": level}
+
+
+def splash(a):
+    s = Screen(a, begin=None)
+    s.lf.add("Velmora_Logo", (0, 0), name="Velmora_Logo")
+    s.lf.add("Marrowfern_Logo", (0, 0), name="Marrowfern_Logo")
+    return s.json()
+
+
+def main_menu(a):
+    s = Screen(a)
+    s.background()
+    s.lf.add("TitleLogo", (0, 300))
+    rows = [("Continue", {"type": 10}, "Button"),
+            ("New game", {"type": 9}, "Button"),
+            ("Level select", goto("GsLevelSelect"), "Button"),
+            ("Options", goto("GsOptions"), "Button"),
+            ("Credits", {"type": 15}, "Button"),
+            ("Quit", {"type": 11}, "ButtonMagenta")]
+    for i, (label, behavior, archetype) in enumerate(rows):
+        s.button(0, 100 - 100 * i, label, behavior, archetype)
+    s.button(700, -400, "Showcase", state_button(GS_PRESENTATION), mult=(0.6, 0.8),
+             label_archetype="Label")
+    s.text(-700, -450, "A / D run   SPACE jump   mouse: cut and copy", "Label", MUTED, 0.7)
+    s.cursor()
+    return s.json()
+
+
+def controls_rows(s, cx, top, step=100):
+    """The controls list: each action, then its key label on a key cap (clickable where the
+    action can be remapped), one row every `step` units from `top` down."""
+    rows = [("Run left", "Left_Map", LEFT), ("Run right", "Right_Map", RIGHT),
+            ("Jump", "Jump_Map", JUMP), ("Cut", "Cut_Map", CUT), ("Copy", "Copy_Map", COPY),
+            ("Paste after a cut", "Paste_Map1", None), ("Paste after a copy", "Paste_Map2", None)]
+    y = top
+    for label, key_name, action in rows:
+        s.text(cx - 350, y, label, "Label", WHITE, left=True)
+        cap_x = cx + 250
+        if action is None:
+            s.lf.add("KeyCap", (cap_x, y))
+        else:
+            s.lf.add("KeyCapButton", (cap_x, y), behavior={"type": 28, "Button_Type": action})
+        s.lf.add("KeyLabel", (cap_x, y), name=key_name)
+        y -= step
+
+
+def options(a):
+    s = Screen(a)
+    s.background()
+    s.lf.add("Panel", (0, -50), scale=(2.1, 1.9))
+    s.text(0, 450, "Options", "LabelTitle", WHITE)
+    left = -450
+    for i, (label, bar) in enumerate([("Music", "MusicOptionsScreenSlider"),
+                                      ("Effects", "SfxOptionsScreenSlider")]):
+        y = 250 - 200 * i
+        s.text(left, y + 50, label, "LabelBold", CYAN)
+        s.lf.add("Slider", (left, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
+        s.lf.add("SliderHandle", (left, y), name=bar + "Handle")
+    s.button(left, -200, "Fullscreen", {"type": 29})
+    s.button(left, -350, "Back", goto("GsPrevious"))
+    s.text(450, 350, "Controls", "LabelBold", CYAN)
+    s.text(450, 300, "click a key cap, then press the new key", "Label", MUTED, 0.75)
+    controls_rows(s, 450, 200)
+    s.cursor()
+    return s.json()
+
+
+def credits_frame(a):
+    s = Screen(a)
+    s.background()
+    s.button(700, -450, "Main menu", state_button(GS_MAIN_MENU), mult=(0.7, 0.8),
+             label_archetype="Label")
+    s.cursor()
+    return s.json()
+
+
+CREDITS_PAGES = [
+    [("TESSEL", "LabelTitle", CYAN, 1.4),
+     ("", None, None, 0),
+     ("A puzzle-platformer about cutting,", "LabelBold", WHITE, 1.0),
+     ("copying and pasting your way through", "LabelBold", WHITE, 1.0),
+     ("", None, None, 0),
+     ("Made by Velmora", "LabelBold", GOLD, 1.0),
+     ("Published by Marrowfern", "LabelBold", GOLD, 1.0)],
+    [("Made by", "LabelTitle", CYAN, 1.0),
+     ("", None, None, 0),
+     ("Game design and levels", "LabelBold", GOLD, 0.9), ("Velmora", "Label", WHITE, 1.0),
+     ("Engine and tools", "LabelBold", GOLD, 0.9), ("Velmora", "Label", WHITE, 1.0),
+     ("Pictures, sounds and music", "LabelBold", GOLD, 0.9), ("Velmora", "Label", WHITE, 1.0),
+     ("Testing", "LabelBold", GOLD, 0.9), ("Velmora and Marrowfern", "Label", WHITE, 1.0)],
+    [("Built with", "LabelTitle", CYAN, 1.0),
+     ("", None, None, 0),
+     ("SDL2 and SDL2_mixer  (zlib licence)", "Label", WHITE, 1.0),
+     ("libvorbis  (BSD licence)", "Label", WHITE, 1.0),
+     ("GLEW  (modified BSD and MIT licences)", "Label", WHITE, 1.0),
+     ("GLM  (MIT licence)", "Label", WHITE, 1.0),
+     ("JsonCpp  (MIT licence)", "Label", WHITE, 1.0),
+     ("SOIL  (public domain)", "Label", WHITE, 1.0),
+     ("GoogleTest  (BSD licence)", "Label", WHITE, 1.0),
+     ("Python, Pillow, NumPy, SciPy, vorbis-tools", "Label", MUTED, 0.9),
+     ("made the pictures and the sounds", "Label", MUTED, 0.9)],
+    [("Fonts", "LabelTitle", CYAN, 1.0),
+     ("", None, None, 0),
+     ("DejaVu Sans and DejaVu Sans Mono", "LabelBold", WHITE, 0.9),
+     ("Bitstream Vera licence", "Label", MUTED, 1.0),
+     ("JetBrains Mono", "LabelBold", WHITE, 0.9),
+     ("Apache licence 2.0", "Label", MUTED, 1.0),
+     ("Comfortaa", "LabelBold", WHITE, 0.9),
+     ("SIL Open Font Licence 1.1", "Label", MUTED, 1.0),
+     ("", None, None, 0),
+     ("Thank you for playing!", "LabelTitle", GOLD, 0.8)],
+]
+
+
+def credits_page(a, lines):
+    """One page of the credits. The page scrolls up into place, waits and scrolls out; its last
+    object stays put, so the page ends with an invisible anchor."""
+    s = Screen(a, begin=None)
+    y = 350
+    for string, archetype, tint, mult in lines:
+        if archetype:
+            s.text(0, y, string, archetype, tint, mult)
+        y -= 100 if archetype == "LabelTitle" else 50
+    s.lf.add("PageAnchor", (0, 0))
+    return s.json()
+
+
+def win_screen(a):
+    s = Screen(a)
+    s.background()
+    s.text(0, 300, "Level complete!", "LabelTitle", GOLD)
+    s.button(0, 100, "Next level", {"type": 18})
+    s.button(0, 0, "Play again", goto("GsPrevious"))
+    s.button(0, -100, "Level select", goto("GsLevelSelect"))
+    s.button(0, -200, "Main menu", state_button(GS_MAIN_MENU))
+    s.cursor()
+    return s.json()
+
+
+def lose_screen(a):
+    s = Screen(a)
+    s.background()
+    s.text(0, 300, "You fell apart", "LabelTitle", MAGENTA)
+    s.text(0, 200, "Try again from your last checkpoint", "Label", MUTED)
+    s.button(0, 50, "Try again", goto("GsPrevious"))
+    s.button(0, -50, "Level select", goto("GsLevelSelect"))
+    s.button(0, -150, "Main menu", state_button(GS_MAIN_MENU))
+    s.cursor()
+    return s.json()
+
+
+def level_select(a):
+    s = Screen(a)
+    s.background()
+    s.text(0, 450, "Level select", "LabelTitle", WHITE)
+    s.lf.add("Panel", (0, -100), scale=(1.3, 0.95))
+    # The four texts are written and centred by the screen itself; these are their looks.
+    s.lf.add("LabelTitle", (0, 0), name="LevelSelectText", scale=(0.75, 0.75), text="", tint=CYAN)
+    s.lf.add("LabelBold", (0, -50), name="LevelSelectNum", scale=(0.8, 0.8), text="", tint=MUTED)
+    s.lf.add("LabelBold", (-300, -150), name="LevelSelectTime", scale=(0.9, 0.9), text="", tint=WHITE)
+    s.lf.add("LabelBold", (300, -150), name="LevelSelectScore", scale=(0.9, 0.9), text="", tint=GOLD)
+    s.text(-300, -100, "Best time", "Label", MUTED, 0.8)
+    s.text(300, -100, "Best score", "Label", MUTED, 0.8)
+    # The screen gives the arrows and the play button their actions when it is built.
+    s.lf.add("ArrowLeft", (-650, -50), name="ButtonLeft", behavior=state_button(0))
+    s.lf.add("ArrowRight", (650, -50), name="ButtonRight", behavior=state_button(0))
+    s.lf.add("LabelBold", (-650, -150), name="LevelSelectLeft", text="<", tint=WHITE)
+    s.lf.add("LabelBold", (650, -150), name="LevelSelectRight", text=">", tint=WHITE)
+    s.button(0, -250, "Play", state_button(0), name="SelectLevelEnter")
+    s.button(0, -400, "Main menu", state_button(GS_MAIN_MENU), mult=(0.8, 0.9))
+    s.cursor()
+    return s.json()
+
+
+def pause_menu(a):
+    s = Screen(a, begin=None, end=OVERLAY_END)
+    s.lf.add("Panel", (0, 0), scale=(1.35, 1.9))
+    s.text(0, 350, "Paused", "LabelTitle", WHITE)
+    x = -250
+    s.button(x, 200, "Resume", {"type": 26})
+    s.button(x, 100, "Restart level", {"type": 25})
+    s.button(x, 0, "Controls", {"type": 23, "level": "ControlsMenuLevel.json"})
+    s.button(x, -100, "Main menu", {"type": 20})
+    s.button(x, -200, "Quit game", {"type": 11}, archetype="ButtonMagenta")
+    x = 250
+    for i, (label, bar) in enumerate([("Music", "MusicSlider"), ("Effects", "SfxSlider")]):
+        y = 200 - 200 * i
+        s.text(x, y, label, "LabelBold", CYAN)
+        s.lf.add("Slider", (x, y - 50), name=bar, scale=(0.9, 1),
+                 behavior={"type": 24, "HandleName": bar + "Handle"})
+        s.lf.add("SliderHandle", (x, y - 50), name=bar + "Handle")
+    s.text(0, -350, "ESC closes this menu", "Label", MUTED, 0.8)
+    return s.json()
+
+
+def controls_menu(a):
+    s = Screen(a, begin=None, end=OVERLAY_END)
+    s.lf.add("Panel", (0, 0), scale=(1.35, 2.1))
+    s.text(0, 400, "Controls", "LabelTitle", WHITE)
+    s.text(0, 350, "click a key cap, then press the new key", "Label", MUTED, 0.75)
+    controls_rows(s, 0, 250)
+    s.button(0, -450, "Back", {"type": 26}, mult=(0.8, 0.9))
+    return s.json()
+
+
+def remap_prompt(a):
+    s = Screen(a, begin=None, end=OVERLAY_END)
+    s.lf.add("RemapPanel", (0, 0))
+    s.text(0, 50, "Press a key or a mouse button", "RemapText", WHITE)
+    s.text(0, -50, "A key that is already in use is refused", "RemapText", MUTED, 0.7)
+    return s.json()
+
+
+def quit_confirmation(a):
+    s = Screen(a, begin=None, end=OVERLAY_END)
+    inert = state_button(0)  # replaced by the window's own actions when it opens
+    s.lf.add("ConfirmPanel", (0, 0), name="ConfirmationWindow")
+    s.text(0, 100, "Are you sure?", "ConfirmText", WHITE, name="ConfirmationText")
+    x, word = text_origin(-150, "Yes", s.glyph("ConfirmButton"))
+    s.lf.add("ConfirmButton", (x, -100), name="ConfirmationYes", text=word, tint=CYAN, behavior=inert)
+    x, word = text_origin(150, "No", s.glyph("ConfirmButton"))
+    s.lf.add("ConfirmButton", (x, -100), name="ConfirmationNo", text=word, tint=MAGENTA, behavior=inert)
+    s.lf.add("ConfirmButton", (300, 150), name="ConfirmationX", scale=(0.8, 0.8), text="X",
+             tint=MUTED, behavior=inert)
+    return s.json()
+
+
+def build(archetypes):
+    """File name -> level JSON for every screen except the presentation and test rooms, which
+    are built from sources like the campaign."""
+    files = {
+        "SplashScreenLevel.json": splash(archetypes),
+        "MainMenuLevel.json": main_menu(archetypes),
+        "OptionsScreenLevel.json": options(archetypes),
+        "CreditsScreenLevel.json": credits_frame(archetypes),
+        "WinScreenLevel.json": win_screen(archetypes),
+        "LoseScreenLevel.json": lose_screen(archetypes),
+        "LevelSelectLevel.json": level_select(archetypes),
+        "PauseMenuLevel.json": pause_menu(archetypes),
+        "ControlsMenuLevel.json": controls_menu(archetypes),
+        "remapLevel.json": remap_prompt(archetypes),
+        "UI_QuitLevel.json": quit_confirmation(archetypes),
+    }
+    for i, page in enumerate(CREDITS_PAGES):
+        files["CreditsScreen%dLevel.json" % i] = credits_page(archetypes, page)
+    return files
