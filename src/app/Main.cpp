@@ -1,4 +1,5 @@
 // The game's entry: everything it does lives in the tessel_core library.
+#include <csignal>
 #include <cstdio>
 
 #include <SDL2/SDL.h>
@@ -9,8 +10,25 @@
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
 
+namespace
+{
+// Set by Ctrl+C or a termination request from the system: the game then ends the way a confirmed
+// quit does, so the save file is still written. (Closing the window asks the player first.)
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int)
+{
+    stopRequested = 1;
+}
+}
+
 int main(int argc, char* argv[])
 {
+    // SDL would turn these signals into a window-close request, which only opens the quit
+    // confirmation; the game handles them itself instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
     try
     {
         if (!StartGame())
@@ -23,7 +41,7 @@ int main(int argc, char* argv[])
         inputDevices = &recorder;
         SdlFrameClock clock;
         FramePacer pacer;
-        while (running)
+        while (running && !stopRequested)
         {
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
