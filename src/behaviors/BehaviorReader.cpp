@@ -14,7 +14,9 @@
 #include "behaviors/SpeechBehavior.h"
 #include "behaviors/UIPopUpBehavior.h"
 #include "behaviors/WinConditionBehavior.h"
+#include "graphics/CameraZone.h"
 #include "graphics/Parallax.h"
+#include "graphics/Transitions.h"
 #include "objects/GameObject.h"
 #include "objects/ReaderSupport.h"
 #include "ui/ButtonActions.h"
@@ -132,8 +134,13 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         block["Time"].asFloat();
         break;
     case 5:  // CameraBehavior
-        ReadCameraBlock(block);
+    {
+        const CameraBlock c = ReadCameraBlock(block);
+        built = new CameraBehavior(obj, c.position, c.scale, c.rotation,
+                                   {c.positionMode, c.positionLerp}, {c.scaleMode, c.scaleLerp},
+                                   {c.rotationMode, c.rotationLerp}, c.release);
         break;
+    }
     case 6:  // PlayerBehavior: run and jump speed, health
     {
         const glm::vec2 velocity = ReadVec2(block["Velocity"]);
@@ -172,7 +179,14 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         built = new Parallax(obj);
         break;
     case 18:  // button: the next level of the list
-    case 19:  // TransitionsObject
+        break;
+    case 19:  // TransitionsObject: a one-second fade at the end, as a clone starts
+    {
+        auto* transition = new TransitionsObject(obj, TtFade, true, 1.0f);
+        transition->counter = 1;
+        built = transition;
+        break;
+    }
     case 20:  // button with confirmation window: the main menu
         break;
     case 21:  // TriggerBehavior

@@ -5,6 +5,7 @@
 #include "audio/SoundEmitter.h"
 #include "behaviors/BehaviorReader.h"
 #include "graphics/Animation.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "objects/GameObject.h"
@@ -189,8 +190,28 @@ GameObject* BuildPrototype(const std::string& path, const Json::Value& root)
     }
     if (root.isMember("Particles"))
     {
-        const ParticleBlock particles = ReadParticleBlock(root["Particles"]);
-        (void)particles;  // the ParticleEmitter is built from these with the particle effects
+        const ParticleBlock p = ReadParticleBlock(root["Particles"]);
+        ParticleSettings settings;
+        settings.shape = static_cast<ParticleShape>(p.shape);
+        settings.count = p.count;
+        settings.triggerOnly = p.emit;
+        settings.trailLength = p.trailLength;
+        settings.cycle = p.cycle;
+        settings.lifetime = p.lifetime;
+        settings.delay = p.delay;
+        settings.scale = p.scale;
+        settings.growth = p.growth;
+        settings.degreeOffset = p.degreeOffset;
+        settings.textures = p.textures;
+        settings.colors = p.colors;
+        settings.random = p.random;
+        settings.rSpeed = p.rSpeed;
+        settings.direction = p.direction;
+        settings.vortex = p.hasVortex;
+        settings.vortexIntensity = p.vortexIntensity;
+        settings.shapeOffset = p.shapeOffset;
+        settings.positionOffset = p.positionOffset;
+        new ParticleEmitter(obj.get(), settings);
     }
     // Its presence alone gives the object an emitter; the value is not read.
     if (root.isMember("SoundEmitter"))

@@ -6,6 +6,7 @@
 #include "behaviors/BehaviorReader.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
+#include "graphics/Transitions.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/ReaderSupport.h"
@@ -17,8 +18,12 @@ glm::vec2 levelStartPoint{0.0f, 0.0f};
 glm::vec2 parallaxOrigin{0.0f, 0.0f};
 GameObject* endTransition = nullptr;
 bool inputLocked = false;
-GameObject* (*makeTransition)(int kind, bool atEnd, float duration) = nullptr;
-bool (*transitionPlaying)(const GameObject* transition) = nullptr;
+// Every level's panels are black.
+GameObject* (*makeTransition)(int kind, bool atEnd, float duration) =
+    [](int kind, bool atEnd, float duration) {
+        return CreateTransition(kind, atEnd, duration, 0.0f, 0.0f, 0.0f);
+    };
+bool (*transitionPlaying)(const GameObject* transition) = TransitionStillPlaying;
 
 std::string LevelPath(const std::string& fileName)
 {

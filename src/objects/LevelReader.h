@@ -18,8 +18,9 @@ extern GameObject* endTransition;
 // Set while a level's begin transition plays; the frame loop then leaves input disabled.
 extern bool inputLocked;
 
-// The transition panels that open and close a level ("Transition Data"). Until they exist these
-// are none, and levels open and close without a transition.
+// The transition panels that open and close a level ("Transition Data"): CreateTransition and
+// TransitionStillPlaying. Tests may swap them for fakes; none makes levels open and close without
+// a transition.
 // Makes the panel of kind "Type" - 1, at the level's end or at its begin, not yet listed.
 extern GameObject* (*makeTransition)(int kind, bool atEnd, float duration);
 // True while an end transition has not yet covered the screen; the state switch waits for it.

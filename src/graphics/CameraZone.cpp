@@ -1,0 +1,166 @@
+#include "graphics/CameraZone.h"
+
+#include <cfloat>
+
+#include "graphics/Camera.h"
+#include "objects/GameObject.h"
+#include "physics/Collider.h"
+
+SavedCamera savedCamera{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, FLT_MAX};
+
+namespace
+{
+constexpr int kSetUp = 0;
+constexpr int kWaiting = 1;
+constexpr int kTouched = 2;
+constexpr int kRelease = 3;
+
+// Easing value of the turn back on release.
+constexpr float kReleaseRotationLerp = 2.0f;
+
+bool Differs(glm::vec2 a, glm::vec2 b)
+{
+    return a.x != b.x || a.y != b.y;
+}
+}
+
+CameraBehavior::CameraBehavior(GameObject* owner, glm::vec2 position, glm::vec2 scale,
+                               float rotation, Part positionPart, Part scalePart,
+                               Part rotationPart, bool release)
+    : Behavior(owner, kSetUp, kSetUp), position(position), scale(scale), rotation(rotation),
+      scaleMode(scalePart.mode), positionMode(positionPart.mode), rotationMode(rotationPart.mode),
+      scaleLerp(scalePart.lerp), positionLerp(positionPart.lerp), rotationLerp(rotationPart.lerp),
+      release(release)
+{
+}
+
+Component* CameraBehavior::Clone(GameObject* newOwner) const
+{
+    return new CameraBehavior(newOwner, position, scale, rotation, Part{}, Part{}, Part{}, false);
+}
+
+void CameraZoneContact(GameObject* self, GameObject* other)
+{
+    if (other->name != "PLAYER")
+        return;
+    if (auto* zone = self->GetComponent<CameraBehavior>(CtBehavior))
+        zone->OnPlayerContact();
+}
+
+void CameraBehavior::OnPlayerContact()
+{
+    if (currentState == kWaiting)
+    {
+        // Each part saves what it is about to change, then asks for the change. An eased part
+        // takes the Animating claim, which refuses the instant requests after it.
+        if (positionMode == CzInstant)
+        {
+            savedCamera.position = camera.appliedPosition;
+            SetCameraPosition(Instant, position.x, position.y);
+        }
+        else if (positionMode == CzEased)
+        {
+            // Going from one eased zone to the next keeps what the first one saved.
+            if (Differs(camera.targetPosition, savedCamera.position))
+                savedCamera.position = camera.appliedPosition;
+            MoveCameraTo(position.x, position.y, positionLerp);
+        }
+
+        if (scaleMode == CzInstant)
+        {
+            savedCamera.zoom = camera.zoom;
+            SetCameraZoom(scale.x, scale.y);
+        }
+        else if (scaleMode == CzEased)
+        {
+            if (Differs(camera.targetZoom, savedCamera.zoom))
+                savedCamera.zoom = camera.zoom;
+            ZoomCameraTo(scale.x, scale.y, scaleLerp);
+        }
+
+        if (rotationMode == CzInstant)
+        {
+            savedCamera.rotation = camera.appliedRotation;
+            SetCameraRotation(rotation);
+        }
+        else if (rotationMode == CzEased)
+        {
+            if (camera.targetRotation != savedCamera.rotation)
+                savedCamera.rotation = camera.appliedRotation;
+            RotateCameraTo(rotation, rotationLerp);
+        }
+    }
+    nextState = kTouched;
+}
+
+void CameraBehavior::HoldInstantParts()
+{
+    // Against weaker claims (the player's follow claim); an eased move is not interrupted.
+    int m = camera.mode;
+    if (positionMode == CzInstant && m >= Instant)
+    {
+        camera.position = camera.targetPosition = position;
+        camera.positionPending = true;
+        camera.mode = Instant;
+        m = Instant;
+    }
+    if (rotationMode == CzInstant && m >= Fixed)
+    {
+        camera.rotation = camera.targetRotation = -rotation;
+        camera.mode = Instant;
+        camera.rotationPending = true;
+    }
+}
+
+void CameraBehavior::Update(float dt)
+{
+    switch (currentState)
+    {
+    case kSetUp:
+        // Without a collider the zone is never touched and simply waits.
+        if (auto* collider = owner->GetComponent<Collider>(CtCollider))
+            collider->AddContactCallback(CameraZoneContact);
+        nextState = kWaiting;
+        break;
+
+    case kWaiting:
+        // Touched in the last pass: hold the camera from this update on. Waiting for the state
+        // commit would hand the camera back to the player's follow claim for one frame.
+        if (nextState == kTouched)
+            HoldInstantParts();
+        break;
+
+    case kTouched:
+        HoldInstantParts();
+        break;
+
+    case kRelease:
+        if (release)
+        {
+            if (positionMode == CzInstant)
+                SetCameraPosition(Fixed, savedCamera.position.x, savedCamera.position.y);
+            else if (positionMode == CzEased)
+                MoveCameraTo(savedCamera.position.x, savedCamera.position.y, positionLerp);
+
+            if (scaleMode == CzInstant)
+                SetCameraZoom(savedCamera.zoom.x, savedCamera.zoom.y);
+            else if (scaleMode == CzEased)
+                ZoomCameraTo(savedCamera.zoom.x, savedCamera.zoom.y, scaleLerp);
+
+            if (rotationMode == CzInstant)
+                SetCameraRotation(-savedCamera.rotation);
+            else if (rotationMode == CzEased)
+                RotateCameraTo(-savedCamera.rotation, kReleaseRotationLerp);
+            nextState = kWaiting;
+        }
+        break;
+
+    default:
+        break;
+    }
+
+    CommitState();
+    // Touched lasts while contacts go on: each contact sets it again.
+    if (currentState == kTouched)
+        nextState = release ? kRelease : kWaiting;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "behaviors/Behavior.h"
+
+// How a camera zone changes one of position, zoom and rotation.
+enum CameraZoneMode : int
+{
+    CzInstant = 0,
+    CzEased = 1,
+    // Any other value leaves that part of the camera alone.
+    CzUntouched = 2
+};
+
+// The camera as the last zone entered found it: what a releasing zone puts back. Shared by every
+// zone and never reset; the largest float on a field means nothing was saved there.
+struct SavedCamera
+{
+    glm::vec2 position;
+    glm::vec2 zoom;
+    // In the camera's stored sign (the negated angle).
+    float rotation;
+};
+extern SavedCamera savedCamera;
+
+// Turns an object with a collider into a camera zone: when the player touches it the camera
+// moves, zooms or turns as the zone says, instantly or eased; while the player stays the zone
+// holds the camera, and a releasing zone puts back what it saved once the player has left. It
+// steers only through the camera's claims, so its requests compete with the player's follow
+// claim, the cursor's panning and the menus. States: 0 set-up, 1 waiting, 2 touched, 3 release.
+class CameraBehavior : public Behavior
+{
+public:
+    struct Part
+    {
+        int mode = CzUntouched;
+        float lerp = 0.0f;
+    };
+
+    CameraBehavior(GameObject* owner, glm::vec2 position, glm::vec2 scale, float rotation,
+                   Part positionPart, Part scalePart, Part rotationPart, bool release);
+
+    // The same position, zoom and rotation with every part untouched: a pasted zone never moves
+    // the camera.
+    Component* Clone(GameObject* newOwner) const override;
+    void Update(float dt) override;
+
+    // Applies the zone on the player's first touch, and keeps it touched while contacts go on.
+    void OnPlayerContact();
+
+    glm::vec2 position{0.0f, 0.0f};
+    glm::vec2 scale{1.0f, 1.0f};
+    float rotation = 0.0f;
+    int scaleMode = CzUntouched;
+    int positionMode = CzUntouched;
+    int rotationMode = CzUntouched;
+    float scaleLerp = 0.0f;
+    float positionLerp = 0.0f;
+    float rotationLerp = 0.0f;
+    bool release = false;
+
+private:
+    // Re-applies the instant position and rotation while the player is inside.
+    void HoldInstantParts();
+};
+
+// Contact callback of a camera zone; anything but the player is ignored.
+void CameraZoneContact(GameObject* self, GameObject* other);
