@@ -140,18 +140,22 @@ def rectangles(cells):
             rects.append((start, bottom, end - start + 1, top - bottom + 1))
             if r is not None:
                 top = bottom = r
-    pieces = []
-    for c, r, w, h in rects:
-        if h > w:
-            pieces.append((c, r + h - 1, w, 1))
-            h -= 1
+    def split(c, r, w, h):
         col = c
         for pw in odd_parts(w):
             row = r
-            for ph in (odd_parts(h) if h else []):
+            for ph in odd_parts(h):
                 pieces.append((col, row, pw, ph))
                 row += ph
             col += pw
+
+    pieces = []
+    for c, r, w, h in rects:
+        if h > w:
+            split(c, r + h - 1, w, 1)
+            h -= 1
+        if h:
+            split(c, r, w, h)
     return sorted(pieces, key=lambda p: (p[0], p[1]))
 
 
@@ -416,7 +420,7 @@ class LevelBuild:
         padded = [" " * int(round((longest - len(l)) / 2.0)) + l for l in lines]
         lean = min(int(round((longest - 1) * CARD_GLYPH / 2.0 / GRID)), 3)
         zone_col = col - lean
-        half = lean + 2
+        half = lean + 1
         h = int(opts.get("h", 5 if len(lines) <= 3 else 7))
         card_name = "Card%s%d" % (self.name, len(self.cards) + 1)
         self.cards[card_name] = A.card(card_name, padded)
