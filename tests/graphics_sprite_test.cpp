@@ -120,6 +120,27 @@ TEST_F(Pictures, AMissingPictureDrawsTheErrorPictureAndIsTriedOnlyOnce)
     EXPECT_EQ(LogErrorCalls(), logsBefore + 2);
 }
 
+TEST_F(Pictures, APictureIsDrawnTheRightWayUp)
+{
+    // Top half red, bottom half blue, as the file stores it (top row first).
+    std::vector<uint8_t> rgba = SolidPicture(4, 4, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+    for (int i = 0; i < 8; ++i)
+    {
+        rgba[i * 4 + 0] = 255;
+        rgba[i * 4 + 2] = 0;
+    }
+    WritePng((dir->root / "Assets" / "Pictures" / "Halves.png").string(), 4, 4, rgba);
+    GameObject* obj = PlacedObject(0.0f, 0.0f, 40.0f, 40.0f);
+    new Sprite(obj, "Halves.png", 0, 0, 0.0f);
+    AddObject(obj);
+    obj->Update(0.0f);
+    DrawSceneOnly();
+    const int cx = kGlWindowWidth / 2;
+    const int cy = static_cast<int>(Renderer::viewportSize.y) / 2;
+    ExpectColor(ScenePixel(0, cx, cy + 15), glm::vec3(1.0f, 0.0f, 0.0f), "upper half");
+    ExpectColor(ScenePixel(0, cx, cy - 15), glm::vec3(0.0f, 0.0f, 1.0f), "lower half");
+}
+
 TEST_F(Pictures, TintMultipliesThePictureAndAlphaZeroDrawsNothing)
 {
     WritePicture(*dir, "White.png", 4, 4, glm::vec4(1.0f));

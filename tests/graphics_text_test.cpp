@@ -13,8 +13,8 @@ namespace
 {
 const FontDesc kFont{"FixtureText.png", 13, 94};
 
-// A 13 x 8 sheet of 4 x 4 cells: 'a' white, 'b' red, '}' green (code 126, the last glyph of 94),
-// every other cell transparent.
+// A 13 x 8 sheet of 4 x 4 cells: 'a' white, 'b' red, '}' green (code 125, the last of 94 glyphs),
+// 'c' white in its upper half only; every other cell transparent.
 void WriteFontSheet(const ScopedGameDir& dir)
 {
     const int cell = 4;
@@ -38,6 +38,13 @@ void WriteFontSheet(const ScopedGameDir& dir)
     paint('a', glm::vec3(1.0f));
     paint('b', glm::vec3(1.0f, 0.0f, 0.0f));
     paint('}', glm::vec3(0.0f, 1.0f, 0.0f));
+    // 'c' only in the upper half of its cell.
+    {
+        const int g = 'c' - 32;
+        for (int y = (g / 13) * cell; y < (g / 13) * cell + cell / 2; ++y)
+            for (int x = (g % 13) * cell; x < (g % 13 + 1) * cell; ++x)
+                std::fill_n(&rgba[(static_cast<size_t>(y) * w + x) * 4], 4, uint8_t{255});
+    }
     std::filesystem::create_directories(dir.root / "Assets" / "Pictures");
     WritePng((dir.root / "Assets" / "Pictures" / kFont.picture).string(), w, h, rgba);
 }
@@ -100,6 +107,14 @@ TEST_F(TextDrawing, EachCharacterIsOneCellWideQuadStartingCentredOnThePosition)
     ExpectColor(At(0.0f, 9.0f), white, "a's top");
     ExpectColor(At(0.0f, 17.0f), black, "above a");
     ExpectColor(At(0.0f, -17.0f), black, "below a");
+}
+
+TEST_F(TextDrawing, GlyphsAreDrawnTheRightWayUp)
+{
+    AddText("c", 0.0f, 0.0f, 40.0f, 40.0f);
+    DrawSceneOnly();
+    ExpectColor(At(0.0f, 12.0f), glm::vec3(1.0f), "upper half of c");
+    ExpectColor(At(0.0f, -12.0f), glm::vec3(0.0f), "lower half of c");
 }
 
 TEST_F(TextDrawing, LineBreaksAndTabsMoveTheNextGlyph)
