@@ -8,6 +8,7 @@
 #include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
+#include "graphics/ParticleEmitter.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
@@ -63,6 +64,20 @@ TEST_F(HazardTest, TheSpringboardReflectsTheTouchingAxisCappedAtItsMaximum)
         game.PlacePlayer(glm::vec2(0.0f, 100.0f));
         game.Run(10);
     }
+}
+
+TEST_F(HazardTest, TheSpringboardThrowsDustUpFromItsTopFaceUnderThePlayer)
+{
+    game.PlacePlayer(glm::vec2(710.0f, 158.0f), glm::vec2(0.0f, -500.0f));
+    game.Step();
+    const ParticleEmitter* dust =
+        FindByName("SPRING")->GetComponent<ParticleEmitter>(CtParticleEmitter);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->triggered);
+    // 5 units under the top face (25 above the centre), at the player's x.
+    EXPECT_NEAR(dust->settings.positionOffset.x, game.PlayerPosition().x - 700.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(dust->settings.positionOffset.y, 20.0f);
+    EXPECT_FLOAT_EQ(dust->settings.direction.y, 0.9f * 500.0f);
 }
 
 TEST_F(HazardTest, SpikesHurtByThreeOncePerBlinkWhileTheyAreTouched)

@@ -8,6 +8,7 @@
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "graphics/Camera.h"
+#include "graphics/ParticleEmitter.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -111,6 +112,43 @@ TEST_F(PlayerTest, AJumpAFrameAfterWalkingOffALedgeDoesNothing)
     game.driver->input.KeyDown(SDLK_SPACE);
     game.Step();
     EXPECT_LT(game.PlayerVelocity().y, falling);
+}
+
+TEST_F(PlayerTest, LandingThrowsDustAtTheFeetInTheColourOfTheSurface)
+{
+    Settle();
+    game.PlacePlayer(glm::vec2(-100.0f, 300.0f));
+    game.Run(5);
+    ASSERT_TRUE(playerAirborne);
+    while (playerAirborne)
+        game.Step();
+    const ParticleEmitter* dust = game.Player()->GetComponent<ParticleEmitter>(CtParticleEmitter);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->triggered);
+    EXPECT_NEAR(landingPoint.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(landingPoint.y, 50.0f, 1e-3f);
+    ASSERT_EQ(dust->settings.colors.size(), 1u);
+    EXPECT_EQ(dust->settings.colors[0], glm::vec3(0.3f, 0.6f, 0.3f));
+    // The dust stays where it was thrown while the player runs on (the offset is set before the
+    // frame's move, so it trails by one frame's run).
+    game.driver->input.KeyDown('d');
+    game.Run(20);
+    EXPECT_NEAR(game.PlayerPosition().x + dust->settings.positionOffset.x, -100.0f,
+                200.0f * GameplayFixture::kDt + 1e-3f);
+    EXPECT_GT(game.PlayerPosition().x, -40.0f);
+}
+
+TEST_F(PlayerTest, AFallingBlockTrailsDustAndOneAtRestDoesNot)
+{
+    GameObject* box = FindByName("BOX");
+    const ParticleEmitter* dust = box->GetComponent<ParticleEmitter>(CtParticleEmitter);
+    ASSERT_NE(dust, nullptr);
+    game.Run(60);
+    EXPECT_FALSE(dust->triggered);
+    TransformOf(box)->position.y += 200.0f;
+    TransformOf(box)->dirty = true;
+    game.Run(3);
+    EXPECT_TRUE(dust->triggered);
 }
 
 // The standing angle of a 100 x 100 surface: 53 to 127 degrees, both exclusive.

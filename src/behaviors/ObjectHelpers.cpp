@@ -3,6 +3,7 @@
 #include "audio/SoundEmitter.h"
 #include "graphics/Animation.h"
 #include "graphics/Color.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "graphics/Text.h"
@@ -75,17 +76,44 @@ void PlayInterfaceMusic(int alias)
     emitter->playMusic(alias);
 }
 
-void StartEmission(GameObject* obj) {}
+namespace
+{
+ParticleEmitter* ParticlesOf(const GameObject* obj)
+{
+    return obj ? obj->GetComponent<ParticleEmitter>(CtParticleEmitter) : nullptr;
+}
+}
 
-void SetEmissionOffset(GameObject* obj, glm::vec2 offset) {}
+void StartEmission(GameObject* obj)
+{
+    if (ParticleEmitter* emitter = ParticlesOf(obj))
+        emitter->Trigger();
+}
 
-void SetEmissionDirection(GameObject* obj, glm::vec2 direction) {}
+void SetEmissionOffset(GameObject* obj, glm::vec2 offset)
+{
+    if (ParticleEmitter* emitter = ParticlesOf(obj))
+        emitter->settings.positionOffset = offset;
+}
 
-void SetEmissionColor(GameObject* obj, glm::vec3 color) {}
+void SetEmissionDirection(GameObject* obj, glm::vec2 direction)
+{
+    if (ParticleEmitter* emitter = ParticlesOf(obj))
+        emitter->settings.direction = direction;
+}
+
+void SetEmissionColor(GameObject* obj, glm::vec3 color)
+{
+    if (ParticleEmitter* emitter = ParticlesOf(obj))
+        emitter->SetParticleColors(color);
+}
 
 float EmissionLength(const GameObject* obj, float fallback)
 {
-    return fallback;
+    const ParticleEmitter* emitter = ParticlesOf(obj);
+    if (!emitter)
+        return fallback;
+    return emitter->settings.vortex ? 0.0f : emitter->settings.cycle + emitter->settings.lifetime;
 }
 
 namespace

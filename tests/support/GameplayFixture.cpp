@@ -94,7 +94,8 @@ void WriteArchetypes(const ScopedGameDir& dir)
     write("Box", R"("Transform":{"scale":[50,50]},"SpriteNum":1,"Sprite":[)" +
                      ColorSprite("[0.6,0.4,0.2]") +
                      R"(],"Behavior":{"type":2},"Physics":{"mass":1,"isGrav":true},)"
-                     R"("Collider":{"shape":"Box"})");
+                     R"("Collider":{"shape":"Box"},)" +
+                     std::string(kTriggerParticles));
     write("Spikes", R"("Transform":{"scale":[100,50]},"SpriteNum":1,"Sprite":[)" +
                         ColorSprite("[0.7,0.7,0.7]") +
                         R"(],"Behavior":{"type":7},"Physics":{"mass":0},)"
