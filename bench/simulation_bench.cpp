@@ -52,23 +52,27 @@ void WriteArchetypes(const fs::path& objects)
         Write(objects / (name + "Object.json"), "{\"_Name\":\"" + name + "\"," + body + "}");
     };
     const std::string solid = R"("Collider":{"isStatic":true,"shape":"Box"})";
+    // The dust and bursts the behaviours trigger.
+    const std::string dust = R"(,"Particles":{"count":10,"emit":true,"cycle":0.1,"lifetime":0.45,)"
+                             R"("scale":12,"growth":-20,"degreeOffset":150,"C_numColors":1,)"
+                             R"("Colors":[[0.8,0.9,1]],"Direction":[0,70]})";
     const std::string ghost = R"("Collider":{"isStatic":true,"isGhost":true,"shape":"Box"})";
     archetype("PLAYER", R"("Transform":{"scale":[60,100]},"SpriteNum":3,"Sprite":[)" + Color("[1,0,0]") +
                             "," + Color("[0,0,0]") + "," + Color("[0,0,1]") +
                             R"(],"Physics":{"mass":1,"isGrav":true},"Collider":{"shape":"Box"},)"
-                            R"("SoundEmitter":{})");
+                            R"("SoundEmitter":{})" + dust);
     archetype("GROUND", R"("Transform":{"scale":[100,100]},"SpriteNum":1,"Sprite":[)" +
                             Color("[0.3,0.6,0.3]") + R"(],"Physics":{"mass":0},)" + solid);
     archetype("Block", R"("Transform":{"scale":[100,100]},"SpriteNum":1,"Sprite":[)" +
                            Color("[0.8,0.4,0.1]") + R"(],"Physics":{"mass":0},)" + solid);
     archetype("Box", R"("Transform":{"scale":[50,50]},"SpriteNum":1,"Sprite":[)" + Color("[0.6,0.4,0.2]") +
-                         R"(],"Physics":{"mass":1,"isGrav":true},"Collider":{"shape":"Box"})");
+                         R"(],"Physics":{"mass":1,"isGrav":true},"Collider":{"shape":"Box"})" + dust);
     archetype("Spikes", R"("Transform":{"scale":[100,50]},"SpriteNum":1,"Sprite":[)" +
                             Color("[0.7,0.7,0.7]") + R"(],"Physics":{"mass":0},)" + solid);
     archetype("Spring", R"("Transform":{"scale":[100,50]},"SpriteNum":1,"Sprite":[)" +
-                            Color("[0.9,0.9,0.2]") + R"(],"Physics":{"mass":0},)" + ghost);
+                            Color("[0.9,0.9,0.2]") + R"(],"Physics":{"mass":0},)" + ghost + dust);
     archetype("Coin", R"("Transform":{"scale":[40,40]},"SpriteNum":1,"Sprite":[)" + Color("[1,0.8,0]") +
-                          "]," + ghost);
+                          "]," + ghost + dust);
     archetype("CheckPoint", R"("Transform":{"scale":[50,100]},"SpriteNum":3,"Sprite":[)" +
                                 Color("[0,1,0]") + "," + Color("[0,0.5,0]") + "," + Color("[0.5,0.5,0.5]") +
                                 "]," + ghost);
