@@ -105,7 +105,7 @@ def odd_parts(n):
     return [half, half] if half % 2 == 1 else [half - 1, half + 1]
 
 
-def rectangles(cells):
+def rectangles(cells, split_tall=True):
     """Covers a set of (col, row) cells with rectangles (col, row, w, h) of odd sizes, floors
     first: row runs, merged downwards while they match. A piece taller than it is wide gives
     its top row a piece of its own, so that standing on it counts as standing (the player
@@ -151,7 +151,7 @@ def rectangles(cells):
 
     pieces = []
     for c, r, w, h in rects:
-        if h > w:
+        if h > w and split_tall:
             split(c, r + h - 1, w, 1)
             h -= 1
         if h:
@@ -323,7 +323,7 @@ class LevelBuild:
                 for col, row in self.where(ch):
                     self.put(archetype, self.world(col, row), behavior=behavior, name=name)
             elif kind == "ground":
-                pieces = rectangles(set(self.where(ch)))
+                pieces = rectangles(set(self.where(ch)), split_tall=not name)
                 if name and len(pieces) != 1:
                     self.fail("named ground %r must be one rectangle of odd size" % name)
                 for col, row, w, h in pieces:
@@ -367,7 +367,10 @@ class LevelBuild:
                 col, row, w, h = self.zone("CameraZone", ch, opts, None, 1, 1)
                 x, y = self.world(col, row)
                 look = (x + float(opts.get("dx", 0)) * GRID, y + float(opts.get("dy", 0)) * GRID)
-                behavior = {"type": 5, "Position": {"pos": list(look), "lerp": 0, "mode": 0},
+                # Instant parts only: an eased one holds the camera until it arrives, and a
+                # zoom multiplies the view every time the zone is entered.
+                behavior = {"type": 5, "Position": {"pos": list(look), "lerp": 0,
+                                                    "mode": 2 if "follow" in opts else 0},
                             "Scale": {"scale": [1, 1], "lerp": 0, "mode": 2},
                             "Rotation": {"rot": float(opts.get("rot", 0)), "lerp": 0,
                                          "mode": 0 if "rot" in opts else 2},
