@@ -51,7 +51,8 @@ protected:
         camera = Camera{};
         camera.mode = Idle; // as after any frame of a running game
         savedCamera = {{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, FLT_MAX};
-        savedState = StateManager::current;
+        if (StateManager::current != &level) // set-up may run again for each case of a table
+            savedState = StateManager::current;
         StateManager::current = &level;
         driver = std::make_unique<FrameDriver>();
     }

@@ -8,10 +8,13 @@
 #include "behaviors/Collectable.h"
 #include "behaviors/CursorBehavior.h"
 #include "behaviors/DamageBehavior.h"
+#include "behaviors/DynamicBehavior.h"
+#include "behaviors/FadeBehavior.h"
 #include "behaviors/FrameBehavior.h"
 #include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/PlayerBehavior.h"
 #include "behaviors/SpeechBehavior.h"
+#include "behaviors/TimerBehavior.h"
 #include "behaviors/UIPopUpBehavior.h"
 #include "behaviors/WinConditionBehavior.h"
 #include "graphics/CameraZone.h"
@@ -116,23 +119,32 @@ Behavior* ReadBehavior(GameObject* obj, const Json::Value& block)
         built = new FrameBehavior(obj);
         break;
     case 1:  // DynamicBehavior: the waypoints; no behaviour for "Size" below 1
-        ReadWaypoints(block);
+    {
+        WaypointBlock w = ReadWaypoints(block);
+        if (!w.waypoints.empty())
+            built = new DynamicBehavior(obj, std::move(w.waypoints), w.onContact);
         break;
+    }
     case 2:  // BlockBehavior
     {
         const Permissions p = ReadPermissions(block);
         built = new BlockBehavior(obj, p.copyFlags, p.limit);
         break;
     }
-    case 3:  // FadeBehavior
-        ReadPermissions(block);
-        block["Offset"].asFloat();
-        block["Time"].asFloat();
+    case 3:  // FadeBehavior: visible and invisible for the same "Time"
+    {
+        const Permissions p = ReadPermissions(block);
+        const float offset = block["Offset"].asFloat();
+        const float time = block["Time"].asFloat();
+        built = new FadeBehavior(obj, offset, time, time, p.copyFlags, p.limit);
         break;
+    }
     case 4:  // TimerBehavior: its limit stays 1 whatever "Limit" says
-        ReadPermissions(block);
-        block["Time"].asFloat();
+    {
+        const Permissions p = ReadPermissions(block);
+        built = new TimerBehavior(obj, block["Time"].asFloat(), p.copyFlags);
         break;
+    }
     case 5:  // CameraBehavior
     {
         const CameraBlock c = ReadCameraBlock(block);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "behaviors/Behavior.h"
+
+// A platform that, once the player has touched it, rocks ever faster for `time` seconds and then
+// disappears. The player stands on it. States: 1 set-up, 2 waiting for the player, 3 running out.
+// Needs a Transform and a Collider on its object.
+class TimerBehavior : public Behavior
+{
+public:
+    // Permissions come from the behaviour block; the paste limit is always 1.
+    TimerBehavior(GameObject* owner, float time, uint8_t copyFlags);
+
+    // Same permissions, time and time left; set up again on the new owner.
+    Component* Clone(GameObject* newOwner) const override;
+    void Update(float dt) override;
+
+    // Seconds the platform lasts once touched, and what is left of them.
+    float time = 0.0f;
+    float remaining = 0.0f;
+};
+
+// Which way the rocking of every timed platform is turning at the moment; one for all of them.
+extern bool wobbleUp;
+
+// The touch sound, through the "CURSOR" object's emitter.
+inline constexpr int kTimedPlatformSound = 5;
+
+// Contact callback of a timed platform: the player's first touch sounds and starts the countdown.
+void TimerContact(GameObject* self, GameObject* other);
