@@ -25,18 +25,18 @@ bool Differs(glm::vec2 a, glm::vec2 b)
 }
 
 CameraBehavior::CameraBehavior(GameObject* owner, glm::vec2 position, glm::vec2 scale,
-                               float rotation, Part positionPart, Part scalePart,
-                               Part rotationPart, bool release)
+                               float rotation, Change positionChange, Change scaleChange,
+                               Change rotationChange, bool release)
     : Behavior(owner, kSetUp, kSetUp), position(position), scale(scale), rotation(rotation),
-      scaleMode(scalePart.mode), positionMode(positionPart.mode), rotationMode(rotationPart.mode),
-      scaleLerp(scalePart.lerp), positionLerp(positionPart.lerp), rotationLerp(rotationPart.lerp),
+      scaleMode(scaleChange.mode), positionMode(positionChange.mode), rotationMode(rotationChange.mode),
+      scaleLerp(scaleChange.lerp), positionLerp(positionChange.lerp), rotationLerp(rotationChange.lerp),
       release(release)
 {
 }
 
 Component* CameraBehavior::Clone(GameObject* newOwner) const
 {
-    return new CameraBehavior(newOwner, position, scale, rotation, Part{}, Part{}, Part{}, false);
+    return new CameraBehavior(newOwner, position, scale, rotation, Change{}, Change{}, Change{}, false);
 }
 
 void CameraZoneContact(GameObject* self, GameObject* other)

@@ -32,14 +32,15 @@ extern SavedCamera savedCamera;
 class CameraBehavior : public Behavior
 {
 public:
-    struct Part
+    // How one of position, zoom and rotation changes: a CameraZoneMode and its easing value.
+    struct Change
     {
         int mode = CzUntouched;
         float lerp = 0.0f;
     };
 
     CameraBehavior(GameObject* owner, glm::vec2 position, glm::vec2 scale, float rotation,
-                   Part positionPart, Part scalePart, Part rotationPart, bool release);
+                   Change positionChange, Change scaleChange, Change rotationChange, bool release);
 
     // The same position, zoom and rotation with every part untouched: a pasted zone never moves
     // the camera.
