@@ -32,8 +32,13 @@ Kinds of the [objects] table (sizes w and h in tiles; zones are centred on their
     block   limit= [name=]                      copy    limit=        box
     cut     [name=]                             ground  name=         platform  limit=
     word    text= limit=                        card    text="line|line" [h=]
-    speech  text="line|line" w= h=              camera  w= h= [dx= dy=] (where the view centres)
+    speech  text="line|line" w= h=              camera  w= h= [dx= dy=] (where the view centres) | w= h= rot= follow (a leaning view)
     trigger action=destroy|spawn|start|ghost target= [target2=] [bool=] [time=] w= h=
+    label   text=  (a word painted in the level)     greencube  (the developer room's boss)
+    button  state= x= y= text=  (a HUD button to a game state, for the rooms)
+
+Header keys besides these: "file:" names the output when it is not <name>Level.json, and
+"kind: room" drops the goal and coin rules (the showcase and the developer room).
 """
 
 import re
@@ -380,12 +385,16 @@ class LevelBuild:
                 self.fail("unknown kind %r for %r" % (kind, ch))
         if self.speech:
             self.put("Speaker", (0, 0), name="GUIDE", text="", tint=[0.55, 1.0, 0.9])
-        # Cards share one name, so a card stays on screen until something removes it; a small
-        # trigger in front of every later sign takes the previous card away.
-        for left_col, row in sorted(wipers_needed)[1:]:
-            self.put("Trigger", self.world(left_col - 1, row + 2), scale=(1, 5),
-                     behavior={"type": 21, "Trigger_Type": 0, "Target": "UNIQUE_OBJECT_DO_NOT_STEAL",
-                               "Time": 0, "Destroy": 1})
+        # Cards share one name, so a card stays on screen until something removes it, and a
+        # card zone touched by anything but the player (a block pasted into it) removes the card
+        # on screen every frame. So in front of every later sign two small triggers take the
+        # previous card away and remove the previous sign's zone.
+        signs = sorted(wipers_needed)
+        for (left_col, row, _), (_, _, previous) in zip(signs[1:], signs):
+            for target in ("UNIQUE_OBJECT_DO_NOT_STEAL", previous):
+                self.put("Trigger", self.world(left_col - 1, row + 2), scale=(1, 5),
+                         behavior={"type": 21, "Trigger_Type": 0, "Target": target,
+                                   "Time": 0, "Destroy": 1})
 
     def moving(self, col, row, n, opts, name):
         if "path" in opts:
@@ -428,10 +437,11 @@ class LevelBuild:
         card_name = "Card%s%d" % (self.name, len(self.cards) + 1)
         self.cards[card_name] = A.card(card_name, padded)
         x, y = self.world(zone_col, row)
-        self.put("CardZone", (x, y + (h - 1) * GRID / 2), scale=(2 * half + 1, h),
+        zone_name = "CARDZONE_%d" % len(self.cards)
+        self.put("CardZone", (x, y + (h - 1) * GRID / 2), scale=(2 * half + 1, h), name=zone_name,
                  behavior={"type": 31, "Filename": card_name})
         self.put("Sign", self.world(col, row))
-        return (zone_col - half, row)
+        return (zone_col - half, row, zone_name)
 
     def death_zone(self):
         rows = [r for _, r in self.cells] or [0]
