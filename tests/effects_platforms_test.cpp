@@ -14,6 +14,7 @@
 #include "behaviors/DynamicBehavior.h"
 #include "behaviors/FadeBehavior.h"
 #include "behaviors/ObjectHelpers.h"
+#include "behaviors/PlayerBehavior.h"
 #include "behaviors/TimerBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/ParticleEmitter.h"
@@ -23,6 +24,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
+#include "support/GameplayFixture.h"
 #include "support/TestEnv.h"
 
 namespace
@@ -469,5 +471,44 @@ TEST_F(FadeScene, TheVanishSoundPlaysOncePerVanishingAndOnlyOnScreen)
         EXPECT_EQ(Heard(kFadeSound), 2 * c.sounds) << c.what;
         TearDown();
     }
+}
+
+// The real player, in the gameplay fixture's level: a fade block that comes back around it kills it.
+TEST(FadeBlockAndPlayer, APlayerStandingInsideAReturningBlockDies)
+{
+    GameplayFixture game;
+    game.EnterLevel();
+    game.Run(10);
+    fadeSoundPlayed = false;
+
+    auto* block = new GameObject("FADER");
+    block->SetArchetype("Fader");
+    new Transform(block, 0.0f, 3000.0f, 3000.0f, 200.0f, 200.0f);
+    new Sprite(block, 1, false, glm::vec3(0.3f), glm::vec3(0.0f));
+    Json::Value behaviour;
+    behaviour["type"] = 3;
+    behaviour["Time"] = 0.5;
+    ReadBehavior(block, behaviour);
+    new Physics(block, false, 0.0f);
+    new Collider(block, ColliderKind::Box, true, false);
+    AddObject(block);
+    game.Run(40); // gone, far away
+    auto* collider = block->GetComponent<Collider>(CtCollider);
+    ASSERT_TRUE(collider->isGhost);
+
+    // Moved over the player while invisible: nothing happens until it comes back.
+    auto* transform = block->GetComponent<Transform>(CtTransform);
+    transform->position = game.PlayerPosition();
+    transform->dirty = true;
+    game.Step();
+    EXPECT_GT(game.PlayerBehaviour()->health, 0);
+    for (int i = 0; i < 40 && collider->isGhost; ++i)
+        game.Step();
+    ASSERT_FALSE(collider->isGhost);
+    game.Run(5);
+    EXPECT_LE(game.PlayerBehaviour()->health, 0);
+    EXPECT_TRUE(game.Player()->GetComponent<Collider>(CtCollider)->isGhost);
+    game.Run(30);
+    EXPECT_EQ(game.PlayerBehaviour()->currentState, PlayerDead);
 }
 }
