@@ -26,3 +26,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+# CI also fuzzes each content reader for a minute (scripts/fuzz.sh); a developer's run stays fast.
+if [ "${CI:-}" = "true" ]; then
+  ./scripts/fuzz.sh
+fi

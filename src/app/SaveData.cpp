@@ -1,5 +1,6 @@
 #include "app/SaveData.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,21 @@ using SaveData::root;
 
 namespace
 {
+// A save file is the player's and may hold anything. These say whether the JSON library can read
+// a value as an int (a number out of int range, text or a list cannot) or as a number; a value that
+// cannot be read counts as missing, so one bad entry costs only itself.
+bool ReadsAsInt(const Json::Value& v)
+{
+    if (v.isNull() || v.isBool())
+        return true;
+    return v.isNumeric() && v.asDouble() >= INT_MIN && v.asDouble() <= INT_MAX;
+}
+
+bool ReadsAsNumber(const Json::Value& v)
+{
+    return v.isNull() || v.isBool() || v.isNumeric();
+}
+
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs, with $HOME expanded; empty if not set there.
 std::string XdgDocumentsFromUserDirs(const std::string& home)
 {
@@ -95,7 +111,7 @@ void LoadSaveData()
     const Json::Value& stored = root["Button Controls"];
     if (stored.isArray())
         for (int i = 0; i < ButtonMap::kCount && i < static_cast<int>(stored.size()); ++i)
-            if (stored[i].isNumeric())
+            if (stored[i].isNumeric() && ReadsAsInt(stored[i]))
                 ButtonMap::keys[i] = static_cast<KeyCode>(stored[i].asInt() & 0xFF);
 }
 
@@ -109,6 +125,9 @@ Json::Value& LevelEntry(int index)
         levels = Json::Value(Json::arrayValue);
     while (static_cast<int>(levels.size()) <= index)
         levels.append(Json::Value());
+    // An entry that is no record (a number, a list) gives way to one.
+    if (!levels[index].isObject())
+        levels[index] = Json::Value(Json::objectValue);
     return levels[index];
 }
 
@@ -127,10 +146,10 @@ void SaveLevelRecord(int levelIndex, int levelScore, float time)
 {
     if (levelIndex < 0)
         return;
-    const int top = root.isMember("Top") ? root["Top"].asInt() : 0;
+    const int top = root.isMember("Top") && ReadsAsInt(root["Top"]) ? root["Top"].asInt() : 0;
     const Json::Value* stored = StoredLevel(levelIndex);
-    const int storedScore = stored ? (*stored)["Score"].asInt() : 0;
-    const double storedTime = stored ? (*stored)["Time"].asDouble() : 0.0;
+    const int storedScore = stored && ReadsAsInt((*stored)["Score"]) ? (*stored)["Score"].asInt() : 0;
+    const double storedTime = stored && ReadsAsNumber((*stored)["Time"]) ? (*stored)["Time"].asDouble() : 0.0;
 
     if (top < levelIndex + 1)
         root["Top"] = Json::UInt(levelIndex + 1);
@@ -214,17 +233,17 @@ bool WriteSaveData()
 
 int GetTop()
 {
-    return root.isMember("Top") ? root["Top"].asInt() : -1;
+    return root.isMember("Top") && ReadsAsInt(root["Top"]) ? root["Top"].asInt() : -1;
 }
 
 float GetLevelTime(int index)
 {
     const Json::Value* stored = StoredLevel(index);
-    return stored ? (*stored)["Time"].asFloat() : 0.0f;
+    return stored && ReadsAsNumber((*stored)["Time"]) ? (*stored)["Time"].asFloat() : 0.0f;
 }
 
 float GetLevelScore(int index)
 {
     const Json::Value* stored = StoredLevel(index);
-    return stored ? (*stored)["Score"].asFloat() : 0.0f;
+    return stored && ReadsAsNumber((*stored)["Score"]) ? (*stored)["Score"].asFloat() : 0.0f;
 }

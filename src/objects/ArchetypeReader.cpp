@@ -1,5 +1,6 @@
 #include "objects/ArchetypeReader.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "audio/SoundEmitter.h"
@@ -52,8 +53,9 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
         const Json::Value& text = element["text"];
         s.text = text["name"].asString();
         s.font = text["font"].asString() + "Text.png";
-        s.charCount = text["cnum"].asInt();
-        s.columnsOfFont = text["cols"].asInt();
+        // A negative count is no count: the font then has no glyphs and its text draws nothing.
+        s.charCount = std::max(0, text["cnum"].asInt());
+        s.columnsOfFont = std::max(0, text["cols"].asInt());
     }
     return s;
 }

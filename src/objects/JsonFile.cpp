@@ -13,7 +13,15 @@ Json::Value ReadJsonFile(const std::string& path)
     Json::CharReaderBuilder builder;
     Json::Value root;
     std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors))
-        throw ReaderError(path + ": " + errors);
+    try
+    {
+        if (!Json::parseFromStream(builder, in, &root, &errors))
+            throw ReaderError(path + ": " + errors);
+    }
+    catch (const Json::Exception& error)
+    {
+        // The parser throws instead of failing on some input, such as lists nested too deep.
+        throw ReaderError(path + ": " + error.what());
+    }
     return root;
 }

@@ -1,0 +1,73 @@
+// The level reader on any level file, with the shipped archetypes to place: it lists the objects,
+// or stops with a ReaderError naming the level or the archetype file at fault.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzGameDir.h"
+#include "objects/GameObject.h"
+#include "objects/JsonFile.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+
+namespace
+{
+// Every name of "filenames" places its archetype's "amount" again, so the counts multiply.
+bool PlacesTooMany(const Json::Value& level)
+{
+    if (!level.isObject() || !level["Archetypes"].isObject() || !level["Objects"].isObject())
+        return false;
+    const Json::Value& names = level["Archetypes"]["filenames"];
+    const Json::Value& objects = level["Objects"];
+    if (!names.isArray())
+        return false;
+    double placed = 0.0;
+    for (const Json::Value& name : names)
+        if (name.isString() && objects[name.asString()].isObject())
+        {
+            const Json::Value& amount = objects[name.asString()]["amount"];
+            if (amount.isNumeric())
+                placed += amount.asDouble();
+        }
+    return placed > 10.0 * FuzzGame::kMaxCount;
+}
+
+void Reset()
+{
+    DestroyAll();
+    ClearArchetypeCache();
+    if (endTransition)
+        delete endTransition;
+    endTransition = nullptr;
+    inputLocked = false;
+    respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzGame::Enter(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Json::Value level = FuzzGame::ParseInput(data, size);
+    if (FuzzGame::AsksTooMuch(level) || PlacesTooMany(level))
+        return -1;
+    FuzzGame::WriteInput("Assets/Levels/FuzzLevel.json", data, size);
+    try
+    {
+        ReadLevel("FuzzLevel.json");
+    }
+    catch (const ReaderError& error)
+    {
+        FuzzGame::ExpectNamesPath(error.what(), {"../Assets/Levels/FuzzLevel.json", "../Assets/Objects/"});
+    }
+    catch (const std::exception& error)
+    {
+        FuzzGame::Finding(std::string("the reader failed with no file named: ") + error.what());
+    }
+    Reset();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// The save file on any content: it loads, or the start stops with a ReaderError naming it. What
+// loaded then serves everything the game asks of it (bindings, records, the level select's texts,
+// a completed level, a new game, the text written at exit) without a failure of its own.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "FuzzGameDir.h"
+#include "app/SaveData.h"
+#include "input/Input.h"
+#include "objects/JsonFile.h"
+#include "ui/KeyLabels.h"
+#include "ui/LevelSelectRules.h"
+
+namespace
+{
+const char* const kSaveFile = "home/Documents/Velmora/Tessel/save.data";
+
+// The level select of a list of `count` levels shows each level's record and the arrows' targets.
+void ShowLevelSelect(int count)
+{
+    const int top = GetTop();
+    for (int i = 0; i < count; ++i)
+    {
+        FormatLevelTime(GetLevelTime(i));
+        FormatLevelScore(GetLevelScore(i));
+        RightArrowTarget(i, count, top);
+        LeftArrowTarget(i, count, top);
+        LevelSelectBackgroundFrame(count, i);
+    }
+    ContinueLevelIndex(top, count);
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    FuzzGame::Enter(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (FuzzGame::AsksTooMuch(FuzzGame::ParseInput(data, size)))
+        return -1;
+    FuzzGame::WriteInput(kSaveFile, data, size);
+    SetDefaultBindings();
+    try
+    {
+        LoadSaveData();
+    }
+    catch (const ReaderError& error)
+    {
+        FuzzGame::ExpectNamesPath(error.what(), {(FuzzGame::Root() / kSaveFile).string()});
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        FuzzGame::Finding(std::string("the reader failed with no file named: ") + error.what());
+    }
+
+    for (int action = 0; action < ButtonMap::kCount; ++action)
+    {
+        const KeyCode code = ButtonMap::keys[action];
+        InputState::queryAction(static_cast<ButtonMap::Button>(action), KeyFlag::Pressed);
+        KeyLabelText(code);
+        KeyLabelFrame(code, 3);
+    }
+    ShowLevelSelect(12);
+    // A completed level, at the index the file says was reached and at a fixed one.
+    const int top = GetTop();
+    SaveLevelRecord(top >= 0 && top < 64 ? top : 3, 250, 42.5f);
+    SaveLevelRecord(0, 0, 0.0f);
+    ShowLevelSelect(12);
+    SaveDataText();
+    ResetProgress();
+    ShowLevelSelect(12);
+    SaveDataText();
+    return 0;
+}
