@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "behaviors/UIPopUpBehavior.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "graphics/Text.h"
@@ -94,6 +95,43 @@ TEST_F(ReaderEdges, NegativeFontCountsGiveAFontWithoutGlyphs)
         EXPECT_NE(copy->GetComponent<Sprite>(CtSprite), nullptr);
         delete copy;
         delete sign;
+    }
+}
+
+// Found by both fuzzers: a pop-up (type 31) whose card file is missing left its half-built
+// behaviour in the owner's slot as the error unwound, and the owner then deleted it again.
+TEST_F(ReaderEdges, APopUpWhoseCardIsMissingStopsTheGameWithTheCardsPath)
+{
+    {
+        GameObject sign;
+        EXPECT_THROW(UIPopUpBehavior(&sign, "NoSuchCard"), ReaderError);
+        EXPECT_EQ(sign.components[CtBehavior], nullptr);
+    }
+
+    dir.WriteAsset("Objects/SignObject.json", R"({"_Name": "Sign", "Transform": {"scale": [50, 50]},
+        "Behavior": {"type": 31, "Filename": "NoSuchCard"}})");
+    dir.WriteAsset("Objects/PostObject.json", R"({"_Name": "Post", "Transform": {"scale": [50, 50]},
+        "Behavior": {"type": 2}})");
+    dir.WriteAsset("Levels/SignsLevel.json", R"({"Archetypes": {"size": 1, "filenames": ["Post"]},
+        "Objects": {"Post": {"amount": 1, "Names": ["P"], "Positions": [[0, 0]], "Scales": [[1, 1]],
+                             "Behavior": [{"type": 31, "Fil_name": "CardBlank"}]}}})");
+    for (const char* read : {"archetype", "level"})
+    {
+        SCOPED_TRACE(read);
+        ResetWorld();
+        try
+        {
+            if (std::string(read) == "archetype")
+                delete ReadArchetype("Sign");
+            else
+                ReadLevel("SignsLevel.json");
+            ADD_FAILURE() << "read";
+        }
+        catch (const ReaderError& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("../Assets/Objects/"), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(ObjectManager::objects.empty());
     }
 }
 

@@ -17,8 +17,19 @@ constexpr float kCardGap = 50.0f;
 UIPopUpBehavior::UIPopUpBehavior(GameObject* owner, const std::string& fileName)
     : Behavior(owner, PopUpSetUp, PopUpWatch)
 {
-    // The name with "Object.json" is taken as the whole file name of the card.
-    popup.reset(CreateFromArchetype(fileName + "Object.json"));
+    // The name with "Object.json" is taken as the whole file name of the card. A card file that
+    // cannot be read ends the game; this half-built behaviour must not stay in the owner's slot
+    // meanwhile, or the owner would delete it a second time as the error unwinds.
+    try
+    {
+        popup.reset(CreateFromArchetype(fileName + "Object.json"));
+    }
+    catch (...)
+    {
+        if (owner && owner->components[CtBehavior] == this)
+            owner->components[CtBehavior] = nullptr;
+        throw;
+    }
     if (!popup)
         return;
     popup->SetName(kPopUpName);

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     catch (const ReaderError& error)
     {
-        FuzzGame::ExpectNamesPath(error.what(), {"../Assets/Objects/FuzzObject.json",
-                                                 "../Assets/Levels/FuzzPlacesLevel.json"});
+        // The file itself, or a file it names (a pop-up's card is an archetype of its own).
+        FuzzGame::ExpectNamesPath(error.what(), {"../Assets/Objects/", "../Assets/Levels/FuzzPlacesLevel.json"});
     }
     catch (const std::exception& error)
     {
