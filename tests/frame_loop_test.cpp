@@ -157,6 +157,7 @@ TEST_F(FrameLoop, ClosingTheWindowAsksBeforeEndingTheLoop)
         "Archetypes": {"size": 1, "filenames": ["Panel"]},
         "Objects": {"Panel": {"amount": 1, "Names": ["ConfirmationWindow"], "Positions": [[0, 0]],
                               "Scales": [[1, 1]]}}})");
+    AddObject(new GameObject("CURSOR")); // something to answer the window with
     FrameDriver driver;
     driver.input.Quit();
     driver.Step(0.016f);

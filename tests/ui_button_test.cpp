@@ -198,6 +198,15 @@ TEST_F(ConfirmationTest, ClosingTheGameWindowTwiceOpensOneQuitConfirmation)
     EXPECT_FALSE(running);
 }
 
+TEST_F(ConfirmationTest, WithoutACursorToAnswerClosingTheGameWindowQuits)
+{
+    DestroyObject(FindByName("CURSOR"));
+    driver.input.Quit();
+    driver.Step(0.016f);
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(confirmationOpen);
+}
+
 TEST_F(ConfirmationTest, AWindowThatAStateSwitchRemovedNoLongerHoldsTheGame)
 {
     OpenConfirmation(nullptr, [](GameObject*) {});

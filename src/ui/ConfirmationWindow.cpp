@@ -80,7 +80,15 @@ ButtonAction ConfirmationWindow(ButtonAction guarded)
 
 void OpenQuitConfirmation()
 {
-    OpenConfirmation(nullptr, [](GameObject* button) { ChangeState(button, GsQuit); });
+    auto quit = [](GameObject* button) { ChangeState(button, GsQuit); };
+    // A screen without a cursor (the splash screen) could never answer the window, and the game
+    // would stand still behind it for good: there, closing the window quits as a yes would.
+    if (!FindByName("CURSOR"))
+    {
+        quit(nullptr);
+        return;
+    }
+    OpenConfirmation(nullptr, quit);
 }
 
 void closeConfirmation(GameObject* button)

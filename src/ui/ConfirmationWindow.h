@@ -23,7 +23,8 @@ extern bool savedInputEnabled;
 void OpenConfirmation(GameObject* button, const ButtonAction& guarded);
 // A button action that opens the window for `guarded`.
 ButtonAction ConfirmationWindow(ButtonAction guarded);
-// Closing the game window: the quit confirmation.
+// Closing the game window: the quit confirmation, or at once the quit itself on a screen
+// without a "CURSOR" to answer with.
 void OpenQuitConfirmation();
 
 // Lets the game go on: clears confirmationOpen, marks the window's objects for destruction and
