@@ -8,6 +8,7 @@
 #include "behaviors/ClipBoardBehavior.h"
 #include "behaviors/CursorBehavior.h"
 #include "behaviors/CutPaste.h"
+#include "behaviors/DynamicBehavior.h"
 #include "behaviors/FrameBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
@@ -398,15 +399,17 @@ TEST_F(CutPasteTest, APastedObjectThatIsCutAgainIsSimplyRemoved)
     ASSERT_NE(pasted, nullptr);
     GameObject* held = clipboardCopy;
 
-    // Cut without paste: it goes, and the clipboard keeps what it held.
+    // Cut without paste: it goes, listed after the cursor, in the very pass of the cut; the
+    // pasted list lets go of it at once, and the clipboard keeps what it held.
     Hover(kFreeGrid, 3);
     EXPECT_EQ(hoveredObject, pasted);
     Cut(kFreeGrid);
-    EXPECT_TRUE(pasted->destroy);
+    EXPECT_EQ(ObjectAt("CutPasteBlock", kFreeGrid), nullptr);
     EXPECT_TRUE(pastedObjects.empty());
     EXPECT_EQ(clipboardCopy, held);
-    Run(3);
-    EXPECT_EQ(ObjectAt("CutPasteBlock", kFreeGrid), nullptr);
+    Hover(kFree, 3);
+    Cut(kFree);
+    EXPECT_EQ(pastedObjects.size(), 1u);
 }
 
 TEST_F(CutPasteTest, PastingIsRefusedOverSolidCollidersAndWhileThePlayerIsInTheAir)
@@ -618,5 +621,71 @@ TEST_F(CutPasteTest, TheFrameShowsOnTheFirstHoverOfTheNextLevel)
     Hover(kCutPaste, 4);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
     EXPECT_FLOAT_EQ(highlightSprite->fill->alpha, 0.4f);
+}
+}
+
+namespace
+{
+TEST_F(CutPasteTest, APastedMovingPlatformFollowsItsArchetypesRouteNotTheLevels)
+{
+    // The archetype travels between (-800, -300) and (300, -300) at 100 units per second; the
+    // level places one that stands still and may be copied.
+    dir.WriteAsset("Objects/MovingPlatformObject.json",
+                   R"({"_Name":"MovingPlatform","Transform":{"scale":[200,20]},"SpriteNum":1,"Sprite":[)" +
+                       ColorSpriteEntry("[0.5,0.5,0.9]") +
+                       R"(],"Behavior":{"type":1,"Size":2,"Speeds":[1,1],"Durations":[0,0],)"
+                       R"("Positions":[[-8,-3],[3,-3]]},)"
+                       R"("Physics":{"mass":1},"Collider":{"isStatic":true,"shape":"Box"}})");
+    std::vector<Placement> objects = StandardObjects(false, false);
+    objects.insert(objects.begin() + 2, Placement("MovingPlatform", "LIFT", {0.0f, 600.0f}, {1.0f, 1.0f},
+                                                  BlockBehaviorText(false, true, true)));
+    Load(objects);
+    Hover(kFree, 3);
+    const glm::vec2 lift{0.0f, 600.0f};
+    Hover(lift, 2);
+    Copy(lift);
+    ASSERT_NE(clipboardCopy, nullptr);
+    const glm::vec2 spot{-800.0f, 600.0f};
+    Hover(spot, 3);
+    Cut(spot);
+    GameObject* pasted = ObjectAt("MovingPlatform", spot);
+    ASSERT_NE(pasted, nullptr);
+    const auto* route = pasted->GetComponent<DynamicBehavior>(CtBehavior);
+    ASSERT_NE(route, nullptr);
+    ASSERT_EQ(route->waypoints.size(), 2u);
+    EXPECT_EQ(route->waypoints[0].position, glm::vec2(-800.0f, -300.0f));
+    // Cuttable, not copyable, whatever the archetype's platform allows.
+    EXPECT_EQ(FlagsOf(pasted), CanCut);
+
+    // It heads for the archetype's first stop at once, and gets there.
+    Hover(kFree, 30);
+    const glm::vec2 moved = PositionOf(pasted);
+    EXPECT_LT(moved.y, spot.y);
+    const glm::vec2 toStop = glm::vec2(-800.0f, -300.0f) - spot;
+    EXPECT_GT(glm::dot(moved - spot, toStop), 0.0f);
+    Run(60 * 10);
+    EXPECT_EQ(route->target, 1);
+    // The level's platform stays where the level put it.
+    EXPECT_EQ(PositionOf(Find("LIFT")), lift);
+}
+}
+
+namespace
+{
+TEST_F(CutPasteTest, ASecondPressRightAfterACutNeverReachesTheCutObject)
+{
+    // The block is listed before the cursor, so it is deleted at the start of the next frame's
+    // update, before the cursor sees that frame's press.
+    Start();
+    Hover(kCutPaste, 2);
+    Cut(kCutPaste);
+    ClearSounds();
+    Copy(kCutPaste);
+    EXPECT_EQ(Find("CUT_PASTE"), nullptr);
+    // Over the empty place the press is a paste: the held block comes back there, once.
+    EXPECT_EQ(Heard(kCutCopySound), 0);
+    EXPECT_EQ(Heard(kPasteSound), 1);
+    EXPECT_NE(ObjectAt("CutPasteBlock", kCutPaste), nullptr);
+    EXPECT_EQ(clipboardCopy, nullptr);
 }
 }
