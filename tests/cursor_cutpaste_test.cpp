@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "graphics/Text.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
+#include "objects/JsonFile.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
@@ -687,5 +689,24 @@ TEST_F(CutPasteTest, ASecondPressRightAfterACutNeverReachesTheCutObject)
     EXPECT_EQ(Heard(kPasteSound), 1);
     EXPECT_NE(ObjectAt("CutPasteBlock", kCutPaste), nullptr);
     EXPECT_EQ(clipboardCopy, nullptr);
+}
+}
+
+namespace
+{
+TEST_F(CutPasteTest, ACursorWhoseParticleFileIsMissingStopsTheReadWithoutADoubleDelete)
+{
+    std::filesystem::remove(dir.root / "Assets" / "Objects" / "F_DragParticleObject.json");
+    GameObject cursor;
+    try
+    {
+        new CursorBehavior(&cursor);  // owned by the object if it were built
+        ADD_FAILURE() << "built without its drag particles";
+    }
+    catch (const ReaderError& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("F_DragParticleObject.json"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(cursor.components[CtBehavior], nullptr);
 }
 }
