@@ -14,6 +14,7 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
+#include "physics/Collider.h"
 #include "support/TestEnv.h"
 
 namespace
@@ -101,6 +102,25 @@ TEST_F(LevelTest, InstancesArePlacedInHundredsAndScaledFromTheirArchetype)
     EXPECT_EQ(made[1]->GetComponent<Transform>(CtTransform)->position,
               glm::vec2(-300.0f, 25.0f));
     EXPECT_EQ(made[1]->GetComponent<Transform>(CtTransform)->scale, glm::vec2(100.0f, 150.0f));
+}
+
+// Without Physics nothing refits a box later, so a scaled wall must collide at its placed size,
+// not at its archetype's.
+TEST_F(LevelTest, AScaledObjectWithoutPhysicsCollidesAtItsPlacedSize)
+{
+    dir.WriteAsset("Objects/WallObject.json", R"({"_Name": "Wall",
+        "Transform": {"scale": [50, 50]}, "Collider": {"shape": "Box", "isStatic": true}})");
+    Level("WallLevel.json", R"({
+        "Archetypes": {"size": 1, "filenames": ["Wall"]},
+        "Objects": {"Wall": {"amount": 1, "Names": ["WALL"], "Positions": [[1, 1]],
+                             "Scales": [[4, 2]]}}})");
+    const std::vector<GameObject*> made = ReadLevel("WallLevel.json");
+    ASSERT_EQ(made.size(), 1u);
+    UpdateObjects(0.016f);
+    const Collider* box = made[0]->GetComponent<Collider>(CtCollider);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->BoxSize(), glm::vec2(200.0f, 100.0f));
+    EXPECT_EQ(box->boxMin, glm::vec2(0.0f, 50.0f));
 }
 
 TEST_F(LevelTest, OnlyTheListedArchetypesAreCreatedInTheirOrder)

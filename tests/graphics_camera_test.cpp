@@ -86,6 +86,23 @@ TEST_F(CameraTest, AnEasedMoveClosesTheGapAtItsRateAndNeverEndsByItself)
     EXPECT_EQ(camera.mode, Animating);
 }
 
+// Near a target of 100 the eased step drops below what a float can add long before the gap
+// reaches the arrival threshold; the move then arrives instead of holding the camera forever.
+TEST_F(CameraTest, AnEasedMoveArrivesOnceItsStepNoLongerChangesTheFloat)
+{
+    MoveCameraTo(100.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 60 * 60 && camera.mode == Animating; ++i)
+        UpdateCamera(1.0f / 60.0f);
+    EXPECT_EQ(camera.position.x, 100.0f);
+    EXPECT_EQ(camera.mode, Idle);
+
+    // Paused frames move nothing and end nothing.
+    MoveCameraTo(200.0f, 0.0f, 0.0f);
+    UpdateCamera(0.0f);
+    EXPECT_EQ(camera.position.x, 100.0f);
+    EXPECT_EQ(camera.mode, Animating);
+}
+
 TEST_F(CameraTest, ALerpOfNinetyIsTenTimesSlowerAndAHundredNeverMoves)
 {
     MoveCameraTo(100.0f, 0.0f, 90.0f);

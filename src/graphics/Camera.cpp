@@ -12,13 +12,20 @@ namespace
 {
 const float kArrived = 1.1920929e-7f;
 
-// One easing step; snaps onto the target once the gap (before the step) is negligible.
+// One easing step; snaps onto the target once the gap (before the step) is negligible, or once
+// the step has become too small to change a float at all: near a large target that happens while
+// the gap is still far above kArrived, and the move would never end, keeping the camera in the
+// eased claim for good (the player could never take it back).
 float Step(float v, float target, float lerp, float dt)
 {
     const float gap = target - v;
     if (std::fabs(gap) < kArrived)
         return target;
-    return v + gap * 0.01f * (100.0f - lerp) * dt;
+    const float increment = gap * 0.01f * (100.0f - lerp) * dt;
+    const float next = v + increment;
+    if (increment != 0.0f && next == v)
+        return target;
+    return next;
 }
 
 bool Differs(glm::vec2 a, glm::vec2 b)

@@ -11,6 +11,7 @@
 #include "objects/ObjectManager.h"
 #include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
+#include "physics/Collider.h"
 
 std::vector<std::string> levelList;
 glm::vec2 respawnPoint{0.0f, 0.0f};
@@ -85,6 +86,10 @@ GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
     t->scale *= scale;
     t->dirty = true;
     obj->startPosition = position;
+    // The box was sized from the archetype's scale; an object without Physics would keep that
+    // size for good, so it is fitted to the placed size here.
+    if (Collider* collider = obj->GetComponent<Collider>(CtCollider))
+        collider->FitToTransform();
 
     // The level's behaviour replaces the archetype's, and without one the object has none; an
     // archetype without a behaviour never gets one from the level.

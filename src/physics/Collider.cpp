@@ -157,28 +157,34 @@ void Collider::Update(float dt)
 
     // Objects with Physics are dirty here every frame (Physics moved them after the Transform's
     // own update); the others keep the size they had when they were built.
-    if (t->dirty && fitToTransform && shape)
-    {
-        glm::vec2 cells;
-        if (ShownTextCells(*owner, cells))
-        {
-            // The first glyph is centred on the position, the text runs right and each further
-            // line one cell lower: the box covers every glyph.
-            shape->boxSize = cells * t->scale;
-            centreOffset = (cells - 1.0f) * t->scale * glm::vec2(0.5f, -0.5f);
-        }
-        else
-        {
-            shape->boxSize = t->scale;
-            centreOffset = {0.0f, 0.0f};
-        }
-    }
+    if (t->dirty)
+        FitToTransform();
 
     // HUD objects collide in world space, where they are seen.
     glm::vec2 centre = t->position + centreOffset;
     if (t->isHUD)
         centre += camera.appliedPosition;
     boxMin = centre - glm::abs(BoxSize()) * 0.5f;
+}
+
+void Collider::FitToTransform()
+{
+    const Transform* t = TransformOf(owner);
+    if (!t || !fitToTransform || !shape)
+        return;
+    glm::vec2 cells;
+    if (ShownTextCells(*owner, cells))
+    {
+        // The first glyph is centred on the position, the text runs right and each further
+        // line one cell lower: the box covers every glyph.
+        shape->boxSize = cells * t->scale;
+        centreOffset = (cells - 1.0f) * t->scale * glm::vec2(0.5f, -0.5f);
+    }
+    else
+    {
+        shape->boxSize = t->scale;
+        centreOffset = {0.0f, 0.0f};
+    }
 }
 
 void Collider::Draw()

@@ -70,6 +70,11 @@ public:
     // The green outline of the box while the collider outlines are switched on.
     void Draw() override;
 
+    // Sizes the box from the Transform scale, or from the text the object shows. Update does it
+    // while the Transform is dirty (every frame for objects with Physics); the level reader does
+    // it once after placing an object, so a scaled object without Physics collides at its size.
+    void FitToTransform();
+
     // Appends to the callback list. Behaviours call it once, in their first update.
     void AddContactCallback(ContactCallback callback);
 
