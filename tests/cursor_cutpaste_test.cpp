@@ -16,6 +16,7 @@
 #include "behaviors/StatusBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/Color.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
 #include "input/Input.h"
@@ -50,6 +51,14 @@ uint8_t LimitOf(const GameObject* obj)
 {
     const auto* b = obj ? dynamic_cast<const CopyBehavior*>(obj->components[CtBehavior]) : nullptr;
     return b ? b->limit : 0;
+}
+
+// Whether the particle object's emitter was set off and has not finished its cycle yet.
+bool Triggered(const char* name)
+{
+    const GameObject* obj = FindByName(name);
+    const auto* emitter = obj ? obj->GetComponent<ParticleEmitter>(CtParticleEmitter) : nullptr;
+    return emitter && emitter->triggered;
 }
 
 std::string ShownText(const GameObject* obj)
@@ -170,6 +179,8 @@ TEST_F(CutPasteTest, CutTakesTheBlockAndAPasteMakesAFreshHalfTransparentInstance
     EXPECT_TRUE(block->destroy);
     EXPECT_EQ(Heard(kCutCopySound), 1);
     EXPECT_EQ(PositionOf(Find(kCutParticleName)), kCutPaste);
+    EXPECT_TRUE(Triggered(kCutParticleName));
+    EXPECT_FALSE(Triggered(kCopyParticleName));
     // The block is on its way out: the pass after the cut no longer hovers it.
     EXPECT_EQ(hoveredObject, nullptr);
 
@@ -208,6 +219,11 @@ TEST_F(CutPasteTest, CutTakesTheBlockAndAPasteMakesAFreshHalfTransparentInstance
     const glm::vec2 drag = PositionOf(Find(kDragParticleName));
     EXPECT_NEAR(drag.x, (2.0f * kFreeGrid.x + cursor.x) / 3.0f, 1e-3f);
     EXPECT_NEAR(drag.y, (2.0f * kFreeGrid.y + cursor.y) / 3.0f, 1e-3f);
+    // ... in the ghost's colour.
+    EXPECT_TRUE(Triggered(kDragParticleName));
+    const auto* dragEmitter = Find(kDragParticleName)->GetComponent<ParticleEmitter>(CtParticleEmitter);
+    ASSERT_EQ(dragEmitter->settings.colors.size(), 1u);
+    EXPECT_EQ(dragEmitter->settings.colors[0], glm::vec3(0.8f, 0.4f, 0.1f));
     // Over a selectable object it hides and stays put. The cursor acts on the pass before its
     // update, so on the first frame over the object the ghost still moved under it.
     Hover(kCutOnly, 2);
@@ -224,6 +240,7 @@ TEST_F(CutPasteTest, CutTakesTheBlockAndAPasteMakesAFreshHalfTransparentInstance
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(Heard(kPasteSound), 1);
     EXPECT_EQ(PositionOf(Find(kPasteParticleName)), kFreeGrid);
+    EXPECT_TRUE(Triggered(kPasteParticleName));
     // A fresh instance of the archetype: its own behaviour, none of the level's name.
     EXPECT_EQ(pasted->name, "");
     EXPECT_NE(pasted->GetComponent<BlockBehavior>(CtBehavior), nullptr);
@@ -269,6 +286,7 @@ TEST_F(CutPasteTest, EachPermissionDecidesWhatACutOrCopyDoes)
         // The sound and the particles whatever the object allowed.
         EXPECT_EQ(Heard(kCutCopySound), 1);
         EXPECT_EQ(PositionOf(Find(c.cut ? kCutParticleName : kCopyParticleName)), c.at);
+        EXPECT_TRUE(Triggered(c.cut ? kCutParticleName : kCopyParticleName));
         EXPECT_EQ(target->destroy, c.removed);
         EXPECT_EQ(clipboardCopy != nullptr, c.stored);
         EXPECT_EQ(ghostObject != nullptr, c.stored);
