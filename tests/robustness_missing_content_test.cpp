@@ -1,0 +1,508 @@
+// One shipped file at a time removed or spoilt in a copy of Assets/, and the real game started on
+// it: a picture falls back to the error picture and a sound to silence, and the game plays on and
+// ends normally; any other content file stops the start with "Error from reader: " and its path,
+// and status 1. Nothing crashes. The files to break are chosen from what the content names, so
+// the table follows whatever Assets/ holds.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <json/reader.h>
+
+#include "app/FrameDriver.h"
+#include "app/Game.h"
+#include "app/StateManager.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Texture.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Tests start in bin/, beside the shipped Assets/ and the game.
+const fs::path kShipped = fs::current_path().parent_path() / "Assets";
+const fs::path kGame = fs::current_path() / "tessel";
+const char* const kSavePath = "home/Documents/Velmora/Tessel/save.data";
+
+// ---- The content, read to choose what to break -------------------------------------------
+
+Json::Value ReadShipped(const std::string& relativePath)
+{
+    std::ifstream in(kShipped / relativePath, std::ios::binary);
+    Json::CharReaderBuilder builder;
+    Json::Value value;
+    std::string errors;
+    if (!in || !Json::parseFromStream(builder, in, &value, &errors))
+        return Json::Value();
+    return value;
+}
+
+std::vector<std::string> ArchetypesOf(const std::string& levelFile)
+{
+    std::vector<std::string> names;
+    const Json::Value level = ReadShipped("Levels/" + levelFile);
+    for (const Json::Value& name : level["Archetypes"]["filenames"])
+        if (name.isString() && fs::exists(kShipped / "Objects" / (name.asString() + "Object.json")))
+            names.push_back(name.asString());
+    return names;
+}
+
+// The first sprite element of `fillType` among the archetypes a level places: its picture (a
+// "Texture" element) or its font sheet (a "Text" element); empty when there is none.
+std::string FirstPictureOf(const std::string& levelFile, const std::string& fillType)
+{
+    for (const std::string& archetype : ArchetypesOf(levelFile))
+    {
+        const Json::Value content = ReadShipped("Objects/" + archetype + "Object.json");
+        for (const Json::Value& e : content["Sprite"])
+        {
+            if (!e.isObject() || e["fillType"].asString() != fillType)
+                continue;
+            const std::string picture = fillType == "Text" ? e["text"]["font"].asString() + "Text.png"
+                                                           : e["texture"]["name"].asString();
+            if (fs::exists(kShipped / "Pictures" / picture))
+                return picture;
+        }
+    }
+    return {};
+}
+
+std::string FirstScreenArchetype()
+{
+    const std::vector<std::string> names = ArchetypesOf("SplashScreenLevel.json");
+    return names.empty() ? std::string() : "Objects/" + names.front() + "Object.json";
+}
+
+std::string SplashPicture()
+{
+    const std::string picture = FirstPictureOf("SplashScreenLevel.json", "Texture");
+    return picture.empty() ? picture : "Pictures/" + picture;
+}
+
+// The menu after the splash screen is the first screen with text.
+std::string MenuFont()
+{
+    const std::string font = FirstPictureOf("MainMenuLevel.json", "Text");
+    return font.empty() ? font : "Pictures/" + font;
+}
+
+std::string FirstSound()
+{
+    const Json::Value list = ReadShipped("Sounds/SoundList.json");
+    for (const Json::Value& entry : list["SoundEffects"])
+        if (entry.isObject() && fs::exists(kShipped / "Sounds" / entry["filename"].asString()))
+            return "Sounds/" + entry["filename"].asString();
+    return {};
+}
+
+std::string IfShipped(const std::string& relativePath)
+{
+    return fs::exists(kShipped / relativePath) ? relativePath : std::string();
+}
+
+// ---- A copy of the game to break ---------------------------------------------------------
+
+// <root>/Assets as shipped (content files copied, pictures and sounds linked), <root>/bin to run
+// in, <root>/home as the player's home with its documents folder.
+class GameCopy
+{
+public:
+    GameCopy()
+    {
+        std::random_device rd;
+        root = fs::temp_directory_path() / ("tessel-missing-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(root / "bin");
+        fs::create_directories(root / "home");
+        for (const auto& entry : fs::recursive_directory_iterator(kShipped))
+        {
+            const fs::path to = root / "Assets" / fs::relative(entry.path(), kShipped);
+            if (entry.is_directory())
+                fs::create_directories(to);
+            else if (entry.path().extension() == ".json")
+                fs::copy_file(entry.path(), to);
+            else
+                fs::create_symlink(entry.path(), to);
+        }
+    }
+    ~GameCopy()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    GameCopy(const GameCopy&) = delete;
+    GameCopy& operator=(const GameCopy&) = delete;
+
+    void Remove(const std::string& relativePath) const { fs::remove(root / relativePath); }
+    void Write(const std::string& relativePath, const std::string& bytes) const
+    {
+        fs::remove(root / relativePath);
+        fs::create_directories((root / relativePath).parent_path());
+        std::ofstream(root / relativePath, std::ios::binary) << bytes;
+    }
+    // The first half of the shipped file, as a copy cut short would leave it.
+    void Truncate(const std::string& relativePath) const
+    {
+        std::ifstream in(root / relativePath, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string whole = bytes.str();
+        Write(relativePath, whole.substr(0, whole.size() / 2));
+    }
+
+    fs::path root;
+};
+
+// ---- A small display of our own ----------------------------------------------------------
+
+// A 480 x 270 Xvfb for the whole test program (the game goes fullscreen at the display's size,
+// and the rasteriser is software). Falls back to DISPLAY when Xvfb cannot be started.
+class SmallDisplay
+{
+public:
+    static std::string Name()
+    {
+        static SmallDisplay display;
+        return display.name;
+    }
+
+private:
+    SmallDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            Fallback();
+            return;
+        }
+        pid = fork();
+        if (pid == 0)
+        {
+            close(fds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "480x270x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+        {
+            Fallback();
+            return;
+        }
+        name = ":" + number;
+    }
+    ~SmallDisplay()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    void Fallback()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        const char* display = std::getenv("DISPLAY");
+        name = display ? display : "";
+    }
+
+    pid_t pid = -1;
+    std::string name;
+};
+
+// ---- Running the game --------------------------------------------------------------------
+
+struct GameRun
+{
+    bool exitedBeforeStop = false;  // ended by itself within the time it was given
+    bool exited = false;            // ended with an exit status (no signal)
+    int status = -1;
+    int signal = 0;
+    std::string errors;
+};
+
+// Runs the game from <root>/bin as a player would. It is given `seconds` to end by itself; then
+// it is asked to stop as the system asks at logout (SIGTERM) and given 20 s more to end.
+GameRun RunGame(const GameCopy& game, double seconds)
+{
+    const fs::path errors = game.root / "stderr.txt";
+    const std::string display = SmallDisplay::Name();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (chdir((game.root / "bin").c_str()) != 0)
+            _exit(126);
+        setenv("HOME", (game.root / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int null = open("/dev/null", O_RDWR);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err, 2);
+        execl(kGame.c_str(), "tessel", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    GameRun run;
+    int raw = 0;
+    auto waitFor = [&](double limit) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    bool ended = run.exitedBeforeStop = waitFor(seconds);
+    if (!ended)
+    {
+        kill(pid, SIGTERM);
+        ended = waitFor(20.0);
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &raw, 0);
+    }
+    run.exited = WIFEXITED(raw);
+    run.status = run.exited ? WEXITSTATUS(raw) : -1;
+    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+// The sound driver may speak first; one line of the error stream is the reader's, naming `path`.
+bool HasReaderLine(const std::string& errors, const std::string& path)
+{
+    std::istringstream lines(errors);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("Error from reader: ", 0) == 0 && line.find(path) != std::string::npos)
+            return true;
+    return false;
+}
+
+// ---- The table ---------------------------------------------------------------------------
+
+enum class Damage
+{
+    None,
+    Remove,
+    Garbage,   // bytes that are no file of its kind (or `text`, when the case gives one)
+    Truncate,  // the first half of the file
+};
+
+struct BrokenFile
+{
+    const char* name;
+    // The file to break, relative to the game folder's root ("Assets/..." or the save); empty
+    // when the content names none of that kind.
+    std::string (*choose)();
+    Damage damage;
+    bool fatal;  // the start stops with the file's path and status 1; else the game plays on
+    const char* text = nullptr;
+};
+
+std::string InAssets(const std::string& relativePath)
+{
+    return relativePath.empty() ? relativePath : "Assets/" + relativePath;
+}
+
+const BrokenFile kBrokenFiles[] = {
+    {"NothingBroken", [] { return std::string("-"); }, Damage::None, false},
+    {"PictureMissing", [] { return InAssets(SplashPicture()); }, Damage::Remove, false},
+    {"PictureCutShort", [] { return InAssets(SplashPicture()); }, Damage::Truncate, false},
+    {"PictureAndErrorPictureMissing", [] { return InAssets(SplashPicture()); }, Damage::Remove, false},
+    {"FontMissing", [] { return InAssets(MenuFont()); }, Damage::Remove, false},
+    {"FontNotAPicture", [] { return InAssets(MenuFont()); }, Damage::Garbage, false},
+    {"SoundMissing", [] { return InAssets(FirstSound()); }, Damage::Remove, false},
+    {"SoundNotASound", [] { return InAssets(FirstSound()); }, Damage::Garbage, false},
+    {"SoundCutShort", [] { return InAssets(FirstSound()); }, Damage::Truncate, false},
+    {"SoundListMissing", [] { return InAssets(IfShipped("Sounds/SoundList.json")); }, Damage::Remove, false},
+    {"SoundListNotJson", [] { return InAssets(IfShipped("Sounds/SoundList.json")); }, Damage::Garbage, false},
+    {"ArchetypeMissing", [] { return InAssets(FirstScreenArchetype()); }, Damage::Remove, true},
+    {"ArchetypeNotJson", [] { return InAssets(FirstScreenArchetype()); }, Damage::Garbage, true},
+    {"ArchetypeCutShort", [] { return InAssets(FirstScreenArchetype()); }, Damage::Truncate, true},
+    // A screen whose own file is missing stays empty: the screens' rule, kept while screens were
+    // being made. The splash screen then passes without logos and the menu follows.
+    {"FirstScreenMissing", [] { return InAssets(IfShipped("Levels/SplashScreenLevel.json")); }, Damage::Remove,
+     false},
+    {"FirstScreenNotJson", [] { return InAssets(IfShipped("Levels/SplashScreenLevel.json")); }, Damage::Garbage,
+     true},
+    // Read at the switch from the splash screen, after the game has been running for a while.
+    {"MenuScreenCutShort", [] { return InAssets(IfShipped("Levels/MainMenuLevel.json")); }, Damage::Truncate, true},
+    {"LevelListMissing", [] { return InAssets(IfShipped("Levels/LevelList.json")); }, Damage::Remove, true},
+    {"LevelListCutShort", [] { return InAssets(IfShipped("Levels/LevelList.json")); }, Damage::Truncate, true},
+    {"SaveNotJson", [] { return std::string(kSavePath); }, Damage::Garbage, true},
+    {"SaveNotARecord", [] { return std::string(kSavePath); }, Damage::Garbage, true, "[1, 2, 3]"},
+    // Valid JSON whose values cannot be read as what they stand for: they count as missing.
+    {"SaveWithUnreadableValues", [] { return std::string(kSavePath); }, Damage::Garbage, false,
+     R"({"Button Controls": [1e300, "w", [1]], "Top": "three", "Levels": [7, {"Score": "x", "Time": {}}]})"},
+};
+
+// How long a game that should play on is watched before it is asked to stop: long enough for the
+// splash screen to pass and the menu (with its fonts) to load on a fast machine.
+constexpr double kPlaySeconds = 8.0;
+// How long a game that should stop may take: the menu's file is only read after the splash.
+constexpr double kStopSeconds = 60.0;
+
+void PrintTo(const BrokenFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MissingContent : public ::testing::TestWithParam<BrokenFile>
+{
+};
+
+TEST_P(MissingContent, OnlyPicturesAndSoundsMayBeMissingAndNothingCrashes)
+{
+    const BrokenFile& c = GetParam();
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    if (!fs::exists(kShipped / "Levels/SplashScreenLevel.json"))
+        GTEST_SKIP() << "Assets/ holds no first screen yet";
+    if (SmallDisplay::Name().empty())
+        GTEST_SKIP() << "no display: Xvfb could not be started and DISPLAY is not set";
+    const std::string file = c.choose();
+    if (file.empty())
+        GTEST_SKIP() << "the shipped content names no file of this kind";
+
+    GameCopy game;
+    switch (c.damage)
+    {
+    case Damage::None:
+        break;
+    case Damage::Remove:
+        game.Remove(file);
+        break;
+    case Damage::Garbage:
+        game.Write(file, c.text ? c.text : "\x89garbage, not what this file should hold {\"");
+        break;
+    case Damage::Truncate:
+        game.Truncate(file);
+        break;
+    }
+    if (std::string(c.name) == "PictureAndErrorPictureMissing")
+        game.Remove("Assets/Pictures/error.png");
+    SCOPED_TRACE(file);
+
+    const GameRun run = RunGame(game, c.fatal ? kStopSeconds : kPlaySeconds);
+    EXPECT_EQ(run.signal, 0) << "the game died of signal " << run.signal << "\n" << run.errors;
+    EXPECT_EQ(run.errors.find("Aborted"), std::string::npos) << run.errors;
+    if (c.fatal)
+    {
+        // The game names the file as it reaches it: "../Assets/..." for content, the full path
+        // of the save.
+        const std::string path =
+            file == kSavePath ? (game.root / kSavePath).string() : "../" + file;
+        EXPECT_TRUE(run.exitedBeforeStop) << "still running after " << kStopSeconds << " s";
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_TRUE(HasReaderLine(run.errors, path)) << run.errors;
+    }
+    else
+    {
+        // Played on until asked to stop, then ended normally and wrote the save.
+        EXPECT_FALSE(run.exitedBeforeStop) << "ended by itself with status " << run.status << "\n" << run.errors;
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.errors.find("Error from reader: "), std::string::npos) << run.errors;
+        EXPECT_TRUE(fs::exists(game.root / kSavePath));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneFileAtATime, MissingContent, ::testing::ValuesIn(kBrokenFiles),
+                         [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
+
+// The same start in this process, driven frame by frame past the splash screen into the menu, to
+// see what stands in for the missing files: the error picture for a picture and a font, no sound
+// for a sound, while the files that are there load as usual.
+TEST(MissingContentInTheGame, PicturesBecomeTheErrorPictureAndSoundsSilence)
+{
+    const std::string picture = SplashPicture();
+    const std::string font = MenuFont();
+    const std::string sound = FirstSound();
+    if (picture.empty() || font.empty() || sound.empty())
+        GTEST_SKIP() << "the shipped content names no splash picture, menu font or sound yet";
+    if (SmallDisplay::Name().empty())
+        GTEST_SKIP() << "no display: Xvfb could not be started and DISPLAY is not set";
+
+    GameCopy game;
+    for (const std::string& file : {picture, font, sound})
+        game.Remove("Assets/" + file);
+    const fs::path here = fs::current_path();
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    fs::current_path(game.root / "bin");
+    setenv("HOME", (game.root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
+    setenv("DISPLAY", SmallDisplay::Name().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    ASSERT_TRUE(StartGame());
+    {
+        FrameDriver driver;
+        // 7.5 s of play: the splash screen's two logos take 6 s.
+        driver.Run(100, 0.075f);
+        ASSERT_NE(StateManager::current, nullptr);
+        EXPECT_EQ(StateManager::current->type, GsMainMenu);
+
+        const unsigned int errorPicture = TextureCache::ErrorPicture();
+        EXPECT_NE(errorPicture, 0u);
+        const std::string picturePath = std::string(kPicturesDir) + fs::path(picture).filename().string();
+        ASSERT_TRUE(TextureCache::pictures.count(picturePath)) << picturePath;
+        EXPECT_EQ(TextureCache::pictures[picturePath], errorPicture);
+        const std::string fontFile = fs::path(font).filename().string();
+        ASSERT_TRUE(FontCache::fonts.count(fontFile)) << fontFile;
+        EXPECT_EQ(FontCache::fonts[fontFile], FontCache::ErrorPicture());
+        EXPECT_NE(FontCache::ErrorPicture(), 0u);
+
+        const std::string soundFile = fs::path(sound).filename().string();
+        ASSERT_TRUE(SoundSystem::soundRecords.count(soundFile)) << soundFile;
+        EXPECT_EQ(SoundSystem::soundRecords[soundFile].sound, nullptr);
+        int opened = 0;
+        for (const auto& [name, record] : SoundSystem::soundRecords)
+            opened += record.sound != nullptr;
+        EXPECT_GT(opened, 0);
+        for (int alias = 0; alias <= 16; ++alias)
+            SoundSystem::playEffect(alias);
+        driver.Run(10, 0.075f);
+    }
+    ShutdownGame();
+
+    fs::current_path(here);
+    setenv("HOME", home.c_str(), 1);
+}
+}
