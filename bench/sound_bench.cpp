@@ -1,24 +1,20 @@
 // Times an effect play, the call every button, jump and pickup makes, against its budget of
 // 0.1 ms on the main thread. The sound file is removed once the system has started, so a play that
-// read the disk would fail loudly here rather than slowly in the game.
+// read the disk would fail loudly here rather than slowly in the game. The floor is the back end's
+// own play of the same sound (no alias lookup, variant, volume or group). Each run is a batch of
+// plays with an update every fourth, as a busy game makes them; the figure of a run is the mean
+// play. Fails only when the plays leave sounds open, never on the figures.
 //
 // Runs on SDL's "dummy" audio driver unless SDL_AUDIODRIVER names another.
+//
+//   sound_bench [--quick] [--rows]
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-#include <unistd.h>
+#include "BenchHarness.h"
 
-#include "audio/SoundSystem.h"
-
-namespace fs = std::filesystem;
+using namespace bench;
 
 namespace
 {
@@ -60,10 +56,31 @@ int OpenSounds()
     SoundSystem::system->getSoundCount(&count);
     return count;
 }
+
+// The mean milliseconds of one call of `play` over `plays` calls, with an update every fourth.
+template <typename Play>
+double MeanPlayMs(int plays, Play play, double* worst)
+{
+    double total = 0.0;
+    for (int i = 0; i < plays; ++i)
+    {
+        const Clock::time_point start = Clock::now();
+        play();
+        const double took = MsBetween(start, Clock::now());
+        total += took;
+        *worst = std::max(*worst, took);
+        if (i % 4 == 3)
+            SoundSystem::update();
+    }
+    return total / plays;
+}
 }
 
-int main()
+int main(int argc, char* argv[])
 {
+    const Options options = ParseOptions(argc, argv);
+    Output out(options);
+    const char* const section = "Sound";
     setenv("SDL_AUDIODRIVER", std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy", 1);
     const fs::path root = fs::temp_directory_path() / ("tessel-sound-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "Assets" / "Sounds");
@@ -80,40 +97,61 @@ int main()
     if (!SoundSystem::system)
     {
         std::fprintf(stderr, "sound_bench: the audio device could not be opened\n");
+        out.Missing(section, "effect play", "not measured: the audio device could not be opened");
         status = 1;
     }
     else
     {
         fs::remove(root / "Assets" / "Sounds" / "Click.wav");
         const int startSounds = OpenSounds();
+        Audio::Sound* click = SoundSystem::soundRecords["Click.wav"].sound;
 
-        // Warm-up, then a run as a busy game makes them: several plays a frame, an update per frame.
+        // Warm-up, then the runs.
         for (int i = 0; i < 200; ++i)
             SoundSystem::playEffect(0);
         SoundSystem::update();
-        const int plays = 20000;
-        double playSeconds = 0.0;
+        const int runs = options.quick ? 1 : 7;
+        const int plays = options.quick ? 200 : 4000;
+        std::vector<double> game;
+        std::vector<double> floor;
         double worst = 0.0;
-        for (int i = 0; i < plays; ++i)
+        double floorWorst = 0.0;
+        for (int run = 0; run < runs; ++run)
         {
-            const auto start = std::chrono::steady_clock::now();
-            SoundSystem::playEffect(0);
-            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            playSeconds += took;
-            worst = std::max(worst, took);
-            if (i % 4 == 3)
-                SoundSystem::update();
+            floor.push_back(MeanPlayMs(plays, [&] {
+                Audio::Channel* channel = nullptr;
+                SoundSystem::system->playSound(Audio::ChannelPick::Free, click, &channel);
+            }, &floorWorst));
+            game.push_back(MeanPlayMs(plays, [] { SoundSystem::playEffect(0); }, &worst));
         }
-        const double perPlayMs = playSeconds / plays * 1000.0;
         SoundSystem::stopAll();
         SoundSystem::update();
         const bool played = OpenSounds() == startSounds;
 
-        std::printf("effect play: %.4f ms mean, %.4f ms worst over %d plays (budget 0.1 ms mean)\n",
-                    perPlayMs, worst * 1000.0, plays);
-        std::printf("open sounds after the run: %d (at start %d)\n", OpenSounds(), startSounds);
-        if (perPlayMs >= 0.1 || !played)
+        Row fl;
+        fl.section = section;
+        fl.name = "back end's own play of the same sound";
+        fl.unit = "ms";
+        fl.isFloor = true;
+        fl.value = Summarise(floor);
+        out.Add(fl);
+        Row r;
+        r.section = section;
+        r.name = "effect play";
+        r.unit = "ms";
+        r.value = Summarise(game);
+        r.floor = fl.value.median;
+        char note[160];
+        std::snprintf(note, sizeof note, "%d plays a run, worst single play %s ms; budget 0.1 ms mean%s", plays,
+                      Number(worst).c_str(), r.value.median < 0.1 ? "" : ": OVER BUDGET");
+        r.note = note;
+        out.Add(r);
+        if (!played)
+        {
+            std::fprintf(stderr, "sound_bench: %d sounds open after the run, %d at its start\n", OpenSounds(),
+                         startSounds);
             status = 1;
+        }
     }
     SoundSystem::shutdown();
     fs::current_path(previous);

@@ -1,0 +1,162 @@
+// Times drawing per frame on the heaviest listed level (the one with the most objects): the object
+// draw pass and the post-processing (bloom with the folded blur the game uses), beside the floor
+// (clearing the targets and presenting only) and beside the same post-processing with the naive
+// blur of 25 one-by-one passes. Twice: on a 1920 x 1017 window, and on the window the game itself
+// opens (fullscreen at the desktop size). Every drawing step waits for its GL work (glFinish), so
+// the rasteriser's time is counted where it is spent. Each run is one frame; the figures are the
+// median, minimum and maximum over the runs.
+//
+// Also reports the process's peak resident memory after the 1920 x 1017 frames: the game's
+// memory with its render targets at the reference size.
+//
+// Needs a display (Xvfb will do). Without a listed level it draws a stand-in level.
+//
+//   frame_draw_bench [--quick] [--rows] [--bin DIR]
+#include <SDL2/SDL.h>
+
+#include "BenchHarness.h"
+
+using namespace bench;
+
+namespace
+{
+struct Measured
+{
+    std::vector<double> floor, draw, post, naive, frame;
+};
+
+void Measure(bool quick, Measured& m)
+{
+    const int frames = quick ? 1 : 7;
+    const int naiveFrames = quick ? 1 : 3;
+    const float dt = 1.0f / 60.0f;
+    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    for (int i = 0; i < frames; ++i)
+    {
+        const FrameSteps s = TimedFrame(dt, true);
+        m.floor.push_back(s.clear + s.present);
+        m.draw.push_back(s.draw);
+        m.post.push_back(s.post);
+        m.frame.push_back(s.Total());
+    }
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reference;
+    for (int i = 0; i < naiveFrames; ++i)
+        m.naive.push_back(TimedFrame(dt, true).post);
+    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+}
+
+void AddRows(Output& out, const std::string& section, const std::string& level, size_t objects,
+             const Measured& m)
+{
+    Row floor;
+    floor.section = section;
+    floor.unit = "ms";
+    floor.perFrame = true;
+    floor.name = "clear and present only";
+    floor.isFloor = true;
+    floor.value = Summarise(m.floor);
+    out.Add(floor);
+
+    Row r = floor;
+    r.isFloor = false;
+    r.floor = floor.value.median;
+    r.name = "draw pass, " + LevelName(level) + " (" + std::to_string(objects) + " objects)";
+    r.value = Summarise(m.draw);
+    out.Add(r);
+    r.name = "post-processing, folded blur (the game's)";
+    r.value = Summarise(m.post);
+    out.Add(r);
+    r.name = "post-processing, naive 25-pass blur";
+    r.value = Summarise(m.naive);
+    out.Add(r);
+    r.name = "whole frame, simulation step included";
+    r.value = Summarise(m.frame);
+    out.Add(r);
+}
+}
+
+int main(int argc, char* argv[])
+{
+    const Options options = ParseOptions(argc, argv);
+    Session session(options);
+    Output out(options);
+    if (!Session::HasContent())
+    {
+        std::fprintf(stderr, "frame_draw_bench: no %s here; run it from the game's bin folder\n", kAssetsDir);
+        return 1;
+    }
+
+    std::string problem;
+    std::vector<std::string> levels = ListedLevelFiles(&problem);
+    std::optional<StandInGame> standIn;
+    std::string label;
+    if (levels.empty())
+    {
+        standIn.emplace();
+        standIn->Enter();
+        levels = {"BenchLevel.json"};
+        label = std::string(", ") + StandInGame::kLabel;
+    }
+
+    std::string level;
+    double referencePeak = 0.0;
+    int status = 0;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const bool reference = pass == 0;
+        const bool started = reference ? StartGameWindowed(1920, 1017) : StartGame();
+        const std::string what = reference ? "at 1920 x 1017" : "at the current window size";
+        if (!started)
+        {
+            out.Missing("Drawing and post-processing per frame " + what, "not measured",
+                        std::string("no window: ") + RendererStartError());
+            status = 1;
+            continue;
+        }
+        try
+        {
+            if (reference)
+            {
+                out.Info("renderer", std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
+                                         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+                level = HeaviestLevel(levels);
+            }
+            int w = 0;
+            int h = 0;
+            SDL_GL_GetDrawableSize(RendererWindow(), &w, &h);
+            std::string section = "Drawing and post-processing per frame " + what;
+            if (!reference)
+                section += " (" + std::to_string(w) + " x " + std::to_string(h) + ", as the game opens it)";
+            section += label;
+            {
+                FrameDriver driver;
+                EnterLevel(level, driver);
+                TimedFrame(1.0f / 60.0f, true);
+                Measured m;
+                Measure(options.quick, m);
+                AddRows(out, section, level, ListedObjects(), m);
+            }
+            if (reference)
+                referencePeak = PeakResidentMiB();
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "frame_draw_bench: %s\n", error.what());
+            status = 1;
+        }
+        ShutdownGame();
+        DestroyAll();
+        ClearArchetypeCache();
+    }
+    if (referencePeak > 0.0)
+    {
+        Row r;
+        r.section = "Memory (resident set)";
+        r.name = "peak with " + LevelName(level) + " drawn at 1920 x 1017";
+        r.unit = "MiB";
+        r.value = Summarise({referencePeak});
+        r.note = label.empty() ? "render targets at the reference size; one run" : label.substr(2) + "; one run";
+        out.Add(r);
+    }
+    return status;
+}

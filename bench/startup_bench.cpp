@@ -1,0 +1,127 @@
+// Times start-up to the first presented frame: a fresh process runs StartGame (window, renderer,
+// bindings, sound, save file, level list, splash screen) and its first frame, and tells when that
+// frame is on the screen (swapped and finished). The time is taken by the parent from starting
+// the process to that moment, so loading the program and its libraries counts too. The floor is a
+// process that only opens the window and its GL context and presents one cleared frame. Each run
+// is a new process; the table shows the median, minimum and maximum over the runs.
+//
+// Needs a display (Xvfb will do).
+//
+//   startup_bench [--quick] [--rows] [--bin DIR]
+//   startup_bench --child game|floor     one start-up, for the parent
+#include <SDL2/SDL.h>
+
+#include "BenchHarness.h"
+
+using namespace bench;
+
+namespace
+{
+const char* const kSection = "Start-up and reading content";
+
+void Presented()
+{
+    glFinish();
+    std::printf("@presented\n");
+    std::fflush(stdout);
+}
+
+int Child(const std::string& what)
+{
+    if (what == "floor")
+    {
+        if (!InitRenderer())
+            return 1;
+        BeginScene();
+        PresentScreen();
+        SwapRendererWindow();
+        Presented();
+        ShutdownRenderer();
+        return 0;
+    }
+    try
+    {
+        if (!StartGame())
+            return 1;
+        RunFrame(0.0f);
+        Presented();
+        ShutdownGame();
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+// Milliseconds from starting the child to its "@presented" line; negative when it failed.
+double TimeChild(const std::string& what)
+{
+    const std::string command = Quote(SelfPath()) + " --child " + what;
+    const Clock::time_point start = Clock::now();
+    double ms = -1.0;
+    const int status = RunCommand(command, [&](const std::string& line) {
+        if (line == "@presented" && ms < 0.0)
+            ms = MsBetween(start, Clock::now());
+    });
+    return status == 0 ? ms : -1.0;
+}
+}
+
+int main(int argc, char* argv[])
+{
+    const Options options = ParseOptions(argc, argv);
+    if (options.rest.size() == 2 && options.rest[0] == "--child")
+    {
+        // The parent's session already points HOME at its temporary folder.
+        if (!options.binDir.empty())
+            fs::current_path(options.binDir);
+        return Child(options.rest[1]);
+    }
+
+    Session session(options);
+    Output out(options);
+    if (!Session::HasContent())
+    {
+        std::fprintf(stderr, "startup_bench: no %s here; run it from the game's bin folder\n", kAssetsDir);
+        return 1;
+    }
+    const int runs = options.quick ? 1 : 5;
+    std::vector<double> game;
+    std::vector<double> floor;
+    bool failed = false;
+    for (int run = 0; run < runs; ++run)
+    {
+        // Alternating, so a slow spell of the machine falls on both.
+        const double f = TimeChild("floor");
+        const double g = TimeChild("game");
+        failed = failed || f < 0.0 || g < 0.0;
+        if (f >= 0.0)
+            floor.push_back(f);
+        if (g >= 0.0)
+            game.push_back(g);
+    }
+
+    Row fl;
+    fl.section = kSection;
+    fl.name = "open the window and present one cleared frame";
+    fl.unit = "ms";
+    fl.isFloor = true;
+    fl.value = Summarise(floor);
+    if (floor.empty())
+        fl.note = "no window could be opened";
+    out.Add(fl);
+
+    Row r;
+    r.section = kSection;
+    r.name = "start-up to the first presented frame";
+    r.unit = "ms";
+    r.floor = fl.value.median;
+    r.value = Summarise(game);
+    r.note = "a new process each run";
+    if (game.empty())
+        r.note = "the game did not start (see the error above)";
+    out.Add(r);
+    return failed ? 1 : 0;
+}
