@@ -653,6 +653,7 @@ private:
 };
 
 // The level of `files` with the most objects once read (reading each of them), "" for none.
+// Deletes every listed object and the archetype cache: call it before the game starts.
 inline std::string HeaviestLevel(const std::vector<std::string>& files)
 {
     std::string best;
@@ -676,14 +677,36 @@ inline std::string HeaviestLevel(const std::vector<std::string>& files)
         }
     }
     DestroyAll();
+    ClearArchetypeCache();
     return best;
 }
 
-// Enters a level as the game does (GoToLevel) and runs the frame that switches to it.
+// Runs frames until the pending state switch has happened: it waits while the old level's end
+// transition plays. At most ten seconds of frames.
+inline void FinishSwitch(FrameDriver& driver)
+{
+    driver.Step(1.0f / 60.0f);
+    for (int i = 0; i < 600 && StateManager::switchPending; ++i)
+        driver.Step(1.0f / 60.0f);
+}
+
+// Enters a level as the game does (GoToLevel) and runs the frames that switch to it.
 inline void EnterLevel(const std::string& levelFile, FrameDriver& driver)
 {
     GoToLevel(levelFile);
-    driver.Step(1.0f / 60.0f);
+    FinishSwitch(driver);
+}
+
+// Leaves the running state for a state that does nothing, through a state switch as the game
+// makes one (the old state's Shutdown and Unload delete its objects), and runs that frame.
+inline void EnterEmptyState(FrameDriver& driver)
+{
+    using namespace StateManager;
+    if (next && next != current && next != previous)
+        delete next;
+    next = new iLevel();
+    switchPending = true;
+    FinishSwitch(driver);
 }
 
 // How many objects are listed right now.

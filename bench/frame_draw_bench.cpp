@@ -98,7 +98,8 @@ int main(int argc, char* argv[])
         label = std::string(", ") + StandInGame::kLabel;
     }
 
-    std::string level;
+    // Counted before the game starts: reading a level deletes whatever is listed.
+    const std::string level = HeaviestLevel(levels);
     double referencePeak = 0.0;
     int status = 0;
     for (int pass = 0; pass < 2; ++pass)
@@ -119,7 +120,6 @@ int main(int argc, char* argv[])
             {
                 out.Info("renderer", std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + ", " +
                                          reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-                level = HeaviestLevel(levels);
             }
             int w = 0;
             int h = 0;

@@ -137,14 +137,15 @@ int main(int argc, char* argv[])
         rows.push_back(r);
     }
 
-    // The floor: the same step with nothing listed, in the last level's state.
+    // The floor: the same step in a state that does nothing, with the level's objects gone.
     std::vector<double> floorMeans;
+    size_t floorObjects = 0;
     {
         ResetInput();
         FrameDriver driver;
         SmallWindowInput small(driver);
-        EnterLevel(levels.back(), driver);
-        DestroyAll();
+        EnterEmptyState(driver);
+        floorObjects = ListedObjects();
         const int floorFrames = options.quick ? 10 : 120;
         for (int run = 0; run < runs; ++run)
         {
@@ -156,7 +157,7 @@ int main(int argc, char* argv[])
     }
     Row floor;
     floor.section = kSection;
-    floor.name = "frame update with no object listed";
+    floor.name = "frame update of an empty state (" + std::to_string(floorObjects) + " objects)";
     floor.unit = "ms";
     floor.perFrame = true;
     floor.isFloor = true;
