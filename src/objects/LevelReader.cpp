@@ -14,6 +14,7 @@
 #include "physics/Collider.h"
 
 std::vector<std::string> levelList;
+std::vector<float> levelParTimes;
 glm::vec2 respawnPoint{0.0f, 0.0f};
 glm::vec2 levelStartPoint{0.0f, 0.0f};
 glm::vec2 parallaxOrigin{0.0f, 0.0f};
@@ -167,6 +168,7 @@ void ReadLevelList()
     const Json::Value root = ReadJsonFile(path);
     ReadingFile(path, [&] {
         levelList.clear();
+        levelParTimes.clear();
         if (!root.isMember("names") || !root.isMember("size"))
             return;
         const Json::Value& names = root["names"];
@@ -176,5 +178,18 @@ void ReadLevelList()
         const int size = std::min<int>(root["size"].asInt(), static_cast<int>(names.size()));
         for (int i = 0; i < size; ++i)
             levelList.push_back(names[i].asString());
+        levelParTimes.assign(levelList.size(), 0.0f);
+        if (!root.isMember("pars"))
+            return;
+        const Json::Value& pars = root["pars"];
+        if (!pars.isArray())
+            throw ReaderError(path + ": \"pars\" must be an array of par times in seconds");
+        for (int i = 0; i < size && i < static_cast<int>(pars.size()); ++i)
+        {
+            if (!pars[i].isNumeric() || pars[i].asDouble() < 0.0)
+                throw ReaderError(path + ": par time " + std::to_string(i + 1) +
+                                  " must be a number of seconds, 0 or more");
+            levelParTimes[i] = pars[i].asFloat();
+        }
     });
 }

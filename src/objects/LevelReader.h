@@ -10,6 +10,9 @@ class GameObject;
 // The level globals. ReadLevel writes them; the playable level, the checkpoints, the parallax
 // layers, the state switch and the frame loop read them.
 extern std::vector<std::string> levelList;  // the playable levels in order, from LevelList.json
+// The par time in seconds of each level of levelList, the goal the level select shows; 0 where
+// the list gives none.
+extern std::vector<float> levelParTimes;
 extern glm::vec2 respawnPoint;     // where the player starts; (0, 0) means unset
 extern glm::vec2 levelStartPoint;  // the player's place in the level file
 extern glm::vec2 parallaxOrigin;   // reference point of the parallax layers
@@ -36,6 +39,7 @@ std::string LevelPath(const std::string& fileName);
 // Transform; archetype files report their own errors.
 std::vector<GameObject*> ReadLevel(const std::string& fileName);
 
-// Fills levelList from "../Assets/Levels/LevelList.json"; once at start-up. Throws ReaderError
+// Fills levelList (and levelParTimes from the optional "pars") from
+// "../Assets/Levels/LevelList.json"; once at start-up. Throws ReaderError
 // when the file is missing or malformed.
 void ReadLevelList();

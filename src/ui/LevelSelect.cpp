@@ -175,6 +175,9 @@ void BuildScreen()
     PlaceText("LevelSelectNum", "Level #" + std::to_string(i + 1), 0.0f, -50.0f);
     PlaceText("LevelSelectTime", FormatLevelTime(GetLevelTime(i)), -300.0f, -150.0f);
     PlaceText("LevelSelectScore", FormatLevelScore(GetLevelScore(i)), 300.0f, -150.0f);
+    // The goal to beat, between the best time and the best score; blank for a level without one.
+    const float par = i < static_cast<int>(levelParTimes.size()) ? levelParTimes[i] : 0.0f;
+    PlaceText("LevelSelectPar", par > 0.0f ? FormatLevelTime(par) : "", 0.0f, -150.0f);
 
     if (GameObject* enter = FindByName("SelectLevelEnter"))
     {

@@ -27,15 +27,26 @@ SOURCES = os.path.join(HERE, "sources")
 
 
 def campaign_order():
+    """[(level name, par time in seconds)] in the order of LevelOrder.txt."""
+    order = []
     with open(os.path.join(SOURCES, "LevelOrder.txt"), encoding="utf-8") as f:
-        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+        for line in f:
+            fields = line.split()
+            if not fields or fields[0].startswith("#"):
+                continue
+            if len(fields) != 2 or not fields[1].isdigit() or int(fields[1]) <= 0:
+                raise SystemExit("LevelOrder.txt: %r should be a level name and its par time in whole seconds"
+                                 % line.strip())
+            order.append((fields[0], int(fields[1])))
+    return order
 
 
 def generate():
     """Path -> file text of everything this tool owns."""
     archetypes = A.build()
     out = {}
-    order = campaign_order()
+    order_pars = campaign_order()
+    order = [name for name, _ in order_pars]
     sources = [os.path.join(SOURCES, name + ".txt") for name in order]
     rooms = sorted(os.path.join(SOURCES, "rooms", f) for f in os.listdir(os.path.join(SOURCES, "rooms"))
                    if f.endswith(".txt"))
@@ -49,7 +60,8 @@ def generate():
     levels.update(screens.build(archetypes))
     for name, data in levels.items():
         out[os.path.join(LEVELS, name)] = dumps(data)
-    out[os.path.join(LEVELS, "LevelList.json")] = dumps({"names": order, "size": len(order)})
+    out[os.path.join(LEVELS, "LevelList.json")] = dumps({"names": order, "pars": [par for _, par in order_pars],
+                                                          "size": len(order)})
     return out
 
 

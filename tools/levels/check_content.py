@@ -20,6 +20,7 @@ What it checks:
 
 import json
 import os
+import re
 import sys
 
 GRID = 50
@@ -211,6 +212,18 @@ class Checker:
         if kind == 28 and b.get("Button_Type") not in range(10):
             self.problem(where, "Button_Type %r names no action" % b.get("Button_Type"))
 
+    def check_pars_against_solutions(self, pars):
+        """solutions.md heads each level with its par time; the list must show the same goal."""
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "solutions.md")
+        if not os.path.isfile(path):
+            return
+        with open(path, encoding="utf-8") as f:
+            written = dict(re.findall(r"^## \d+\. (\w+) \(par (\d+) s", f.read(), re.M))
+        for name, par in pars.items():
+            if name in written and int(written[name]) != par:
+                self.problem("Levels/LevelList.json", "%s has par %s but solutions.md says %s s"
+                             % (name, par, written[name]))
+
     # --- levels ---------------------------------------------------------------------------
     def check_levels(self):
         folder = os.path.join(self.assets, "Levels")
@@ -223,6 +236,13 @@ class Checker:
         for name in self.level_list:
             if not self.exists("Levels", name + "Level.json"):
                 self.problem("Levels/LevelList.json", "%s has no level file" % name)
+        pars = listing.get("pars", [])
+        if len(pars) != len(self.level_list):
+            self.problem("Levels/LevelList.json", "%d par times for %d levels" % (len(pars), len(self.level_list)))
+        for name, par in zip(self.level_list, pars):
+            if not isinstance(par, (int, float)) or par <= 0:
+                self.problem("Levels/LevelList.json", "%s has no par time above 0" % name)
+        self.check_pars_against_solutions(dict(zip(self.level_list, pars)))
         for screen in SCREEN_NAMES:
             if not self.exists("Levels", screen):
                 self.problem("Levels/" + screen, "the screen's file is missing")

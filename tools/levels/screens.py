@@ -49,6 +49,15 @@ class Screen:
         if label:
             self.text(x, y, label, label_archetype, label_tint, label_mult)
 
+    def panel(self, archetype, pos, scale=None, name=""):
+        """A panel drawn twice over itself: one panel picture lets a bright button or a level's
+        edge behind it show through its face, two hide what lies behind."""
+        for _ in range(2):
+            if scale is None:
+                self.lf.add(archetype, pos, name=name)
+            else:
+                self.lf.add(archetype, pos, name=name, scale=scale)
+
     def cursor(self):
         self.lf.add("CURSOR", (0, 0), name="CURSOR")
 
@@ -88,7 +97,8 @@ def main_menu(a):
         s.button(0, 100 - 100 * i, label, behavior, archetype)
     s.button(700, -400, "Showcase", state_button(GS_PRESENTATION), mult=(0.6, 0.8),
              label_archetype="Label")
-    s.text(-700, -450, "A / D run   SPACE jump   mouse: cut and copy", "Label", MUTED, 0.7)
+    # On the row of the showcase button, mirrored, and wholly on screen.
+    s.text(-600, -400, "A / D run   SPACE jump   mouse: cut and copy", "Label", MUTED, 0.65)
     s.cursor()
     return s.json()
 
@@ -114,7 +124,7 @@ def controls_rows(s, cx, top, step=100):
 def options(a):
     s = Screen(a)
     s.background()
-    s.lf.add("Panel", (0, -50), scale=(2.1, 1.9))
+    s.panel("Panel", (0, -50), scale=(2.1, 1.9))
     s.text(0, 450, "Options", "LabelTitle", WHITE)
     left = -450
     for i, (label, bar) in enumerate([("Music", "MusicOptionsScreenSlider"),
@@ -220,13 +230,15 @@ def level_select(a):
     s = Screen(a)
     s.background()
     s.text(0, 450, "Level select", "LabelTitle", WHITE)
-    s.lf.add("Panel", (0, -100), scale=(1.3, 0.95))
-    # The four texts are written and centred by the screen itself; these are their looks.
+    s.panel("Panel", (0, -100), scale=(1.3, 0.95))
+    # The five texts are written and centred by the screen itself; these are their looks.
     s.lf.add("LabelTitle", (0, 0), name="LevelSelectText", scale=(0.75, 0.75), text="", tint=CYAN)
     s.lf.add("LabelBold", (0, -50), name="LevelSelectNum", scale=(0.8, 0.8), text="", tint=MUTED)
     s.lf.add("LabelBold", (-300, -150), name="LevelSelectTime", scale=(0.9, 0.9), text="", tint=WHITE)
     s.lf.add("LabelBold", (300, -150), name="LevelSelectScore", scale=(0.9, 0.9), text="", tint=GOLD)
+    s.lf.add("LabelBold", (0, -150), name="LevelSelectPar", scale=(0.9, 0.9), text="", tint=CYAN)
     s.text(-300, -100, "Best time", "Label", MUTED, 0.8)
+    s.text(0, -100, "Par time", "Label", MUTED, 0.8)
     s.text(300, -100, "Best score", "Label", MUTED, 0.8)
     # The screen gives the arrows and the play button their actions when it is built.
     s.lf.add("ArrowLeft", (-650, -50), name="ButtonLeft", behavior=state_button(0))
@@ -241,7 +253,7 @@ def level_select(a):
 
 def pause_menu(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
-    s.lf.add("Panel", (0, 0), scale=(1.35, 1.9))
+    s.panel("Panel", (0, 0), scale=(1.35, 1.9))
     s.text(0, 350, "Paused", "LabelTitle", WHITE)
     x = -250
     s.button(x, 200, "Resume", {"type": 26})
@@ -262,7 +274,7 @@ def pause_menu(a):
 
 def controls_menu(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
-    s.lf.add("Panel", (0, 0), scale=(1.35, 2.1))
+    s.panel("Panel", (0, 0), scale=(1.35, 2.1))
     s.text(0, 400, "Controls", "LabelTitle", WHITE)
     s.text(0, 350, "click a key cap, then press the new key", "Label", MUTED, 0.75)
     controls_rows(s, 0, 250)
@@ -272,16 +284,17 @@ def controls_menu(a):
 
 def remap_prompt(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
-    s.lf.add("RemapPanel", (0, 0))
-    s.text(0, 50, "Press a key or a mouse button", "RemapText", WHITE)
-    s.text(0, -50, "A key that is already in use is refused", "RemapText", MUTED, 0.7)
+    s.panel("RemapPanel", (0, 0), scale=(1.25, 1))
+    s.text(0, 50, "Press a key or a mouse button", "RemapText", WHITE, 0.9)
+    s.text(0, -50, "A key that is already in use is refused", "RemapText", MUTED, 0.65)
     return s.json()
 
 
 def quit_confirmation(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
     inert = state_button(0)  # replaced by the window's own actions when it opens
-    s.lf.add("ConfirmPanel", (0, 0), name="ConfirmationWindow")
+    # Both panel layers carry the window's name, so closing the window removes both.
+    s.panel("ConfirmPanel", (0, 0), name="ConfirmationWindow")
     s.text(0, 100, "Are you sure?", "ConfirmText", WHITE, name="ConfirmationText")
     x, word = text_origin(-150, "Yes", s.glyph("ConfirmButton"))
     s.lf.add("ConfirmButton", (x, -100), name="ConfirmationYes", text=word, tint=CYAN, behavior=inert)

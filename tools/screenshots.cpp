@@ -1,0 +1,380 @@
+// Photographs every screen, overlay and campaign level the way a player reaches them, one PNG per
+// shot, for reviewing how the game looks.
+//
+//     cd bin && ../build/screenshots /tmp/shots [width height]
+//
+// Runs from bin/ so "../Assets/" resolves; needs a display (Xvfb is fine). The documents folder
+// is pointed at a fresh temporary folder, so the real save file is never read or written.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+#include <json/value.h>
+
+#include "app/FrameDriver.h"
+#include "app/Game.h"
+#include "app/SaveData.h"
+#include "app/StateManager.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Camera.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Renderer.h"
+#include "input/Input.h"
+#include "objects/JsonFile.h"
+#include "objects/LevelReader.h"
+#include "ui/ConfirmationWindow.h"
+#include "ui/LevelSelect.h"
+#include "ui/MenuScreens.h"
+#include "ui/PauseMenu.h"
+#include "ui/RemapPrompt.h"
+
+namespace
+{
+constexpr float kDt = 1.0f / 60.0f;
+// Waiting for fades and transitions needs no smooth motion: longer frames get there sooner on a
+// software rasteriser.
+constexpr float kSettleDt = 0.05f;
+
+std::string outDir;
+int shotCount = 0;
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc)
+{
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i)
+        {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    for (size_t i = 0; i < n; ++i)
+        crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+    return crc;
+}
+
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data)
+{
+    Put32(png, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    Put32(png, Crc(body.data(), body.size(), 0xffffffffu) ^ 0xffffffffu);
+}
+
+// An RGB picture, rows top first, as a PNG with stored (uncompressed) deflate blocks.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    std::vector<uint8_t> raw;
+    raw.reserve(static_cast<size_t>(width * 3 + 1) * height);
+    for (int y = 0; y < height; ++y)
+    {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + static_cast<long>(y) * width * 3,
+                   rgb.begin() + static_cast<long>(y + 1) * width * 3);
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size();)
+    {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n >= raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<uint8_t>(n & 0xff));
+        z.push_back(static_cast<uint8_t>(n >> 8));
+        z.push_back(static_cast<uint8_t>(~n & 0xff));
+        z.push_back(static_cast<uint8_t>((~n >> 8) & 0xff));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        at += n;
+    }
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (uint8_t v : raw)
+    {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    Put32(z, (b << 16) | a);
+
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    Put32(header, static_cast<uint32_t>(width));
+    Put32(header, static_cast<uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", {});
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(file);
+}
+
+// One more frame, exactly as the loop runs it, with the picture read back before the swap.
+void Shoot(const std::string& name)
+{
+    float dt = kDt;
+    if (paused || confirmationOpen)
+        dt = 0.0f;
+    gameTime += dt;
+    BeginScene();
+    UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
+    UpdateFrame(dt);
+    ApplyBloom();
+    PresentScreen();
+    UpdateProjection();
+
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(RendererWindow(), &width, &height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    SwapRendererWindow();
+
+    // GL rows run bottom first; the file's top first.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(pixels.begin() + static_cast<long>((height - 1 - y) * row), row,
+                    flipped.begin() + static_cast<long>(y * row));
+
+    char prefix[8];
+    std::snprintf(prefix, sizeof prefix, "%02d_", ++shotCount);
+    const std::string path = outDir + "/" + prefix + name + ".png";
+    if (!WritePng(path, width, height, flipped))
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+    else
+        std::printf("%s\n", path.c_str());
+}
+
+void Settle(FrameDriver& driver, float seconds)
+{
+    driver.Run(static_cast<int>(seconds / kSettleDt + 0.5f), kSettleDt);
+}
+
+// Frames until the pending switch (which waits for the old state's end transition) has run.
+void FinishSwitch(FrameDriver& driver)
+{
+    for (int frame = 0; frame < 200 && StateManager::switchPending; ++frame)
+        driver.Step(kSettleDt);
+}
+
+void Enter(FrameDriver& driver, GameStates state, float seconds = 1.2f)
+{
+    RequestState(state);
+    FinishSwitch(driver);
+    Settle(driver, seconds);
+}
+
+void EnterLevel(FrameDriver& driver, const std::string& name, float seconds = 1.5f)
+{
+    GoToLevel(name + "Level.json");
+    FinishSwitch(driver);
+    Settle(driver, seconds);
+}
+
+void CloseOverlays()
+{
+    if (remapIndex >= 0)
+        closeRemapPrompt();
+    if (confirmationOpen)
+        closeConfirmation(nullptr);
+    while (paused)
+        togglePauseMenu();
+}
+
+// Some progress: the first levels won with times and scores, the rest still to play.
+void GiveProgress()
+{
+    for (int i = 0; i < 4 && i < static_cast<int>(levelList.size()); ++i)
+        SaveLevelRecord(i, 3 + i, 41.5f + 17.25f * static_cast<float>(i));
+}
+
+// The credits pages one after another, each once it has risen into view and stands still.
+void ShootCredits(FrameDriver& driver)
+{
+    RequestState(GsCredits);
+    FinishSwitch(driver);
+    auto* credits = dynamic_cast<CreditsScreen*>(StateManager::current);
+    if (!credits)
+        return;
+    std::vector<int> seen;
+    for (int frame = 0; frame < 60 * 60 && seen.size() < CreditsScreen::kMaxPages; ++frame)
+    {
+        const int page = credits->pageCounter;
+        if (!credits->scrolling && credits->wait < CreditsScreen::kWaitTime - 0.5f &&
+            std::find(seen.begin(), seen.end(), page) == seen.end())
+        {
+            seen.push_back(page);
+            Shoot("credits_page" + std::to_string(page));
+            if (seen.size() > 1 && page == seen.front())
+                break;
+        }
+        driver.Step(credits->scrolling || credits->wait < 0.0f ? kSettleDt : 0.25f);
+    }
+}
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2 && argc != 4)
+    {
+        std::fprintf(stderr, "usage: screenshots <output folder> [width height]\n");
+        return 2;
+    }
+    outDir = argv[1];
+    const int width = argc == 4 ? std::atoi(argv[2]) : 960;
+    const int height = argc == 4 ? std::atoi(argv[3]) : 509;
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (!std::filesystem::is_directory(outDir))
+    {
+        std::fprintf(stderr, "cannot make the folder %s\n", outDir.c_str());
+        return 1;
+    }
+    outDir = std::filesystem::absolute(outDir).string();
+
+    // A documents folder of our own, so the player's save stays untouched.
+    char home[] = "/tmp/tessel-shots-home-XXXXXX";
+    if (!mkdtemp(home))
+    {
+        std::fprintf(stderr, "cannot make a temporary home folder\n");
+        return 1;
+    }
+    setenv("HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    if (!std::filesystem::exists("../Assets/Levels/LevelList.json"))
+    {
+        std::fprintf(stderr, "run from bin/, beside Assets/\n");
+        return 1;
+    }
+
+    try
+    {
+        if (!InitRendererWindowed(width, height))
+        {
+            std::fprintf(stderr, "no window: %s\n", RendererStartError());
+            return 1;
+        }
+        SetDefaultBindings();
+        SoundSystem::init();
+        LoadSaveData();
+        ReadLevelList();
+        {
+            using namespace StateManager;
+            previous = CreateState(GsNone);
+            RequestState(GsSplash);
+            current = next;
+            RequestState(GsSplash);
+            current->Load();
+            current->Init();
+            switchPending = false;
+        }
+        FrameDriver driver;
+
+        Settle(driver, 1.5f);
+        Shoot("splash_first_logo");
+        Settle(driver, 2.5f);
+        Shoot("splash_second_logo");
+
+        Enter(driver, GsMainMenu);
+        Shoot("main_menu");
+        OpenQuitConfirmation();
+        Settle(driver, 0.5f);
+        Shoot("main_menu_quit_confirmation");
+        CloseOverlays();
+
+        Enter(driver, GsOptions);
+        Shoot("options");
+        openRemapPrompt(nullptr, ButtonMap::Jump);
+        Settle(driver, 0.3f);
+        Shoot("options_remap_prompt");
+        CloseOverlays();
+
+        ShootCredits(driver);
+
+        Enter(driver, GsLevelSelect);
+        Shoot("level_select_no_progress");
+        GiveProgress();
+        LevelSelectState::selectedIndex = 2;
+        Enter(driver, GsLevelSelect);
+        Shoot("level_select_progress_level3");
+        LevelSelectState::selectedIndex = 4;
+        Enter(driver, GsLevelSelect);
+        Shoot("level_select_progress_level5");
+
+        Enter(driver, GsWin);
+        Shoot("win_screen");
+        Enter(driver, GsLose);
+        Shoot("lose_screen");
+
+        for (size_t i = 0; i < levelList.size(); ++i)
+        {
+            char prefix[16];
+            std::snprintf(prefix, sizeof prefix, "level%02zu_", i + 1);
+            EnterLevel(driver, levelList[i]);
+            Shoot(prefix + levelList[i]);
+            if (i == 0)
+            {
+                togglePauseMenu();
+                Settle(driver, 0.3f);
+                Shoot("pause_menu");
+                openSubMenu(nullptr, kControlsMenuFile);
+                Settle(driver, 0.3f);
+                Shoot("controls_menu");
+                openRemapPrompt(nullptr, ButtonMap::Cut);
+                Settle(driver, 0.3f);
+                Shoot("controls_remap_prompt");
+                CloseOverlays();
+                OpenQuitConfirmation();
+                Settle(driver, 0.3f);
+                Shoot("level_quit_confirmation");
+                CloseOverlays();
+            }
+        }
+
+        Enter(driver, GsPresentation2);
+        Shoot("showcase_room");
+        Enter(driver, GsTestLevel);
+        Shoot("developer_room");
+
+        // Leave without writing a save anywhere, even in the temporary folder.
+        if (StateManager::current)
+            StateManager::current->Shutdown();
+        ShutdownRenderer();
+        SoundSystem::shutdown();
+    }
+    catch (const ReaderError& e)
+    {
+        std::fprintf(stderr, "Error from reader: %s\n", e.what());
+        return 1;
+    }
+    catch (const Json::Exception& e)
+    {
+        std::fprintf(stderr, "Error from reader: %s\n", e.what());
+        return 1;
+    }
+    std::filesystem::remove_all(home, error);
+    return 0;
+}
