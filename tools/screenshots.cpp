@@ -184,7 +184,8 @@ void Enter(FrameDriver& driver, GameStates state, float seconds = 1.2f)
     Settle(driver, seconds);
 }
 
-void EnterLevel(FrameDriver& driver, const std::string& name, float seconds = 1.5f)
+// A level first types its title over black for a few seconds; its shot waits until it has gone.
+void EnterLevel(FrameDriver& driver, const std::string& name, float seconds = 4.5f)
 {
     GoToLevel(name + "Level.json");
     FinishSwitch(driver);

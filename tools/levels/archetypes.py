@@ -335,6 +335,20 @@ def build():
     add(archetype("ConfirmButton", scale=[34, 46], hud=True, sprites=[text("Yes", "Bold", bloom=True)],
                   behavior={"type": 8, "Level": "GsPrevious"}, physics=(0, False), collider="ghost",
                   layer=-3.2))
+    # Opaque faces under the panel pictures, a little inside their rims and cut corners. A panel
+    # picture alone lets the level behind show through, and where that is a glowing block the
+    # glow pass paints the block's mask over the panel; a face of full alpha clears the mask.
+    for back_name, scale, face, back_layer in (
+            ("PanelBacking", [780, 430], [0.047, 0.063, 0.133], -0.95),
+            ("RemapBacking", [720, 260], [0.055, 0.078, 0.141], -2.48),
+            ("ConfirmBacking", [740, 380], [0.047, 0.063, 0.133], -2.95)):
+        add(archetype(back_name, scale=scale, hud=True,
+                      sprites=[color(face, face, mode=1, bevel=True)], layer=back_layer))
+    # Screen-wide shades behind an overlay: what lies under a modal window steps back. One per
+    # overlay depth, just behind that overlay's panel; no collider, so the cursor passes them.
+    for dim_name, dim_layer in (("MenuDim", -0.9), ("RemapDim", -2.45), ("ConfirmDim", -2.9)):
+        add(archetype(dim_name, scale=[2000, 1100], hud=True,
+                      sprites=[color([0.0, 0.0, 0.0], [0.0, 0.0, 0.0], mode=1, alpha=0.55)], layer=dim_layer))
     add(archetype("RemapPanel", scale=[760, 300], hud=True, sprites=[texture("Card.png", alpha=0.97)],
                   layer=-2.5))
     add(archetype("RemapText", scale=[26, 36], hud=True, sprites=[text("", "Bold")], layer=-2.6))

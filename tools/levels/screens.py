@@ -49,14 +49,12 @@ class Screen:
         if label:
             self.text(x, y, label, label_archetype, label_tint, label_mult)
 
-    def panel(self, archetype, pos, scale=None, name=""):
-        """A panel drawn twice over itself: one panel picture lets a bright button or a level's
-        edge behind it show through its face, two hide what lies behind."""
-        for _ in range(2):
-            if scale is None:
-                self.lf.add(archetype, pos, name=name)
-            else:
-                self.lf.add(archetype, pos, name=name, scale=scale)
+    def panel(self, archetype, pos, scale=(1, 1), name=""):
+        """A panel picture on its opaque face (the archetype's "Backing"), at the same place and
+        scale, so nothing behind shows through."""
+        backing = {"Panel": "PanelBacking", "RemapPanel": "RemapBacking", "ConfirmPanel": "ConfirmBacking"}
+        self.lf.add(backing[archetype], pos, name=name, scale=scale)
+        self.lf.add(archetype, pos, name=name, scale=scale)
 
     def cursor(self):
         self.lf.add("CURSOR", (0, 0), name="CURSOR")
@@ -162,8 +160,11 @@ CREDITS_PAGES = [
     [("Made by", "LabelTitle", CYAN, 1.0),
      ("", None, None, 0),
      ("Game design and levels", "LabelBold", GOLD, 0.9), ("Velmora", "Label", WHITE, 1.0),
+     ("", None, None, 0),
      ("Engine and tools", "LabelBold", GOLD, 0.9), ("Velmora", "Label", WHITE, 1.0),
+     ("", None, None, 0),
      ("Pictures, sounds and music", "LabelBold", GOLD, 0.9), ("Velmora", "Label", WHITE, 1.0),
+     ("", None, None, 0),
      ("Testing", "LabelBold", GOLD, 0.9), ("Velmora and Marrowfern", "Label", WHITE, 1.0)],
     [("Built with", "LabelTitle", CYAN, 1.0),
      ("", None, None, 0),
@@ -174,6 +175,7 @@ CREDITS_PAGES = [
      ("JsonCpp  (MIT licence)", "Label", WHITE, 1.0),
      ("SOIL  (public domain)", "Label", WHITE, 1.0),
      ("GoogleTest  (BSD licence)", "Label", WHITE, 1.0),
+     ("", None, None, 0),
      ("Python, Pillow, NumPy, SciPy, vorbis-tools", "Label", MUTED, 0.9),
      ("made the pictures and the sounds", "Label", MUTED, 0.9)],
     [("Fonts", "LabelTitle", CYAN, 1.0),
@@ -253,6 +255,7 @@ def level_select(a):
 
 def pause_menu(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
+    s.lf.add("MenuDim", (0, 0))
     s.panel("Panel", (0, 0), scale=(1.35, 1.9))
     s.text(0, 350, "Paused", "LabelTitle", WHITE)
     x = -250
@@ -274,6 +277,7 @@ def pause_menu(a):
 
 def controls_menu(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
+    s.lf.add("MenuDim", (0, 0))
     s.panel("Panel", (0, 0), scale=(1.35, 2.1))
     s.text(0, 400, "Controls", "LabelTitle", WHITE)
     s.text(0, 350, "click a key cap, then press the new key", "Label", MUTED, 0.75)
@@ -284,6 +288,7 @@ def controls_menu(a):
 
 def remap_prompt(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
+    s.lf.add("RemapDim", (0, 0))
     s.panel("RemapPanel", (0, 0), scale=(1.25, 1))
     s.text(0, 50, "Press a key or a mouse button", "RemapText", WHITE, 0.9)
     s.text(0, -50, "A key that is already in use is refused", "RemapText", MUTED, 0.65)
@@ -293,7 +298,8 @@ def remap_prompt(a):
 def quit_confirmation(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
     inert = state_button(0)  # replaced by the window's own actions when it opens
-    # Both panel layers carry the window's name, so closing the window removes both.
+    # The shade, the face and the panel carry the window's name, so closing the window removes them.
+    s.lf.add("ConfirmDim", (0, 0), name="ConfirmationWindow")
     s.panel("ConfirmPanel", (0, 0), name="ConfirmationWindow")
     s.text(0, 100, "Are you sure?", "ConfirmText", WHITE, name="ConfirmationText")
     x, word = text_origin(-150, "Yes", s.glyph("ConfirmButton"))
