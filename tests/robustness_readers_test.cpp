@@ -108,8 +108,25 @@ TEST_F(ReaderEdges, APopUpWhoseCardIsMissingStopsTheGameWithTheCardsPath)
         EXPECT_EQ(sign.components[CtBehavior], nullptr);
     }
 
-    dir.WriteAsset("Objects/SignObject.json", R"({"_Name": "Sign", "Transform": {"scale": [50, 50]},
-        "Behavior": {"type": 31, "Filename": "NoSuchCard"}})");
+    // The archetype fuzzer's input as it found it: the card's key misspelt, so the card file is
+    // "Object.json".
+    dir.WriteAsset("Objects/SignObject.json", R"({
+  "_Name": "CardZone",
+  "Transform": {
+    "rot": 0,
+    "scale": [50, 50]
+  },
+  "Behavior": {
+    "type": 31,
+    "Fil_name": "CardBlank"
+  },
+  "Physics": {
+    "mass": 0,
+   "isStatic": true,
+    "shape": "Box"
+  },
+  "RernedLayer": 4
+})");
     dir.WriteAsset("Objects/PostObject.json", R"({"_Name": "Post", "Transform": {"scale": [50, 50]},
         "Behavior": {"type": 2}})");
     dir.WriteAsset("Levels/SignsLevel.json", R"({"Archetypes": {"size": 1, "filenames": ["Post"]},
