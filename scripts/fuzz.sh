@@ -55,6 +55,7 @@ dict="$out/content.dict"
 } > "$dict"
 
 mkdir -p "$out/findings" "$out/logs"
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 run_target() {
   local t="$1"
   local seeds="$out/seeds/$t" corpus="$out/corpus/$t"
