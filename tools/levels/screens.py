@@ -278,11 +278,12 @@ def pause_menu(a):
 def controls_menu(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
     s.lf.add("MenuDim", (0, 0))
-    s.panel("Panel", (0, 0), scale=(1.35, 2.1))
+    # Tall enough that the back button sits inside the rim, below the last row.
+    s.panel("Panel", (0, 0), scale=(1.35, 2.2))
     s.text(0, 400, "Controls", "LabelTitle", WHITE)
     s.text(0, 350, "click a key cap, then press the new key", "Label", MUTED, 0.75)
     controls_rows(s, 0, 250)
-    s.button(0, -450, "Back", {"type": 26}, mult=(0.8, 0.9))
+    s.button(0, -450, "Back", {"type": 26}, mult=(0.8, 0.8))
     return s.json()
 
 
