@@ -446,6 +446,11 @@ inline void StartGameWithoutWindow()
     StartGameAfterWindow();
 }
 
+// The window of programs that do not measure drawing: a software rasteriser's cost grows with
+// the pixels.
+inline constexpr int kSmallWindowW = 16;
+inline constexpr int kSmallWindowH = 9;
+
 // Where drawing is not what is measured, llvmpipe's rasteriser threads only add hand-overs on
 // tiny targets: rasterise on the calling thread instead, unless the caller chose otherwise.
 // Before the renderer starts.
@@ -469,8 +474,10 @@ struct FrameSteps
 // One frame exactly as RunFrame and UpdateFrame run it (keep the two in step with Game.cpp), with
 // each step timed. With `finish` every drawing step waits for the GL work it queued, so its time
 // includes the rasteriser's; the frame always ends with all its GL work done, so no frame's
-// drawing runs on into the next one's update.
-inline FrameSteps TimedFrame(float dt, bool finish)
+// drawing runs on into the next one's update. Without `draw` the drawing steps (clear, draw pass,
+// post-processing, present and swap) are left out and everything else runs: for measuring the
+// simulation step, where a software rasteriser's fixed cost per pass would only lengthen the run.
+inline FrameSteps TimedFrame(float dt, bool finish, bool draw = true)
 {
     FrameSteps s;
     auto done = [&] {
@@ -482,7 +489,8 @@ inline FrameSteps TimedFrame(float dt, bool finish)
     gameTime += dt;
 
     Clock::time_point t0 = Clock::now();
-    BeginScene();
+    if (draw)
+        BeginScene();
     done();
     Clock::time_point t1 = Clock::now();
 
@@ -502,18 +510,22 @@ inline FrameSteps TimedFrame(float dt, bool finish)
     UpdateCamera(dt);
     Clock::time_point t2 = Clock::now();
 
-    DrawObjects();
+    if (draw)
+        DrawObjects();
     done();
     Clock::time_point t3 = Clock::now();
 
-    ApplyBloom();
+    if (draw)
+        ApplyBloom();
     done();
     Clock::time_point t4 = Clock::now();
 
-    PresentScreen();
+    if (draw)
+        PresentScreen();
     UpdateProjection();
-    SwapRendererWindow();
-    if (Renderer::Ready())
+    if (draw)
+        SwapRendererWindow();
+    if (draw && Renderer::Ready())
         glFinish();
     Clock::time_point t5 = Clock::now();
 

@@ -172,7 +172,7 @@ void ReadParticles(const std::string& path, bool quick, std::vector<Row>& rows)
     }
     Row floor;
     floor.section = kParticles;
-    floor.name = "plain update of 1,000 points (position, age, fade)";
+    floor.name = "plain update of 1,000 points";
     floor.unit = "ms";
     floor.perFrame = true;
     floor.isFloor = true;
@@ -216,6 +216,7 @@ int main(int argc, char* argv[])
     const Clock::time_point start = Clock::now();
 
     std::vector<Row> rows;
+    std::vector<std::string> producer;  // the program of each row
     std::vector<std::pair<std::string, std::string>> info;
     std::vector<std::string> failures;
     int index = 0;
@@ -233,6 +234,7 @@ int main(int argc, char* argv[])
             r.name = program.what;
             r.note = std::string(program.name) + " is not built yet";
             rows.push_back(r);
+            producer.resize(rows.size(), program.name);
             continue;
         }
         if (std::string(program.name) == "particles_bench")
@@ -257,6 +259,7 @@ int main(int argc, char* argv[])
             if (rc != 0)
                 failures.push_back(std::string(program.name) + " ended with status " + std::to_string(rc));
         }
+        producer.resize(rows.size(), program.name);
         std::fprintf(stderr, "       %.1f s\n", MsBetween(began, Clock::now()) / 1000.0);
     }
     const double seconds = MsBetween(start, Clock::now()) / 1000.0;
@@ -279,7 +282,8 @@ int main(int argc, char* argv[])
     std::printf("each figure: median, min and max over the runs; x floor: median over the floor's median; "
                 "of frame: share of the 16.7 ms frame%s\n\n",
                 options.quick ? "; QUICK MODE: one brief run each, the figures mean little" : "");
-    // Rows by section, the sections in the order they first came, but memory always last.
+    // Rows by section, the sections in the order they first came, but memory always last; in a
+    // section its floors first, then the rest as they came (memory_bench's before the others').
     std::vector<std::string> sections;
     for (const Row& r : rows)
         if (std::find(sections.begin(), sections.end(), r.section) == sections.end())
@@ -289,9 +293,18 @@ int main(int argc, char* argv[])
     TablePrinter printer;
     printer.Header();
     for (const std::string& section : sections)
-        for (const Row& r : rows)
-            if (r.section == section)
-                printer.Print(r);
+    {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].section == section)
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            auto rank = [&](size_t i) { return rows[i].isFloor ? 0 : producer[i] == "memory_bench" ? 1 : 2; };
+            return rank(a) < rank(b);
+        });
+        for (size_t i : order)
+            printer.Print(rows[i]);
+    }
     std::printf("\ntable made in %.0f s\n", seconds);
     for (const std::string& f : failures)
         std::printf("note: %s (its error is above)\n", f.c_str());

@@ -5,8 +5,8 @@
 //
 // Runs from the game's bin folder so "../Assets/" is the game's content; without a listed level
 // it reads a stand-in level of 600 objects over 24 archetypes written to a temporary folder. With
-// a display the renderer is started (on a small window), so pictures are really decoded: the
-// first read of all decodes them, later reads find them in the picture cache.
+// a display the renderer is started (on a small window), so pictures are really decoded: a first,
+// untimed read of every level decodes them, and the timed reads find them in the picture cache.
 //
 //   level_read_bench [--quick] [--rows] [--bin DIR]
 #include "BenchHarness.h"
@@ -72,7 +72,21 @@ int main(int argc, char* argv[])
             largest = file;
 
     int status = 0;
-    double firstRead = -1.0;
+    // One read of every level first: it decodes the pictures, which later reads find cached.
+    double firstRead = 0.0;
+    for (const std::string& file : levels)
+    {
+        try
+        {
+            DestroyAll();
+            size_t count = 0;
+            firstRead += ReadOnceMs(file, &count);
+        }
+        catch (const std::exception&)
+        {
+            // Reported by the timed reads below.
+        }
+    }
     for (const std::string& file : levels)
     {
         try
@@ -85,10 +99,7 @@ int main(int argc, char* argv[])
                 DestroyAll();
                 ClearArchetypeCache();
                 parse.push_back(ParseOnceMs(file));
-                const double ms = ReadOnceMs(file, &count);
-                if (firstRead < 0.0)
-                    firstRead = ms;
-                cold.push_back(ms);
+                cold.push_back(ReadOnceMs(file, &count));
             }
             const Stats floor = Summarise(parse);
             Row r;
@@ -110,8 +121,8 @@ int main(int argc, char* argv[])
                 }
                 r.name = "read " + LevelName(file) + ", archetypes cached";
                 r.value = Summarise(warm);
-                r.note = standInNote + "the largest level file; target under 20 ms; first read of the run " +
-                         Number(firstRead) + " ms (pictures decoded" + (renderer ? ")" : ": renderer off)");
+                r.note = standInNote + "the largest level file; target under 20 ms; the first read of every level, " +
+                         "pictures decoded, took " + Number(firstRead) + " ms" + (renderer ? "" : " (renderer off)");
                 out.Add(r);
             }
         }

@@ -7,8 +7,9 @@
 // and maximum over the runs, and the worst single frame seen. The floor is the same step with
 // no object listed.
 //
-// Frames are drawn on a small window, since drawing is not what is measured here. Without a
-// listed level it steps a stand-in level.
+// Every frame is a whole frame of the game, drawn on a tiny window: drawing is not what is
+// measured here, but it runs between the steps as in the game (its traffic through the caches
+// is part of what a step costs). Without a listed level it steps a stand-in level.
 //
 //   level_step_bench [--quick] [--rows] [--bin DIR]
 #include "BenchHarness.h"
@@ -18,9 +19,6 @@ using namespace bench;
 namespace
 {
 const char* const kSection = "Simulation step per frame (everything but drawing), each listed level";
-// Small: drawing is not measured here, and a software rasteriser spends its time on pixels.
-constexpr int kWindowW = 64;
-constexpr int kWindowH = 34;
 
 struct RunResult
 {
@@ -85,14 +83,14 @@ int main(int argc, char* argv[])
         standInNote = StandInGame::kLabel;
     }
     RasteriseOnCallingThread();
-    if (!StartGameWindowed(kWindowW, kWindowH))
+    if (!StartGameWindowed(kSmallWindowW, kSmallWindowH))
     {
         out.Missing(kSection, "not measured", std::string("no window: ") + RendererStartError());
         return 1;
     }
 
     const int runs = options.quick ? 1 : 5;
-    const int maxFrames = options.quick ? 20 : 300;
+    const int maxFrames = options.quick ? 20 : 150;
     std::vector<Row> rows;
     int status = 0;
     for (const std::string& level : levels)

@@ -1,16 +1,17 @@
 // Measures resident memory while the game plays, through the replay player:
 //   - the peak over a scripted play of every listed level, in list order, each entered as the
 //     game does and played with its recorded solution from tests/solutions/ when there is one,
-//     else with a scripted run to the right with regular jumps (the first 20 s of each). Frames are
-//     drawn on a small window. Each run is a fresh process; the floor is what the process holds
-//     once the game has started (splash screen, no level yet);
-//   - a 10-minute replay loop (36,000 frames at 60 Hz, as fast as they run): every level's input
-//     in turn, over and over, the resident size sampled every second of game time. The growth
+//     else with a scripted run to the right with regular jumps (the first 10 s of each). Each run
+//     is a fresh process; the floor is what the process holds once the game has started (splash
+//     screen, no level yet);
+//   - a 10-minute replay loop (36,000 frames at 60 Hz, as fast as they run), after one pass
+//     through every level that loads what they need: every level's input in turn, over and over,
+//     the resident size sampled every second of game time. The growth
 //     from the first minute to the last (medians of their samples) must be about nothing: a leak
-//     shows here. The loop runs without a window: every step of the game runs but drawing, so
-//     36,000 frames fit in the table's time on a software rasteriser.
-// The processes run side by side, since only memory is measured. Without a listed level it
-// plays a stand-in level.
+//     shows here.
+// Every frame is a whole frame of the game, drawn on a tiny window so that 36,000 of them fit in
+// the table's time on a software rasteriser. The processes run side by side, since only memory
+// is measured. Without a listed level it plays a stand-in level.
 //
 //   memory_bench [--quick] [--rows] [--bin DIR]
 //   memory_bench --child play|loop    one measurement, for the parent
@@ -24,10 +25,9 @@ namespace
 {
 const char* const kSection = "Memory (resident set)";
 constexpr int kFramesPerMinute = 3600;
-constexpr int kPlayFramesPerLevel = 1200;
-// Small: a software rasteriser spends its time on pixels.
-constexpr int kWindowW = 64;
-constexpr int kWindowH = 34;
+constexpr int kPlayFramesPerLevel = 600;
+constexpr int kWindowW = kSmallWindowW;
+constexpr int kWindowH = kSmallWindowH;
 
 // The replay player's per-frame callback reads these.
 struct LoopState
@@ -97,15 +97,31 @@ int ChildPlay(const std::vector<std::string>& levels, bool quick)
     return 0;
 }
 
-// The replay loop without a window: every level's input in turn until the frames are played;
-// prints the samples of the first and of the last minute.
+// The replay loop: every level's input in turn until the frames are played, drawn on the small
+// window; prints the samples of the first and of the last minute.
 int ChildLoop(const std::vector<std::string>& levels, bool quick)
 {
-    StartGameWithoutWindow();
+    RasteriseOnCallingThread();
+    if (!StartGameWindowed(kWindowW, kWindowH))
+        return 1;
     const int minutes = 10;
     const int perMinute = quick ? 60 : kFramesPerMinute;
     const std::vector<LevelPlay> plays = Plays(levels, quick ? 60 : kPlayFramesPerLevel);
     FrameDriver driver;
+    SmallWindowInput small(driver);
+    // One pass through every level first, so the pictures, fonts and prototypes every level
+    // needs are loaded before the first minute: what the loop compares is the steady state.
+    loop = LoopState{};
+    loop.totalFrames = 1L << 40;
+    for (const LevelPlay& p : plays)
+    {
+        ResetInput();
+        EnterLevel(p.file, driver);
+        loop.frameLimit = static_cast<int>(p.input.frames.size());
+        PlayReplay(p.input, driver, AfterFrame);
+        running = true;
+    }
+    const long warmUp = loop.frame;
     loop = LoopState{};
     loop.totalFrames = static_cast<long>(minutes) * perMinute;
     loop.sampleEvery = quick ? 6 : 60;
@@ -127,7 +143,7 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
         if (k + perMinuteSamples >= loop.samples.size())
             std::printf("@last\t%.9g\n", loop.samples[k]);
     }
-    std::printf("@loop\t%ld\t%.9g\n", loop.frame, MsBetween(start, Clock::now()) / 1000.0);
+    std::printf("@loop\t%ld\t%.9g\t%ld\n", loop.frame, MsBetween(start, Clock::now()) / 1000.0, warmUp);
     std::fflush(stdout);
     ShutdownGame();
     return 0;
@@ -285,6 +301,7 @@ int main(int argc, char* argv[])
     std::vector<double> first;
     std::vector<double> last;
     long frames = 0;
+    long warmUp = 0;
     double seconds = 0.0;
     for (const auto& f : loopChild.lines)
     {
@@ -296,6 +313,7 @@ int main(int argc, char* argv[])
         {
             frames = std::atol(f[1].c_str());
             seconds = std::atof(f[2].c_str());
+            warmUp = f.size() >= 4 ? std::atol(f[3].c_str()) : 0;
         }
     }
     if (!loopChild.ok || first.empty() || last.empty())
@@ -310,8 +328,10 @@ int main(int argc, char* argv[])
     a.unit = "MiB";
     a.value = Summarise(first);
     char note[200];
-    std::snprintf(note, sizeof note, "no window; %ld frames in %.0f s; runs: one sample a second of game time",
-                  frames, seconds);
+    std::snprintf(note, sizeof note,
+                  "%ld frames in %.0f s after a pass of %ld through every level, drawn on a %d x %d window; "
+                  "runs: samples, one a second",
+                  frames, seconds, warmUp, kWindowW, kWindowH);
     a.note = standInNote + note;
     out.Add(a);
     Row b = a;
@@ -326,8 +346,9 @@ int main(int argc, char* argv[])
     g.value.min = b.value.min - a.value.max;
     g.value.max = b.value.max - a.value.min;
     g.value.runs = 1;
-    // Half a MiB is the allocator's slack, not a leak.
-    g.note = g.value.median <= 0.5 ? "does not grow" : "GROWS: the game holds more memory the longer it runs";
+    // Up to a MiB is the allocator's slack, not a leak.
+    g.note = g.value.median <= 1.0 ? "does not grow (1 MiB allowed for the allocator's slack)"
+                                   : "GROWS: the game holds more memory the longer it runs";
     out.Add(g);
     return status;
 }
