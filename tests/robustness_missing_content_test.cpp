@@ -5,6 +5,7 @@
 // the table follows whatever Assets/ holds.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +191,8 @@ private:
         pid = fork();
         if (pid == 0)
         {
+            // The display goes with this test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const int null = open("/dev/null", O_RDWR);
             dup2(null, 1);
@@ -257,6 +260,7 @@ GameRun RunGame(const GameCopy& game, double seconds)
     const pid_t pid = fork();
     if (pid == 0)
     {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir((game.root / "bin").c_str()) != 0)
             _exit(126);
         setenv("HOME", (game.root / "home").c_str(), 1);
