@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/FrameDriver.h"
+#include "graphics/ParticleEmitter.h"
 
 namespace
 {
@@ -155,10 +156,16 @@ void ApplyReplayInput(ScriptedInputDevices& devices, const ReplayInput& input)
     }
 }
 
-void PlayReplay(const Replay& replay, FrameDriver& driver, bool (*afterFrame)(int frame))
+void ResetRandomForReplay()
 {
-    // An unseeded C generator starts as if seeded with 1.
+    // An unseeded C generator starts as if seeded with 1; the particles' generator starts at 1.
     std::srand(1);
+    SeedParticleRandom(1);
+}
+
+void PlayReplay(const Replay& replay, FrameDriver& driver, const std::function<bool(int frame)>& afterFrame)
+{
+    ResetRandomForReplay();
     driver.input.SetWindowSize(replay.windowW, replay.windowH);
     for (size_t i = 0; i < replay.frames.size(); ++i)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -60,11 +61,17 @@ void WriteReplay(std::ostream& out, const Replay& replay);
 // Feeds one frame's input into scripted devices, the way SDL would have delivered it.
 void ApplyReplayInput(ScriptedInputDevices& devices, const ReplayInput& input);
 
-// Plays a replay through the frame driver from the current state of the game. The C random
-// generator is first put back where a freshly started game has it, so the same file on the same
-// content gives the same result every time. `afterFrame`, if given, runs after every frame and
+// Puts every random generator the game draws on (the C generator and the particles' own) back
+// where a freshly started game has it. PlayReplay starts with it; so does whatever writes a
+// replay by playing the game, so that its replay plays back the same way.
+void ResetRandomForReplay();
+
+// Plays a replay through the frame driver from the current state of the game. The random
+// generators are first reset (ResetRandomForReplay), so the same file on the same content gives
+// the same result every time. `afterFrame`, if given, runs after every frame and
 // may stop the replay early by answering false.
-void PlayReplay(const Replay& replay, FrameDriver& driver, bool (*afterFrame)(int frame) = nullptr);
+void PlayReplay(const Replay& replay, FrameDriver& driver,
+                const std::function<bool(int frame)>& afterFrame = nullptr);
 
 // Records what the player does while the game runs. Wraps the real devices: everything passes
 // through unchanged, and while recording each event and mouse move is written down. F9 starts a
