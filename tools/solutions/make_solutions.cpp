@@ -32,6 +32,9 @@
 
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
+#include "behaviors/Behavior.h"
+#include "behaviors/CutPaste.h"
+#include "objects/GameObject.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
@@ -101,10 +104,14 @@ public:
         if (trace)
         {
             const LevelProgress p = ReadLevelProgress();
-            std::printf("frame %zu  t %.2f  player %.1f %.1f%s  mouse %.0f %.0f  score %d%s\n",
+            const Behavior* held = CutPaste::clipboardCopy
+                                       ? CutPaste::clipboardCopy->GetComponent<Behavior>(CtBehavior)
+                                       : nullptr;
+            std::printf("frame %zu  t %.2f  player %.1f %.1f%s  mouse %.0f %.0f  score %d  clipboard %s%s%s\n",
                         replay.frames.size(), p.time, p.x, p.y, p.grounded ? " standing" : "",
                         InputState::mouseWorld.x, InputState::mouseWorld.y, p.score,
-                        p.goalReached ? "  goal reached" : "");
+                        held ? std::to_string(held->limit).c_str() : "empty",
+                        CutPaste::ghostBlockedShown ? " blocked" : "", p.goalReached ? "  goal reached" : "");
         }
     }
 
