@@ -18,11 +18,13 @@
 //   hold <seconds>              frames with the keys as they are (a synonym of wait)
 //   trace on|off                prints the player, the cursor and the score after every frame
 // Conditions: x >= N, x <= N, y >= N, y <= N, score >= N, grounded, airborne, won, input (the
-// level takes input: its opening has finished).
+// level takes input: its opening has finished), near <Archetype> <x> <y> (an object of that
+// archetype is within 10 units of the point: a moving platform has come round).
 // Keys: space, left, right, up, down, or one letter or digit.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,6 +40,8 @@
 #include "graphics/Camera.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "behaviors/ObjectHelpers.h"
 #include "support/Playthrough.h"
 
 namespace
@@ -128,6 +132,8 @@ public:
     {
         const int px = static_cast<int>(std::lround(kWindowW * 0.5f + (w.x - camera.position.x) * kWindowW / 1920.0f));
         const int py = static_cast<int>(std::lround(kWindowH * 0.5f - (w.y - camera.position.y) * kWindowH / 1017.0f));
+        if (px < 0 || px >= kWindowW || py < 0 || py >= kWindowH)
+            throw StepError("the point is not on the screen");
         if (px != mouseX || py != mouseY)
         {
             Give(ReplayInput::MouseMove, px, py);
@@ -179,12 +185,27 @@ public:
         throw StepError("unknown comparison \"" + op + "\"");
     }
 
-    void Until(const std::string& what, const std::string& op, float value, float maxSeconds)
+    // Some object of `archetype` has its centre within 10 units of `at` (a moving platform has
+    // come round).
+    static bool Near(const std::string& archetype, glm::vec2 at)
+    {
+        for (GameObject* obj : ObjectManager::objects)
+        {
+            if (obj->archetype != archetype)
+                continue;
+            const glm::vec2 d = PositionOf(obj) - at;
+            if (std::fabs(d.x) <= 10.0f && std::fabs(d.y) <= 10.0f)
+                return true;
+        }
+        return false;
+    }
+
+    void Until(const std::function<bool()>& holds, float maxSeconds)
     {
         for (float t = 0.0f; t < maxSeconds; t += kDt)
         {
             Frame();
-            if (Holds(what, op, value))
+            if (holds())
                 return;
         }
         const LevelProgress p = ReadLevelProgress();
@@ -244,17 +265,29 @@ void RunStep(Maker& maker, std::istringstream& words, const std::string& verb)
         std::string what;
         std::string op;
         float value = 0.0f;
+        std::string archetype;
+        glm::vec2 at{0.0f, 0.0f};
         words >> what;
         const bool flag = what == "won" || what == "grounded" || what == "airborne" || what == "input";
-        if (!flag && !(words >> op >> value))
+        if (what == "near")
+        {
+            if (!(words >> archetype >> at.x >> at.y))
+                throw StepError("until near <archetype> <x> <y>");
+        }
+        else if (!flag && !(words >> op >> value))
+        {
             throw StepError("until " + what + " needs a comparison and a number");
+        }
         float maxSeconds = kDefaultMax;
         if (words >> arg)
         {
             if (arg != "max" || !(words >> maxSeconds))
                 throw StepError("until ... max <seconds>");
         }
-        maker.Until(what, op, value, maxSeconds);
+        if (what == "near")
+            maker.Until([&] { return Maker::Near(archetype, at); }, maxSeconds);
+        else
+            maker.Until([&] { return maker.Holds(what, op, value); }, maxSeconds);
     }
     else if (verb == "aim")
     {
@@ -277,6 +310,8 @@ void RunStep(Maker& maker, std::istringstream& words, const std::string& verb)
         maker.Frame();
         maker.Give(ReplayInput::MouseUp, button);
         maker.Frame();
+        // The mouse stays where it is on the screen; the next aim moves it again.
+        maker.aiming = false;
     }
     else
     {
