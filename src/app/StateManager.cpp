@@ -117,6 +117,10 @@ void ChangeState(GameObject* button, GameStates value)
 
 void GoToLevel(const std::string& levelFileName)
 {
+    // Another level starts at its own start: a checkpoint of the level left by the pause menu's
+    // main menu (which passes no win screen) would otherwise place the player in the new one.
+    if (levelFileName != lastLevelFile)
+        respawnPoint = glm::vec2(0.0f, 0.0f);
     SetNext(new GenericLevel());
     levelFile = levelFileName;
     lastLevelFile = levelFileName;

@@ -68,6 +68,7 @@ void RequestState(GameStates value);
 // of 10 and more do nothing, anything else is RequestState. Then the click of "CURSOR" plays.
 void ChangeState(GameObject* button, GameStates value);
 // Enters a new playable level reading `levelFileName` ("<name>Level.json"), stopping all sound.
+// A level other than the last one entered starts at its own start, not at a checkpoint.
 void GoToLevel(const std::string& levelFileName);
 // Carries out a pending switch at its fixed point in the frame: Shutdown (and Unload) of the old
 // state, Load and Init of the new one, or Shutdown and Init of the same one for a restart. While
