@@ -5,7 +5,8 @@
 //     is a fresh process; the floor is what the process holds once the game has started (splash
 //     screen, no level yet);
 //   - a 10-minute replay loop (36,000 frames at 60 Hz, as fast as they run), after one pass
-//     through every level that loads what they need: every level's input in turn, over and over,
+//     through every level that loads what they need: every level's input in turn (up to 10 s of
+//     each), over and over,
 //     the resident size sampled every second of game time. The growth
 //     from the first minute to the last (medians of their samples) must be about nothing: a leak
 //     shows here.
@@ -106,7 +107,9 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
         return 1;
     const int minutes = 10;
     const int perMinute = quick ? 60 : kFramesPerMinute;
-    const std::vector<LevelPlay> plays = Plays(levels, quick ? 60 : kPlayFramesPerLevel);
+    // Long solutions are played for their first 10 s, so one pass through every level stays short.
+    const int perLevel = quick ? 60 : kPlayFramesPerLevel;
+    const std::vector<LevelPlay> plays = Plays(levels, perLevel);
     FrameDriver driver;
     SmallWindowInput small(driver);
     // One pass through every level first, so the pictures, fonts and prototypes every level
@@ -117,7 +120,7 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
     {
         ResetInput();
         EnterLevel(p.file, driver);
-        loop.frameLimit = static_cast<int>(p.input.frames.size());
+        loop.frameLimit = perLevel;
         PlayReplay(p.input, driver, AfterFrame);
         running = true;
     }
@@ -131,7 +134,7 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
         ResetInput();
         EnterLevel(plays[i].file, driver);
         ++loop.frame;
-        loop.frameLimit = static_cast<int>(plays[i].input.frames.size());
+        loop.frameLimit = perLevel;
         PlayReplay(plays[i].input, driver, AfterFrame);
         running = true;
     }
