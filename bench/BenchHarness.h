@@ -32,6 +32,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Game.h"
+#include "app/GenericLevel.h"
 #include "app/Replay.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
@@ -567,29 +568,12 @@ inline std::string LevelName(const std::string& levelFile)
     return levelFile;
 }
 
-// The recorded solution of a level: tests/solutions/<name>.replay (or any file there whose name
-// starts with the level's name and ends in .replay), or "" when there is none.
+// The recorded solution of a level, tests/solutions/<name>.txt, or "" when there is none.
 inline std::string SolutionFile(const std::string& levelFile)
 {
-    const std::string name = LevelName(levelFile);
-    const fs::path folder = fs::path("..") / "tests" / "solutions";
+    const fs::path file = fs::path("..") / "tests" / "solutions" / (LevelName(levelFile) + ".txt");
     std::error_code error;
-    if (fs::exists(folder / (name + ".replay"), error))
-        return (folder / (name + ".replay")).string();
-    std::vector<std::string> candidates;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-    {
-        const std::string file = entry.path().filename().string();
-        if (entry.path().extension() == ".replay" && file.rfind(name, 0) == 0)
-        {
-            // "Level1" must not take "Level10"'s solution.
-            const char after = file.size() > name.size() ? file[name.size()] : '.';
-            if (!std::isdigit(static_cast<unsigned char>(after)))
-                candidates.push_back(entry.path().string());
-        }
-    }
-    std::sort(candidates.begin(), candidates.end());
-    return candidates.empty() ? std::string() : candidates.front();
+    return fs::exists(file, error) ? file.string() : std::string();
 }
 
 // Run right and jump: the right key held the whole time, jump pressed for 12 frames every
@@ -702,15 +686,9 @@ inline void FinishSwitch(FrameDriver& driver)
         driver.Step(1.0f / 60.0f);
 }
 
-// Enters a level as the game does (GoToLevel) and runs the frames that switch to it.
-inline void EnterLevel(const std::string& levelFile, FrameDriver& driver)
-{
-    GoToLevel(levelFile);
-    FinishSwitch(driver);
-}
-
 // Leaves the running state for a state that does nothing, through a state switch as the game
-// makes one (the old state's Shutdown and Unload delete its objects), and runs that frame.
+// makes one (the old state's Shutdown and Unload delete its objects), and runs the frames of
+// that switch.
 inline void EnterEmptyState(FrameDriver& driver)
 {
     using namespace StateManager;
@@ -718,6 +696,30 @@ inline void EnterEmptyState(FrameDriver& driver)
         delete next;
     next = new iLevel();
     switchPending = true;
+    FinishSwitch(driver);
+}
+
+// Asks for a level as the level select does (its index in the list, then GoToLevel), after
+// leaving any level that runs, so no end transition holds the switch up: the next frame enters
+// it. That is where a recorded solution starts: its first frame is the switch.
+inline void RequestLevel(const std::string& levelFile, FrameDriver& driver)
+{
+    // A won level goes on to its next screen first, as in the game.
+    if (StateManager::switchPending)
+        FinishSwitch(driver);
+    if (StateManager::current && StateManager::current->type == GsGenericLevel)
+        EnterEmptyState(driver);
+    currentLevelIndex = -1;
+    for (size_t i = 0; i < levelList.size(); ++i)
+        if (levelList[i] + "Level.json" == levelFile)
+            currentLevelIndex = static_cast<int>(i);
+    GoToLevel(levelFile);
+}
+
+// RequestLevel, and the frames that enter the level.
+inline void EnterLevel(const std::string& levelFile, FrameDriver& driver)
+{
+    RequestLevel(levelFile, driver);
     FinishSwitch(driver);
 }
 

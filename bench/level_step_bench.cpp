@@ -27,18 +27,20 @@ struct RunResult
     int frames = 0;
 };
 
-// Plays `input` from a fresh entry into the level for at most `maxFrames` frames, timing the
-// update step of each frame spent in the level.
-RunResult PlayRun(const std::string& level, const Replay& input, int maxFrames)
+// Plays `input` from a fresh entry into the level (its first frame enters it, as a recorded
+// solution expects) for at most `maxFrames` frames, timing the update step of each later frame
+// spent in the level.
+RunResult PlayRun(const std::string& level, const Replay& input, int maxFrames, size_t* objects)
 {
     RunResult result;
     ResetInput();
     FrameDriver driver;
     SmallWindowInput small(driver);
-    EnterLevel(level, driver);
-    iLevel* state = StateManager::current;
-    std::srand(1);
+    RequestLevel(level, driver);
+    // What PlayReplay does before the first frame.
+    ResetRandomForReplay();
     driver.input.SetWindowSize(input.windowW, input.windowH);
+    iLevel* state = nullptr;
     double total = 0.0;
     const int frames = std::min<int>(maxFrames, static_cast<int>(input.frames.size()));
     for (int i = 0; i < frames; ++i)
@@ -46,6 +48,13 @@ RunResult PlayRun(const std::string& level, const Replay& input, int maxFrames)
         for (const ReplayInput& in : input.frames[static_cast<size_t>(i)].inputs)
             ApplyReplayInput(driver.input, in);
         const FrameSteps s = TimedFrame(input.frames[static_cast<size_t>(i)].dt, false);
+        if (i == 0)
+        {
+            // The switch into the level: a load, not a step.
+            state = StateManager::current;
+            *objects = ListedObjects();
+            continue;
+        }
         // The frame that leaves the level also loads the next state: not a step of this level.
         if (StateManager::current != state || !running)
             break;
@@ -105,9 +114,7 @@ int main(int argc, char* argv[])
         {
             for (int run = 0; run < runs; ++run)
             {
-                const RunResult r = PlayRun(level, input, maxFrames);
-                if (run == 0)
-                    objects = ListedObjects();
+                const RunResult r = PlayRun(level, input, maxFrames, &objects);
                 if (r.frames == 0)
                     continue;
                 means.push_back(r.meanMs);

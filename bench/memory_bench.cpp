@@ -69,6 +69,19 @@ std::vector<LevelPlay> Plays(const std::vector<std::string>& levels, int scripte
     return plays;
 }
 
+// Enters a level and plays its input through the replay player with a fresh frame driver, so
+// no key or button of the last play is still held.
+void PlayLevel(const LevelPlay& p, int frameLimit)
+{
+    FrameDriver driver;
+    SmallWindowInput small(driver);
+    ResetInput();
+    RequestLevel(p.file, driver);
+    loop.frameLimit = frameLimit;
+    PlayReplay(p.input, driver, AfterFrame);
+    running = true;
+}
+
 // Plays every level once, in list order, drawing on the small window; prints the resident size
 // after start-up and the peak.
 int ChildPlay(const std::vector<std::string>& levels, bool quick)
@@ -76,20 +89,17 @@ int ChildPlay(const std::vector<std::string>& levels, bool quick)
     RasteriseOnCallingThread();
     if (!StartGameWindowed(kWindowW, kWindowH))
         return 1;
-    FrameDriver driver;
-    SmallWindowInput small(driver);
-    driver.Step(1.0f / 60.0f);
+    {
+        FrameDriver driver;
+        driver.Step(1.0f / 60.0f);
+    }
     std::printf("@started\t%.9g\n", ResidentMiB());
     const int perLevel = quick ? 30 : kPlayFramesPerLevel;
     for (const LevelPlay& p : Plays(levels, perLevel))
     {
-        ResetInput();
-        EnterLevel(p.file, driver);
         loop = LoopState{};
         loop.totalFrames = 1L << 40;
-        loop.frameLimit = perLevel;
-        PlayReplay(p.input, driver, AfterFrame);
-        running = true;
+        PlayLevel(p, perLevel);
         std::printf("@how\t%s\t%s\n", p.file.c_str(), p.how.c_str());
     }
     std::printf("@peak\t%.9g\n", PeakResidentMiB());
@@ -110,34 +120,19 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
     // Long solutions are played for their first 10 s, so one pass through every level stays short.
     const int perLevel = quick ? 60 : kPlayFramesPerLevel;
     const std::vector<LevelPlay> plays = Plays(levels, perLevel);
-    FrameDriver driver;
-    SmallWindowInput small(driver);
     // One pass through every level first, so the pictures, fonts and prototypes every level
     // needs are loaded before the first minute: what the loop compares is the steady state.
     loop = LoopState{};
     loop.totalFrames = 1L << 40;
     for (const LevelPlay& p : plays)
-    {
-        ResetInput();
-        EnterLevel(p.file, driver);
-        loop.frameLimit = perLevel;
-        PlayReplay(p.input, driver, AfterFrame);
-        running = true;
-    }
+        PlayLevel(p, perLevel);
     const long warmUp = loop.frame;
     loop = LoopState{};
     loop.totalFrames = static_cast<long>(minutes) * perMinute;
     loop.sampleEvery = quick ? 6 : 60;
     const Clock::time_point start = Clock::now();
     for (size_t i = 0; loop.frame < loop.totalFrames; i = (i + 1) % plays.size())
-    {
-        ResetInput();
-        EnterLevel(plays[i].file, driver);
-        ++loop.frame;
-        loop.frameLimit = perLevel;
-        PlayReplay(plays[i].input, driver, AfterFrame);
-        running = true;
-    }
+        PlayLevel(plays[i], perLevel);
     const size_t perMinuteSamples = static_cast<size_t>(perMinute / loop.sampleEvery);
     for (size_t k = 0; k < loop.samples.size(); ++k)
     {
