@@ -43,6 +43,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 double budgetSeconds = 20.0;
+size_t minFrames = 10;
 
 struct Timing
 {
@@ -65,7 +66,7 @@ Timing Measure(const std::function<void()>& prepare, const std::function<void()>
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-        if (ms.size() >= 10 && spent > budgetSeconds)
+        if (ms.size() >= minFrames && spent > budgetSeconds)
             break;
     }
     std::sort(ms.begin(), ms.end());
@@ -92,7 +93,7 @@ std::pair<Timing, Timing> MeasurePair(const std::function<void()>& prepare, cons
         once(first, a);
         once(second, b);
         const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-        if (a.size() >= 10 && spent > budgetSeconds)
+        if (a.size() >= minFrames && spent > budgetSeconds)
             break;
     }
     std::sort(a.begin(), a.end());
@@ -187,6 +188,12 @@ int main(int argc, char* argv[])
     {
         if (std::strcmp(argv[i], "--budget") == 0 && i + 1 < argc)
             budgetSeconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--quick") == 0)
+        {
+            // The test suite's smoke run: every measurement, a few frames each.
+            budgetSeconds = 0.5;
+            minFrames = 2;
+        }
         else
             std::filesystem::current_path(argv[i]);
     }

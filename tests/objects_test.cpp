@@ -239,10 +239,18 @@ TEST_F(TransformTest, WorldMatrixIsProjectionTimesTranslateRotateScale)
     EXPECT_NEAR(p.x, 1.0f, 1e-5f);
     EXPECT_NEAR(p.y, 50.0f * 2.0f / 1018.0f, 1e-5f);
 
-    // Not dirty: a camera change alone does not rebuild it.
+    // Not dirty and the camera's matrices not rebuilt: the matrix stays as it was.
     camera.viewProjection = glm::mat3(1.0f);
     t.Update(0.0f);
     EXPECT_NEAR(Apply(t.world, {0.5f, 0.0f}).x, 1.0f, 1e-5f);
+
+    // Once the camera rebuilds its matrices, an object that never moves follows them.
+    camera.position = camera.targetPosition = {960.0f, 0.0f};
+    camera.appliedPosition = camera.position;
+    camera.matricesDirty = true;
+    UpdateProjection();
+    t.Update(0.0f);
+    EXPECT_NEAR(Apply(t.world, {0.5f, 0.0f}).x, 0.0f, 1e-5f);
 }
 
 TEST_F(TransformTest, HudMatrixIgnoresCameraPositionAndRotation)

@@ -224,4 +224,5 @@ void UpdateProjection()
         return;
     camera.viewProjection = BuildViewProjection();
     camera.matricesDirty = false;
+    ++camera.generation;
 }

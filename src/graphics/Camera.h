@@ -45,6 +45,9 @@ struct Camera
     glm::vec2 viewSize{1920.0f, 1018.0f};
     bool matricesDirty = true;
     glm::mat3 viewProjection{1.0f};
+    // Counts the rebuilds of the projection matrices, so a Transform can tell that the matrix it
+    // baked in is out of date.
+    unsigned generation = 0;
     CullLine cullRect[4];
 };
 

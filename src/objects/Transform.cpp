@@ -29,9 +29,10 @@ glm::mat3 ModelMatrix(glm::vec2 position, float rotation, glm::vec2 scale)
 
 void Transform::Update(float dt)
 {
-    if (!dirty)
+    if (!dirty && cameraGeneration == camera.generation)
         return;
     const glm::mat3 projection = isHUD ? HudProjection() : camera.viewProjection;
     world = projection * ModelMatrix(position, rotation, scale);
+    cameraGeneration = camera.generation;
     dirty = false;
 }

@@ -6,8 +6,10 @@
 #include "objects/Component.h"
 
 // Position, rotation and size of an object, and the matrix that takes its unit quad to clip
-// space. Every writer of position, rotation or scale sets `dirty`; the matrix bakes in the camera
-// of the moment it is rebuilt, so a camera change alone does not refresh it.
+// space. Every writer of position, rotation or scale sets `dirty`. The matrix bakes in the camera
+// of the moment it is rebuilt, and is rebuilt again once the camera's matrices change, so an
+// object that never moves (a sign, a wall without Physics) still stays where it is in the world
+// while the camera follows the player.
 class Transform : public Component
 {
 public:
@@ -23,6 +25,8 @@ public:
     glm::vec2 scale{0.0f, 0.0f};
     bool isHUD = false;
     bool dirty = true;
+    // The camera generation `world` was built with.
+    unsigned cameraGeneration = 0;
 };
 
 // T(position) * R(rotation) * S(scale), column vectors, translation in the third column.
