@@ -19,7 +19,8 @@
 //   trace on|off                prints the player, the cursor and the score after every frame
 // Conditions: x >= N, x <= N, y >= N, y <= N, score >= N, grounded, airborne, won, input (the
 // level takes input: its opening has finished), near <Archetype> <x> <y> (an object of that
-// archetype is within 10 units of the point: a moving platform has come round).
+// archetype is within 10 units of the point: a moving platform has come round), solid <x> <y> /
+// gone <x> <y> (the object there can be stood on / has faded into a ghost).
 // Keys: space, left, right, up, down, or one letter or digit.
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
+#include "app/StateManager.h"
 #include "behaviors/Behavior.h"
 #include "behaviors/CutPaste.h"
 #include "objects/GameObject.h"
@@ -41,6 +43,7 @@
 #include "input/Input.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
+#include "physics/Collider.h"
 #include "behaviors/ObjectHelpers.h"
 #include "support/Playthrough.h"
 
@@ -108,7 +111,10 @@ public:
         if (trace)
         {
             const LevelProgress p = ReadLevelProgress();
-            const Behavior* held = CutPaste::clipboardCopy
+            // The clipboard's copy is only there while a level with a clipboard runs.
+            const bool inLevel = StateManager::current && StateManager::current->type == GsGenericLevel &&
+                                 FindByName("WHITE_CUBE");
+            const Behavior* held = inLevel && CutPaste::clipboardCopy
                                        ? CutPaste::clipboardCopy->GetComponent<Behavior>(CtBehavior)
                                        : nullptr;
             std::printf("frame %zu  t %.2f  player %.1f %.1f%s  mouse %.0f %.0f  score %d  clipboard %s%s%s\n",
@@ -200,6 +206,20 @@ public:
         return false;
     }
 
+    // The object standing at `at` (within 10 units) can be stood on: it has a collider that is
+    // not a ghost (a fading platform has come back).
+    static bool SolidAt(glm::vec2 at)
+    {
+        for (GameObject* obj : ObjectManager::objects)
+        {
+            const glm::vec2 d = PositionOf(obj) - at;
+            const Collider* collider = ColliderOf(obj);
+            if (collider && std::fabs(d.x) <= 10.0f && std::fabs(d.y) <= 10.0f && !obj->destroy)
+                return !collider->isGhost;
+        }
+        return false;
+    }
+
     void Until(const std::function<bool()>& holds, float maxSeconds)
     {
         for (float t = 0.0f; t < maxSeconds; t += kDt)
@@ -274,6 +294,11 @@ void RunStep(Maker& maker, std::istringstream& words, const std::string& verb)
             if (!(words >> archetype >> at.x >> at.y))
                 throw StepError("until near <archetype> <x> <y>");
         }
+        else if (what == "solid" || what == "gone")
+        {
+            if (!(words >> at.x >> at.y))
+                throw StepError("until " + what + " <x> <y>");
+        }
         else if (!flag && !(words >> op >> value))
         {
             throw StepError("until " + what + " needs a comparison and a number");
@@ -286,6 +311,8 @@ void RunStep(Maker& maker, std::istringstream& words, const std::string& verb)
         }
         if (what == "near")
             maker.Until([&] { return Maker::Near(archetype, at); }, maxSeconds);
+        else if (what == "solid" || what == "gone")
+            maker.Until([&] { return Maker::SolidAt(at) == (what == "solid"); }, maxSeconds);
         else
             maker.Until([&] { return maker.Holds(what, op, value); }, maxSeconds);
     }
