@@ -67,10 +67,8 @@ TEST_P(Playthrough, TheSolutionWinsTheLevel)
 {
     const std::string level = GetParam();
     const fs::path path = kSolutions / (level + ".txt");
-    // While the campaign is still being written, a level may come before its solution.
-    if (!fs::exists(path))
-        GTEST_SKIP() << "no solution for " << level << " yet: make " << path.string()
-                     << " (tools/solutions/README.md)";
+    ASSERT_TRUE(fs::exists(path)) << "no solution for " << level << ": make " << path.string()
+                                  << " (tools/solutions/README.md)";
     const Replay replay = LoadReplay(path.string());
 
     const std::string problem = PlaythroughGame::Start();
