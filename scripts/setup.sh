@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libjsoncpp-dev libsoil-dev
   libgtest-dev
   xvfb xauth libgl1-mesa-dri
+  xdotool libx11-dev
   clang-14 libclang-rt-14-dev
 )
 

@@ -1,0 +1,382 @@
+// The built game, played as a player plays it: bin/tessel started from bin/ on an X display of its
+// own, driven with real X input (xdotool, through the XTest extension): the splash is skipped,
+// the level select opened, the first level entered, the player runs and jumps, Escape opens the
+// pause menu and closes it again, the window is closed and the quit confirmation answered "yes".
+// The game must then end with status 0 and leave the key bindings in the save file of its
+// documents folder (HOME, a temporary folder). Each step's picture of the screen is kept under
+// the build folder's e2e-shots/ and must differ from the one before and not be blank.
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include "support/GlContext.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace
+{
+// A small screen keeps the software rasteriser quick; the game starts fullscreen on it, and the
+// player then switches to a window (F11) the size of most of the screen.
+constexpr int kScreenW = 480;
+constexpr int kScreenH = 270;
+constexpr int kWindowW = 400;
+constexpr int kWindowH = 212;  // 1920 x 1017's shape, so the picture fills the window
+// Generous: on a small machine the software rasteriser draws a few frames a second.
+constexpr auto kStepTimeout = 120s;
+
+#ifdef TESSEL_E2E_SHOTS
+const fs::path kShots = TESSEL_E2E_SHOTS;
+#else
+const fs::path kShots = "e2e-shots";
+#endif
+
+std::vector<std::string> WithEnvironment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+    {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& x : extra)
+            replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// Starts `argv` with `env`; -1 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const posix_spawn_file_actions_t* actions = nullptr)
+{
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits up to `timeout` for the process to end; its exit status, or -1 if it did not end (or
+// ended by a signal).
+int WaitFor(pid_t pid, std::chrono::seconds timeout)
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < until)
+    {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(100ms);
+    }
+    return -1;
+}
+
+void Stop(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// An RGB picture of the whole screen.
+struct Shot
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// Share of pixels in which some channel differs by more than 24 steps.
+double Difference(const Shot& a, const Shot& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return 1.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])) > 24)
+            {
+                ++differing;
+                break;
+            }
+    return double(differing) / double(a.rgb.size() / 3);
+}
+
+// Standard deviation of the brightness: a blank screen has next to none.
+double Contrast(const Shot& s)
+{
+    double sum = 0.0;
+    double squares = 0.0;
+    const size_t n = s.rgb.size() / 3;
+    for (size_t i = 0; i < s.rgb.size(); i += 3)
+    {
+        const double v = 0.299 * s.rgb[i] + 0.587 * s.rgb[i + 1] + 0.114 * s.rgb[i + 2];
+        sum += v;
+        squares += v * v;
+    }
+    const double mean = sum / double(n);
+    return std::sqrt(std::max(0.0, squares / double(n) - mean * mean));
+}
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        home = fs::temp_directory_path() / ("tessel-e2e-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(home);
+        fs::create_directories(kShots);
+        for (const auto& old : fs::directory_iterator(kShots))
+            fs::remove(old.path());
+
+        // The X server picks a free display and tells its number through the pipe.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                      std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
+                     WithEnvironment({}), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        ASSERT_GT(xvfb, 0) << "cannot start Xvfb";
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
+        display = ":" + number;
+        x = XOpenDisplay(display.c_str());
+        ASSERT_NE(x, nullptr) << "cannot open " << display;
+    }
+
+    void TearDown() override
+    {
+        Stop(game);
+        if (x)
+            XCloseDisplay(x);
+        Stop(xvfb);
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    // Runs xdotool on the test's display; its first line of output.
+    std::string Xdotool(const std::string& arguments)
+    {
+        const std::string command = "DISPLAY=" + display + " xdotool " + arguments + " 2>/dev/null";
+        std::string out;
+        if (FILE* p = popen(command.c_str(), "r"))
+        {
+            char line[256];
+            if (fgets(line, sizeof line, p))
+                out = line;
+            pclose(p);
+        }
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    }
+
+    Shot Screen()
+    {
+        Shot s;
+        const Window root = DefaultRootWindow(x);
+        XImage* image = XGetImage(x, root, 0, 0, kScreenW, kScreenH, AllPlanes, ZPixmap);
+        if (!image)
+            return s;
+        s.w = kScreenW;
+        s.h = kScreenH;
+        s.rgb.reserve(size_t(kScreenW) * kScreenH * 3);
+        for (int yy = 0; yy < kScreenH; ++yy)
+            for (int xx = 0; xx < kScreenW; ++xx)
+            {
+                const unsigned long p = XGetPixel(image, xx, yy);
+                s.rgb.push_back(uint8_t((p & image->red_mask) >> 16));
+                s.rgb.push_back(uint8_t((p & image->green_mask) >> 8));
+                s.rgb.push_back(uint8_t(p & image->blue_mask));
+            }
+        XDestroyImage(image);
+        return s;
+    }
+
+    void Keep(const Shot& s, const std::string& name)
+    {
+        std::vector<uint8_t> rgba;
+        rgba.reserve(s.rgb.size() / 3 * 4);
+        for (size_t i = 0; i < s.rgb.size(); i += 3)
+            rgba.insert(rgba.end(), {s.rgb[i], s.rgb[i + 1], s.rgb[i + 2], 255});
+        char file[64];
+        std::snprintf(file, sizeof file, "%02d-%s.png", ++shots, name.c_str());
+        WritePng((kShots / file).string(), s.w, s.h, rgba);
+    }
+
+    // Waits until the screen has changed from `before` and has then been given a moment to
+    // settle; the picture taken then, kept as `name`, must not be blank.
+    Shot NextScreen(const Shot& before, const std::string& name, std::chrono::milliseconds settle = 1500ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + kStepTimeout;
+        Shot now = Screen();
+        while (Difference(before, now) < 0.02 && std::chrono::steady_clock::now() < until)
+        {
+            std::this_thread::sleep_for(250ms);
+            now = Screen();
+        }
+        std::this_thread::sleep_for(settle);
+        now = Screen();
+        Keep(now, name);
+        EXPECT_GT(Difference(before, now), 0.02) << name << ": the screen did not change";
+        EXPECT_GT(Contrast(now), 4.0) << name << ": the screen is blank";
+        return now;
+    }
+
+    // The window pixel of a point in the interface's units (the 1920 x 1017 screen, y up, the
+    // centre at 0, 0), with the window filled by the picture.
+    void ClickAt(float ux, float uy)
+    {
+        const int px = int(std::lround(kWindowW * 0.5f + ux * kWindowW / 1920.0f));
+        const int py = int(std::lround(kWindowH * 0.5f - uy * kWindowH / 1017.0f));
+        Xdotool("mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py));
+        std::this_thread::sleep_for(400ms);  // a few frames to hover it
+        Xdotool("mousedown 1");
+        std::this_thread::sleep_for(150ms);
+        Xdotool("mouseup 1");
+    }
+
+    void Key(const std::string& key)
+    {
+        Xdotool("keydown " + key);
+        std::this_thread::sleep_for(150ms);
+        Xdotool("keyup " + key);
+    }
+
+    // What a window manager sends when the player clicks the window's close button.
+    void CloseWindow()
+    {
+        const Window w = Window(std::stoul(window));
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, w, False, NoEventMask, &e);
+        XFlush(x);
+    }
+
+    fs::path home;
+    std::string display;
+    Display* x = nullptr;
+    pid_t xvfb = -1;
+    pid_t game = -1;
+    std::string window;
+    int shots = 0;
+};
+
+TEST_F(EndToEnd, APlayerStartsPlaysPausesAndQuits)
+{
+    ASSERT_TRUE(fs::exists("tessel")) << "run from bin/ after building the game";
+    const Shot empty = Screen();
+    game = Spawn({"./tessel"}, WithEnvironment({"DISPLAY=" + display, "HOME=" + home.string(),
+                                                "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                                                "SDL_AUDIODRIVER=dummy"}));
+    ASSERT_GT(game, 0);
+
+    // The game's window appears; the player takes it out of fullscreen into a window.
+    window = Xdotool("search --sync --onlyvisible --name '^Tessel$'");
+    ASSERT_FALSE(window.empty()) << "no window named Tessel";
+    Xdotool("windowfocus --sync " + window);
+    Key("F11");
+    std::this_thread::sleep_for(1s);
+    Xdotool("windowsize --sync " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH));
+    Xdotool("windowmove --sync " + window + " 0 0");
+    Xdotool("windowfocus --sync " + window);
+
+    // The first logo cannot be skipped; once the second shows, Space skips the rest.
+    const Shot splash = NextScreen(empty, "splash", 500ms);
+    const Shot secondLogo = NextScreen(splash, "splash-second-logo", 300ms);
+    Key("space");
+    const Shot menu = NextScreen(secondLogo, "main-menu", 2500ms);
+    ClickAt(0.0f, -100.0f);  // "Level select"
+    const Shot select = NextScreen(menu, "level-select", 2500ms);
+    ClickAt(0.0f, -250.0f);  // enter the level shown: the first
+    // The level's title plays first, with the input locked.
+    const Shot level = NextScreen(select, "first-level", 5000ms);
+
+    // Run right and jump, not for so long that the player reaches the first gap (at most about
+    // four seconds of play: the game's time never runs faster than the clock).
+    Xdotool("keydown d");
+    for (int i = 0; i < 6; ++i)
+    {
+        std::this_thread::sleep_for(500ms);
+        Key("space");
+    }
+    Xdotool("keyup d");
+    const Shot ran = NextScreen(level, "run-and-jump", 500ms);
+
+    Key("Escape");
+    const Shot paused = NextScreen(ran, "pause-menu");
+    Key("Escape");
+    const Shot resumed = NextScreen(paused, "resumed");
+
+    CloseWindow();
+    const Shot asked = NextScreen(resumed, "quit-confirmation");
+    ClickAt(-250.0f, -100.0f);  // "Yes"
+
+    const int status = WaitFor(game, kStepTimeout);
+    game = -1;
+    EXPECT_EQ(status, 0) << "the game did not end normally";
+
+    const fs::path save = home / "Documents" / "Velmora" / "Tessel" / "save.data";
+    std::ifstream in(save);
+    ASSERT_TRUE(in) << "no save file at " << save;
+    Json::Value root;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(reader, in, &root, &errors)) << errors;
+    const Json::Value& bindings = root["Button Controls"];
+    ASSERT_TRUE(bindings.isArray()) << "the save file holds no bindings";
+    // Jump, Left, Right, Cut, Copy, Skip, and the four fixed keys, as the game starts with them.
+    const int defaults[] = {32, 'a', 'd', 0, 1, 0, 2, 'k', 'r', 'y'};
+    ASSERT_EQ(bindings.size(), 10u);
+    for (Json::ArrayIndex i = 0; i < 10; ++i)
+        EXPECT_EQ(bindings[i].asInt(), defaults[i]) << "binding " << i;
+    (void)asked;
+}
+}
