@@ -9,6 +9,7 @@
 #include "behaviors/PlayerBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/ParticleEmitter.h"
+#include "graphics/Sprite.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -172,6 +173,37 @@ TEST_F(PlayerTest, StandsOnASquareSurfaceOnlyBetween53And127Degrees)
         player->grounded = false;
         SurfaceContact(block, game.Player());
         EXPECT_EQ(player->grounded, c.stands) << c.degrees;
+    }
+}
+
+// A word block collides over all its letters; the player stands anywhere along its top, not
+// only over the first letter that its Transform is centred on.
+TEST_F(PlayerTest, StandsAnywhereOnAWordBlock)
+{
+    GameObject word("WORD");
+    new Transform(&word, 0, 1000, 500, 50, 50);
+    Sprite* sprite = new Sprite(&word, "", FontDesc{"RegularText.png", 13, 94});
+    Collider* box = new Collider(&word, ColliderKind::Box, true, false);
+    sprite->SetText("BRIDGE");
+    box->FitToTransform();
+    box->Update(0.0f);
+    ASSERT_EQ(box->BoxSize(), glm::vec2(300.0f, 50.0f));
+
+    struct Case
+    {
+        glm::vec2 player;
+        bool stands;
+    };
+    // Letters at x 1000, 1050, ... 1250; the box spans 975 to 1275. Beside its ends the player
+    // touches a side, not the top.
+    for (const Case c : {Case{{1000.0f, 560.0f}, true}, Case{{1125.0f, 560.0f}, true}, Case{{1250.0f, 560.0f}, true},
+                         Case{{1300.0f, 510.0f}, false}, Case{{950.0f, 510.0f}, false}})
+    {
+        game.PlacePlayer(c.player);
+        PlayerBehavior* player = game.PlayerBehaviour();
+        player->grounded = false;
+        SurfaceContact(&word, game.Player());
+        EXPECT_EQ(player->grounded, c.stands) << "player at (" << c.player.x << ", " << c.player.y << ")";
     }
 }
 

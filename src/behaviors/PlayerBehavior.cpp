@@ -273,7 +273,16 @@ void SurfaceContact(GameObject* self, GameObject* other)
     if (other->archetype == "PLAYER")
     {
         PlayerBehavior* player = other->GetComponent<PlayerBehavior>(CtBehavior);
-        if (player && StandsOnSurface(selfT->position, selfT->scale, otherT->position))
+        // A word is as wide as all its letters: its box, not the one-letter scale, is what the
+        // player stands on.
+        glm::vec2 surfacePos = selfT->position;
+        glm::vec2 surfaceSize = selfT->scale;
+        if (const Collider* box = ColliderOf(self); box && box->shape && box->CentreOffset() != glm::vec2(0.0f))
+        {
+            surfacePos += box->CentreOffset();
+            surfaceSize = box->BoxSize();
+        }
+        if (player && StandsOnSurface(surfacePos, surfaceSize, otherT->position))
         {
             player->grounded = true;
             SetEmissionColor(other, SurfaceColor(self));

@@ -92,6 +92,9 @@ public:
     // The Transform position that puts the box where it is now: the box centre without the text
     // offset and, for HUD objects, without the camera position.
     glm::vec2 PositionForBox() const;
+    // How far the box centre sits from the Transform position (non-zero for a text of more than
+    // one glyph).
+    glm::vec2 CentreOffset() const { return centreOffset; }
     // Blocked on a side: the side touched something in this pass or the previous one.
     bool Blocked(ContactSide side) const { return HasSide(contacts | prevContacts, side); }
 
