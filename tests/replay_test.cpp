@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
 #include "app/StateManager.h"
+#include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "support/TestEnv.h"
@@ -119,6 +121,59 @@ TEST(ReplayPlayback, TheSameReplayGivesTheSameRunEveryTime)
     EXPECT_EQ(first.size(), 4u);
     EXPECT_EQ(first, second);
 
+    StateManager::current = saved;
+}
+
+// Notes in every frame whether the right key and the left mouse button count as held.
+struct HoldWatcher : Component
+{
+    explicit HoldWatcher(GameObject* owner) : Component(owner, CtBehavior) {}
+    Component* Clone(GameObject* newOwner) const override { return new HoldWatcher(newOwner); }
+    void Update(float dt) override
+    {
+        held.push_back(InputState::queryAction(ButtonMap::Right, KeyFlag::Held) ||
+                       InputState::query(0, KeyFlag::Held));
+    }
+    std::vector<bool> held;
+};
+
+// A play stopped early, as at a win, with keys still down must leave nothing held for the next
+// play: whether it gets the same driver or a new one, as the next level of a playthrough does.
+TEST(ReplayPlayback, APlayStoppedWithKeysDownLeavesNothingHeldForTheNext)
+{
+    iLevel state;
+    iLevel* saved = StateManager::current;
+    StateManager::current = &state;
+    SetDefaultBindings();
+
+    std::istringstream holdingText("tessel-replay 1\nframe 0.016\nkd 100\nmm 10 10\nmd 1\n"
+                                   "frame 0.016\nframe 0.016\nframe 0.016\nku 100\nmu 1\n");
+    const Replay holding = ParseReplay(holdingText, "holding");
+    std::istringstream idleText("tessel-replay 1\nframe 0.016\nframe 0.016\nframe 0.016\n");
+    const Replay idle = ParseReplay(idleText, "idle");
+
+    for (const bool sameDriver : {true, false})
+    {
+        SCOPED_TRACE(sameDriver ? "the same driver" : "a new driver");
+        ResetWorld();
+        ResetInput();
+        GameObject* obj = new GameObject("WATCHER");
+        HoldWatcher* watcher = new HoldWatcher(obj);
+        AddObject(obj);
+
+        std::optional<FrameDriver> driver(std::in_place);
+        // Stopped after two frames: the key-up and button-up of the last frame never come.
+        PlayReplay(holding, *driver, [](int frame) { return frame < 1; });
+        ASSERT_EQ(watcher->held, (std::vector<bool>{true, true}));
+
+        watcher->held.clear();
+        if (!sameDriver)
+            driver.emplace();
+        PlayReplay(idle, *driver);
+        EXPECT_EQ(watcher->held, (std::vector<bool>{false, false, false}));
+    }
+    ResetWorld();
+    ResetInput();
     StateManager::current = saved;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/FrameDriver.h"
 #include "graphics/ParticleEmitter.h"
+#include "input/Input.h"
 
 namespace
 {
@@ -166,6 +167,11 @@ void ResetRandomForReplay()
 void PlayReplay(const Replay& replay, FrameDriver& driver, const std::function<bool(int frame)>& afterFrame)
 {
     ResetRandomForReplay();
+    // A fresh game has nothing held. A play stopped early (at the win) leaves its keys and buttons
+    // down, in the driver's devices and in the input tables, and no key-up ever comes for them: the
+    // next play would start with the player running.
+    driver.input = ScriptedInputDevices();
+    ResetInput();
     driver.input.SetWindowSize(replay.windowW, replay.windowH);
     for (size_t i = 0; i < replay.frames.size(); ++i)
     {

@@ -67,8 +67,10 @@ void ApplyReplayInput(ScriptedInputDevices& devices, const ReplayInput& input);
 void ResetRandomForReplay();
 
 // Plays a replay through the frame driver from the current state of the game. The random
-// generators are first reset (ResetRandomForReplay), so the same file on the same content gives
-// the same result every time. `afterFrame`, if given, runs after every frame and
+// generators are first reset (ResetRandomForReplay), and the input starts as a fresh game's: the
+// driver's devices new (no key or button down, the mouse at the corner, nothing pending) and the
+// input tables cleared (ResetInput). So the same file on the same content gives the same result
+// every time, whatever was played before it. `afterFrame`, if given, runs after every frame and
 // may stop the replay early by answering false.
 void PlayReplay(const Replay& replay, FrameDriver& driver,
                 const std::function<bool(int frame)>& afterFrame = nullptr);
