@@ -1,11 +1,13 @@
 #include "graphics/PostProcess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include <GL/glew.h>
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "app/Game.h"
 #include "graphics/Renderer.h"
@@ -28,27 +30,39 @@ const int kVerticalPasses = PostProcess::kBlurPasses / 2;
 // Weight left out at each end of a folded tap list; far below one step of an 8-bit channel.
 const double kDroppedWeight = 1e-4;
 const int kMaxInteriorTaps = 64;
+// The uniform block binding the folded passes' end lists use.
+const GLuint kEdgeBinding = 0;
 
 // Every full-screen pass stretches the unit screen quad over the whole target:
 // viewProjection x S(viewSize) without the camera's position (the quad's third coordinate is 0)
 // and without its rotation, so each pass stays aligned with the pixels it reads.
 const float kFullScreen[9] = {2, 0, 0, 0, 2, 0, 0, 0, 1};
 
+// One of the two programs of a folded pass.
+struct FoldedProgram
+{
+    GLuint id = 0;
+    GLint image = -1;
+    GLint transform = -1;
+    GLint aPos = -1;
+    GLint aTexCoords = -1;
+};
+
 // One folded axis of the blur for one target size.
 struct AxisTaps
 {
+    bool horizontal = true;
     int length = 0;
     int border = 0;
     // Offset from the pixel in texels, weight.
     std::vector<glm::vec2> interior;
-    GLuint edgeTexture = 0;
-    // The pass for this axis and length, with the interior taps built in.
-    GLuint program = 0;
-    GLint image = -1;
-    GLint edgeTaps = -1;
-    GLint transform = -1;
-    GLint aPos = -1;
-    GLint aTexCoords = -1;
+    // The end lists, a uniform block: per row a header (x: the number of pairs) and pairs of taps
+    // (texel position, weight, texel position, weight).
+    GLuint edgeBuffer = 0;
+    // The pass for this axis and length: the pixels away from the ends with the interior taps
+    // built in, and the `border` pixels at each end with their own lists.
+    FoldedProgram middle;
+    FoldedProgram ends;
 };
 
 // Horizontal, vertical.
@@ -115,25 +129,69 @@ std::vector<double> BorderRow(int n, int length, int passes)
     return row;
 }
 
+// How many pixels at each end of a line of `length` see the clamping of the `passes` steps: past
+// them, the weights with the clamping at every step and `kernel` clamped once at the ends (what the
+// texture's own clamp gives the interior taps) differ by less than the weight the taps leave out.
+int ClampedEnds(int length, int passes, const std::vector<double>& kernel)
+{
+    const int centre = kReach * passes;
+    const int most = std::min(centre, (length + 1) / 2);
+    for (int n = 0; n < most; ++n)
+    {
+        const std::vector<double> exact = BorderRow(n, length, passes);
+        std::vector<double> once(length, 0.0);
+        for (size_t i = 0; i < kernel.size(); ++i)
+            once[std::clamp(n + static_cast<int>(i) - centre, 0, length - 1)] += kernel[i];
+        double apart = 0.0;
+        for (int j = 0; j < length; ++j)
+            apart += std::abs(exact[j] - once[j]);
+        if (apart < kDroppedWeight)
+            return n;
+    }
+    return most;
+}
+
+FoldedProgram BuildFoldedProgram(const std::string& source)
+{
+    FoldedProgram p;
+    unsigned int fragment = CompileShader(source.c_str(), GL_FRAGMENT_SHADER);
+    unsigned int vertex = CompileShader(Shaders::postVertex, GL_VERTEX_SHADER);
+    p.id = LinkProgram(vertex, fragment);
+    p.image = glGetUniformLocation(p.id, "image");
+    const GLuint block = glGetUniformBlockIndex(p.id, "EdgeTaps");
+    if (block != GL_INVALID_INDEX)
+        glUniformBlockBinding(p.id, block, kEdgeBinding);
+    p.transform = glGetUniformLocation(p.id, "transform");
+    p.aPos = glGetAttribLocation(p.id, "aPos");
+    p.aTexCoords = glGetAttribLocation(p.id, "aTexCoords");
+    if (p.aPos >= 0)
+        glEnableVertexAttribArray(p.aPos);
+    if (p.aTexCoords >= 0)
+        glEnableVertexAttribArray(p.aTexCoords);
+    return p;
+}
+
 void ReleaseAxis(AxisTaps& axis)
 {
-    if (axis.edgeTexture)
-        glDeleteTextures(1, &axis.edgeTexture);
-    if (axis.program)
-        glDeleteProgram(axis.program);
+    if (axis.edgeBuffer)
+        glDeleteBuffers(1, &axis.edgeBuffer);
+    for (const FoldedProgram* p : {&axis.middle, &axis.ends})
+        if (p->id)
+            glDeleteProgram(p->id);
     axis = AxisTaps{};
 }
 
 void BuildAxis(AxisTaps& axis, bool horizontal, int length, int passes)
 {
     ReleaseAxis(axis);
+    axis.horizontal = horizontal;
     axis.length = length;
-    axis.interior = Fold(InteriorKernel(passes), -kReach * passes);
+    const std::vector<double> kernel = InteriorKernel(passes);
+    axis.interior = Fold(kernel, -kReach * passes);
     if (static_cast<int>(axis.interior.size()) > kMaxInteriorTaps)
         axis.interior.resize(kMaxInteriorTaps);
 
-    // Pixels closer to a border than the blur reaches in all its passes see the clamping.
-    axis.border = std::min(kReach * passes, (length + 1) / 2);
+    axis.border = ClampedEnds(length, passes, kernel);
     std::vector<std::vector<glm::vec2>> rows;
     size_t widest = 0;
     for (int r = 0; r < 2 * axis.border; ++r)
@@ -145,35 +203,33 @@ void BuildAxis(AxisTaps& axis, bool horizontal, int length, int passes)
         widest = std::max(widest, taps.size());
         rows.push_back(std::move(taps));
     }
-    const int width = static_cast<int>(widest) + 1;
-    const int height = std::max(1, 2 * axis.border);
-    std::vector<glm::vec2> texels(static_cast<size_t>(width) * height, glm::vec2(0.0f));
+    const int stride = 1 + static_cast<int>(widest + 1) / 2;
+    std::vector<glm::vec4> entries(static_cast<size_t>(stride) * std::max<size_t>(1, rows.size()), glm::vec4(0.0f));
     for (size_t r = 0; r < rows.size(); ++r)
     {
-        texels[r * width] = glm::vec2(static_cast<float>(rows[r].size()), 0.0f);
-        std::copy(rows[r].begin(), rows[r].end(), texels.begin() + static_cast<long>(r * width + 1));
+        const std::vector<glm::vec2>& taps = rows[r];
+        glm::vec4* row = &entries[r * stride];
+        row[0].x = static_cast<float>((taps.size() + 1) / 2);
+        for (size_t i = 0; i < taps.size(); i += 2)
+        {
+            // An odd list ends on a tap of no weight at the last position.
+            const glm::vec2 second = i + 1 < taps.size() ? taps[i + 1] : glm::vec2(taps[i].x, 0.0f);
+            row[1 + i / 2] = glm::vec4(taps[i], second);
+        }
     }
-    glGenTextures(1, &axis.edgeTexture);
-    glBindTexture(GL_TEXTURE_2D, axis.edgeTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG32F, width, height, 0, GL_RG, GL_FLOAT, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(entries.size() * sizeof(glm::vec4));
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &largest);
+    if (bytes > largest)
+        throw ShaderError("the blur's end lists do not fit in a uniform block");
+    glGenBuffers(1, &axis.edgeBuffer);
+    glBindBuffer(GL_UNIFORM_BUFFER, axis.edgeBuffer);
+    glBufferData(GL_UNIFORM_BUFFER, bytes, entries.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
 
-    const std::string source = Shaders::FoldedBlurFragment(horizontal, length, axis.border, axis.interior);
-    unsigned int fragment = CompileShader(source.c_str(), GL_FRAGMENT_SHADER);
-    unsigned int vertex = CompileShader(Shaders::postVertex, GL_VERTEX_SHADER);
-    axis.program = LinkProgram(vertex, fragment);
-    axis.image = glGetUniformLocation(axis.program, "image");
-    axis.edgeTaps = glGetUniformLocation(axis.program, "edgeTaps");
-    axis.transform = glGetUniformLocation(axis.program, "transform");
-    axis.aPos = glGetAttribLocation(axis.program, "aPos");
-    axis.aTexCoords = glGetAttribLocation(axis.program, "aTexCoords");
-    if (axis.aPos >= 0)
-        glEnableVertexAttribArray(axis.aPos);
-    if (axis.aTexCoords >= 0)
-        glEnableVertexAttribArray(axis.aTexCoords);
+    axis.middle = BuildFoldedProgram(Shaders::FoldedBlurInterior(horizontal, length, axis.interior));
+    axis.ends = BuildFoldedProgram(Shaders::FoldedBlurBorder(horizontal, length, axis.border, stride,
+                                                                static_cast<int>(entries.size())));
 }
 
 void PointAtScreenQuad(GLint aPos, GLint aTexCoords)
@@ -219,19 +275,38 @@ void ReferenceBlur()
     }
 }
 
+// The full-screen quad drawn with one program over the pixels from `from` to `to` (exclusive) along
+// the axis, all of them across it.
+void DrawSpan(const AxisTaps& axis, const FoldedProgram& p, int from, int to)
+{
+    if (to <= from)
+        return;
+    glUseProgram(p.id);
+    UploadMatrix(p.transform, kFullScreen);
+    glUniform1i(p.image, 0);
+    PointAtScreenQuad(p.aPos, p.aTexCoords);
+    if (axis.horizontal)
+        glScissor(from, 0, to - from, targetSize.y);
+    else
+        glScissor(0, from, targetSize.x, to - from);
+    DrawScreenQuad();
+}
+
 void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glUseProgram(axis.program);
-    UploadMatrix(axis.transform, kFullScreen);
-    glUniform1i(axis.image, 0);
-    glUniform1i(axis.edgeTaps, 1);
-    PointAtScreenQuad(axis.aPos, axis.aTexCoords);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, axis.edgeTexture);
+    glViewport(0, 0, targetSize.x, targetSize.y);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kEdgeBinding, axis.edgeBuffer);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
-    DrawScreenQuad();
+    // Each program draws only its own pixels: a software rasteriser would otherwise pay for the
+    // interior taps at the ends and for the end lists everywhere.
+    glEnable(GL_SCISSOR_TEST);
+    const int far = axis.length - axis.border;
+    DrawSpan(axis, axis.middle, axis.border, far);
+    DrawSpan(axis, axis.ends, 0, std::min(axis.border, axis.length));
+    DrawSpan(axis, axis.ends, std::max(far, axis.border), axis.length);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 // False when the folded passes cannot be had; the caller then runs the reference.
@@ -289,9 +364,12 @@ void BlurBloomMask()
 {
     if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
         return;
-    ClearPingPong();
+    // The folded passes write every pixel of both targets themselves.
     if (PostProcess::blurMethod == PostProcess::BlurMethod::Reference || !FoldedBlurPasses())
+    {
+        ClearPingPong();
         ReferenceBlur();
+    }
 }
 
 void ApplyBloom()

@@ -166,49 +166,66 @@ void main()
 
 namespace Shaders
 {
-std::string FoldedBlurFragment(bool horizontal, int length, int border, const std::vector<glm::vec2>& interiorTaps)
+namespace
 {
-    auto number = [](double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.9e", v);
-        return std::string(text);
-    };
-    const std::string axis = horizontal ? "x" : "y";
-    const std::string across = horizontal ? "TexCoords.y" : "TexCoords.x";
+std::string Number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9e", v);
+    return text;
+}
+
+const char* const kFoldedHead = "#version 330 core\n"
+                                "in vec2 TexCoords;\n"
+                                "layout(location = 0) out vec4 frag_color;\n"
+                                "uniform sampler2D image;\n";
+}
+
+std::string FoldedBlurInterior(bool horizontal, int length, const std::vector<glm::vec2>& taps)
+{
     const double texel = 1.0 / length;
-    std::string s = "#version 330 core\n"
-                    "in vec2 TexCoords;\n"
-                    "layout(location = 0) out vec4 frag_color;\n"
-                    "uniform sampler2D image;\n"
-                    "uniform sampler2D edgeTaps;\n"
-                    "void main()\n"
-                    "{\n"
-                    "    int n = int(gl_FragCoord." + axis + ");\n"
-                    "    vec3 result = vec3(0.0);\n"
-                    "    if (n >= " + std::to_string(border) + " && n < " + std::to_string(length - border) + ")\n"
-                    "    {\n";
-    for (const glm::vec2& tap : interiorTaps)
+    std::string s = std::string(kFoldedHead) + "void main()\n"
+                                               "{\n"
+                                               "    vec3 result = vec3(0.0);\n";
+    for (const glm::vec2& tap : taps)
     {
-        const std::string offset = number(tap.x * texel);
+        const std::string offset = Number(tap.x * texel);
         const std::string step = horizontal ? "vec2(" + offset + ", 0.0)" : "vec2(0.0, " + offset + ")";
-        s += "        result += texture(image, TexCoords + " + step + ").rgb * " + number(tap.y) + ";\n";
+        s += "    result += texture(image, TexCoords + " + step + ").rgb * " + Number(tap.y) + ";\n";
     }
-    s += "    }\n"
-         "    else\n"
-         "    {\n"
-         "        int row = n < " + std::to_string(border) + " ? n : " + std::to_string(border) + " + (n - " +
-         std::to_string(length - border) + ");\n"
-         "        int count = int(texelFetch(edgeTaps, ivec2(0, row), 0).x);\n"
-         "        for (int i = 1; i <= count; ++i)\n"
-         "        {\n"
-         "            vec2 tap = texelFetch(edgeTaps, ivec2(i, row), 0).xy;\n"
-         "            float a = tap.x * " + number(texel) + ";\n"
-         "            result += texture(image, " + (horizontal ? "vec2(a, " + across + ")" : "vec2(" + across + ", a)") +
-         ").rgb * tap.y;\n"
-         "        }\n"
-         "    }\n"
-         "    frag_color = vec4(result, 1.0);\n"
+    s += "    frag_color = vec4(result, 1.0);\n"
          "}\n";
     return s;
+}
+
+std::string FoldedBlurBorder(bool horizontal, int length, int border, int stride, int entries)
+{
+    const std::string axis = horizontal ? "x" : "y";
+    const std::string across = horizontal ? "TexCoords.y" : "TexCoords.x";
+    auto at = [&](const char* position) {
+        const std::string a = std::string(position) + " * " + Number(1.0 / length);
+        return horizontal ? "vec2(" + a + ", " + across + ")" : "vec2(" + across + ", " + a + ")";
+    };
+    const std::string b = std::to_string(border);
+    return std::string(kFoldedHead) +
+           "layout(std140) uniform EdgeTaps\n"
+           "{\n"
+           "    vec4 edgeTaps[" + std::to_string(entries) + "];\n"
+           "};\n"
+           "void main()\n"
+           "{\n"
+           "    int n = int(gl_FragCoord." + axis + ");\n"
+           "    int row = (n < " + b + " ? n : " + b + " + (n - " + std::to_string(length - border) + ")) * " +
+           std::to_string(stride) + ";\n"
+           "    int pairs = int(edgeTaps[row].x);\n"
+           "    vec3 result = vec3(0.0);\n"
+           "    for (int i = 1; i <= pairs; ++i)\n"
+           "    {\n"
+           "        vec4 t = edgeTaps[row + i];\n"
+           "        result += texture(image, " + at("t.x") + ").rgb * t.y;\n"
+           "        result += texture(image, " + at("t.z") + ").rgb * t.w;\n"
+           "    }\n"
+           "    frag_color = vec4(result, 1.0);\n"
+           "}\n";
 }
 }

@@ -24,11 +24,15 @@ extern const char* const screenFragment;
 
 namespace Shaders
 {
-// Many steps of blurFragment along one axis of a target `length` pixels long, as one pass. Pixels
-// at least `border` pixels from both ends share `interiorTaps` (offset from the pixel in texels,
-// weight), written into the source as constants; pixels nearer an end, where clamping at the edge
-// changes the weights, read their own list from row `row` of `edgeTaps` (texel 0: the count;
-// texel i: texel position, weight). Offsets between two texels let the linear filter fetch two
-// weighted neighbours at once.
-std::string FoldedBlurFragment(bool horizontal, int length, int border, const std::vector<glm::vec2>& interiorTaps);
+// Many steps of blurFragment along one axis of a target `length` pixels long, as one pass, in two
+// programs that each draw their own pixels (no branch: a software rasteriser runs both sides of
+// one). Pixels far enough from both ends that the clamping at the edge makes no difference share
+// `taps` (offset from the pixel in texels, weight), written into the source as constants; the
+// texture's own clamp to the edge stands for the clamping of each step there.
+std::string FoldedBlurInterior(bool horizontal, int length, const std::vector<glm::vec2>& taps);
+// The pixels within `border` of an end, where the clamping changes the weights: each reads its own
+// list from the uniform block EdgeTaps, `entries` vec4s of which each row takes `stride`: first the
+// number of pairs (x), then pairs of taps (texel position, weight, texel position, weight). Offsets
+// between two texels let the linear filter fetch two weighted neighbours at once.
+std::string FoldedBlurBorder(bool horizontal, int length, int border, int stride, int entries);
 }
