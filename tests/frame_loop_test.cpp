@@ -127,15 +127,33 @@ TEST_F(FrameLoop, PauseAndConfirmationStopTimeButNotDrawing)
     EXPECT_FLOAT_EQ(gameTime, 0.036f);
 }
 
+// The shutdown steps taken so far, and those taken when the witness's prototype was deleted.
+std::vector<std::string> steps;
+std::vector<std::string> stepsWhenPrototypeDeleted;
+struct StepWitness : Component
+{
+    explicit StepWitness(GameObject* owner) : Component(owner, CtBehavior) {}
+    ~StepWitness() override { stepsWhenPrototypeDeleted = steps; }
+    Component* Clone(GameObject* newOwner) const override { return new StepWitness(newOwner); }
+};
+
 TEST_F(FrameLoop, ShutdownRunsStateRendererSoundThenSave)
 {
-    static std::vector<std::string> steps;
     steps.clear();
+    stepsWhenPrototypeDeleted = {"not deleted"};
+    // A prototype a level left in the archetype cache: its pictures hold renderer objects, so it
+    // goes after the state and before the renderer.
+    auto* prototype = new GameObject("PROTOTYPE");
+    new StepWitness(prototype);
+    ObjectManager::archetypeCache["Witness"] = prototype;
+
     shutdownStepObserver = [](const char* step) { steps.push_back(step); };
     ShutdownGame();
     shutdownStepObserver = nullptr;
     EXPECT_EQ(steps, (std::vector<std::string>{"state", "renderer", "sound", "save"}));
     EXPECT_EQ(state.shutdowns, 1);
+    EXPECT_EQ(stepsWhenPrototypeDeleted, (std::vector<std::string>{"state"}));
+    EXPECT_TRUE(ObjectManager::archetypeCache.empty());
 }
 
 TEST_F(FrameLoop, TenThousandEmptyFramesTakeWellUnderASecond)

@@ -116,6 +116,9 @@ void ShutdownGame()
     Step("state");
     if (StateManager::current)
         StateManager::current->Shutdown();
+    // The archetype prototypes live until the end of the run; their pictures and particles hold
+    // renderer objects, so they go before the renderer.
+    ClearArchetypeCache();
     Step("renderer");
     ShutdownRenderer();
     Step("sound");
