@@ -9,25 +9,15 @@ cd "$(dirname "$0")/.."
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      break
-    fi
-  done
-fi
+. ./scripts/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb
 
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
-# CI also fuzzes each content reader for a minute (scripts/fuzz.sh); a developer's run stays fast.
+# CI also fuzzes each content reader for a minute (scripts/fuzz.sh) and plays every level under
+# the sanitizers (scripts/sanitize.sh); a developer's run stays fast.
 if [ "${CI:-}" = "true" ]; then
   ./scripts/fuzz.sh
+  ./scripts/sanitize.sh
 fi
