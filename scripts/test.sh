@@ -21,3 +21,10 @@ if [ "${CI:-}" = "true" ]; then
   ./scripts/fuzz.sh
   ./scripts/sanitize.sh
 fi
+
+# The long play (scripts/soak.sh: every level's solution in a loop for 30 minutes of game time)
+# takes about 16 minutes on two cores, more than CI's budget leaves, so CI runs it only when
+# CI_SOAK_SECONDS asks for some game time; the suite above has its short form.
+if [ "${CI:-}" = "true" ] && [ "${CI_SOAK_SECONDS:-0}" != "0" ]; then
+  SOAK_SECONDS="$CI_SOAK_SECONDS" ./scripts/soak.sh
+fi

@@ -2,14 +2,16 @@
 // entered as the playthrough does (from the screen the last win led to, GoToLevel, the solution
 // from its first frame). Whatever a level builds it must give back: at every start of a level the
 // listed objects, the open sounds and the live GL textures and buffers are what they were at its
-// earlier starts, and the resident memory after the last loop is what it was after the first.
+// earlier starts, and the resident memory after the last loop is within 2 MB of what it was after
+// the first. (The heap in use is printed beside it: it shows whether a growth of the resident size
+// is memory held or only the allocator's free space spread over more pages.)
 //
 // Run by ctest in a short form: at least three loops over the two levels with the shortest
 // solutions. The long form (scripts/soak.sh) plays every listed level until the game time asked
 // for has passed:
 //   TESSEL_SOAK_SECONDS   game time to play, in seconds (whole loops; at least three of them)
 //   TESSEL_SOAK_LEVELS    the levels to loop over, comma-separated; "all" for the whole list
-// Every level start is printed as a row of a table, and the resident size after each loop.
+// Every level start is printed as a row of a table, and the memory after each loop.
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
@@ -61,6 +64,13 @@ struct LevelStart
     double wallSeconds = 0.0;  // real time since the soak began
     Holdings held;
 };
+
+// Bytes the allocator has handed out and not been given back, in MiB: what a leak of the heap
+// grows, without the allocator's own slack that the resident size also holds.
+double HeapInUseMiB()
+{
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 double ResidentMiB()
 {
@@ -203,6 +213,7 @@ TEST_F(Soak, EveryLevelStartHoldsWhatItsEarlierStartsHeld)
     std::printf("loop  level            game s   wall s  objects  sounds  channels  textures  buffers   RSS MiB\n");
     std::vector<LevelStart> starts;
     std::vector<double> rssAfterLoop;
+    std::vector<double> heapAfterLoop;
     // The game time played: the sum of the dts of every frame run.
     double played = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
@@ -241,8 +252,9 @@ TEST_F(Soak, EveryLevelStartHoldsWhatItsEarlierStartsHeld)
         // The same moment of every loop: the last level won and its next screen entered.
         played += PlayOnToTheNextScreen();
         rssAfterLoop.push_back(ResidentMiB());
-        std::printf("after loop %d: %.1f s of game time in %.1f s, resident %.2f MiB\n", loop, played, wall(),
-                    rssAfterLoop.back());
+        heapAfterLoop.push_back(HeapInUseMiB());
+        std::printf("after loop %d: %.1f s of game time in %.1f s, resident %.2f MiB, heap in use %.2f MiB\n", loop,
+                    played, wall(), rssAfterLoop.back(), heapAfterLoop.back());
     }
 
     // Objects and sounds come back from the first loop on. The picture and archetype caches keep
@@ -269,8 +281,10 @@ TEST_F(Soak, EveryLevelStartHoldsWhatItsEarlierStartsHeld)
 
     ASSERT_GE(rssAfterLoop.size(), static_cast<size_t>(kMinLoops));
     const double growth = rssAfterLoop.back() - rssAfterLoop.front();
-    std::printf("resident after loop 1: %.2f MiB, after loop %zu: %.2f MiB, difference %+.2f MiB; %.1f s of game time\n",
-                rssAfterLoop.front(), rssAfterLoop.size(), rssAfterLoop.back(), growth, played);
+    std::printf("resident after loop 1: %.2f MiB, after loop %zu: %.2f MiB, difference %+.2f MiB (heap in use %+.2f "
+                "MiB); %.1f s of game time in %.0f s\n",
+                rssAfterLoop.front(), rssAfterLoop.size(), rssAfterLoop.back(), growth,
+                heapAfterLoop.back() - heapAfterLoop.front(), played, wall());
     RecordProperty("rssAfterFirstLoopMiB", std::to_string(rssAfterLoop.front()));
     RecordProperty("rssAfterLastLoopMiB", std::to_string(rssAfterLoop.back()));
     RecordProperty("gameSeconds", std::to_string(played));
