@@ -1,3 +1,9 @@
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "graphics/Animation.h"
@@ -118,6 +124,46 @@ TEST_F(Pictures, AMissingPictureDrawsTheErrorPictureAndIsTriedOnlyOnce)
     ExpectColor(Centre(), glm::vec3(kErrorMagenta), "second sprite");
     EXPECT_EQ(TextureCache::pictures.at("..//Assets//Pictures//Missing.png"), TextureCache::ErrorPicture());
     EXPECT_EQ(LogErrorCalls(), logsBefore + 2);
+}
+
+// A damaged PNG loads as nothing (the sprite then shows the error picture), and its bytes are
+// never read past their end, whatever length a chunk claims.
+TEST_F(Pictures, APngCutShortOrWithABadChunkLengthLoadsAsNothing)
+{
+    const std::string path = (dir->root / "Assets" / "Pictures" / "Damaged.png").string();
+    WritePicture(*dir, "Intact.png", 20, 20, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    std::ifstream in(dir->root / "Assets" / "Pictures" / "Intact.png", std::ios::binary);
+    const std::vector<char> intact((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The signature (8 bytes) and the header chunk (25) come first, then the image data chunk.
+    constexpr size_t kImageData = 33;
+    ASSERT_GT(intact.size(), kImageData + 200);
+    ASSERT_EQ(std::string(intact.data() + kImageData + 4, 4), "IDAT");
+
+    const struct
+    {
+        const char* name;
+        std::function<void(std::vector<char>&)> damage;
+    } cases[] = {
+        {"cut inside the image data", [](std::vector<char>& b) { b.resize(kImageData + 8 + 100); }},
+        {"cut inside a chunk length", [](std::vector<char>& b) { b.resize(kImageData + 2); }},
+        {"no end chunk", [](std::vector<char>& b) { b.resize(b.size() - 12); }},
+        {"image data claiming 2 GB",
+         [](std::vector<char>& b) {
+             b[kImageData] = 0x7f;
+             b[kImageData + 1] = b[kImageData + 2] = b[kImageData + 3] = static_cast<char>(0xff);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<char> bytes = intact;
+        c.damage(bytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_EQ(LoadPicture(path), 0u) << c.name;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(intact.data(), static_cast<std::streamsize>(intact.size()));
+    const unsigned int texture = LoadPicture(path);
+    EXPECT_NE(texture, 0u) << "the intact file";
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(Pictures, APictureIsDrawnTheRightWayUp)
