@@ -80,6 +80,11 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
     if (endTransition && !StateManager::endTransitionListed)
         delete endTransition;
     endTransition = nullptr;
+    // The states the switches left behind; the manager owns them.
+    if (StateManager::previous != StateManager::current)
+        delete StateManager::previous;
+    if (StateManager::next != StateManager::current && StateManager::next != StateManager::previous)
+        delete StateManager::next;
     delete StateManager::current;
     StateManager::current = nullptr;
     StateManager::previous = StateManager::next = nullptr;

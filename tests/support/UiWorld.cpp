@@ -200,7 +200,11 @@ void UiWorld::TearDown()
 
 void UiWorld::Start(iLevel* state)
 {
+    // The state manager owns its states: the one replaced here is deleted unless it is still held.
+    iLevel* replaced = StateManager::current;
     StateManager::current = state;
+    if (replaced && replaced != state && replaced != StateManager::previous && replaced != StateManager::next)
+        delete replaced;
     state->Load();
     state->Init();
     StateManager::switchPending = false;
