@@ -1,4 +1,4 @@
-// Linked into the test programs of the sanitizer build, and only there: no library is ever
+// Linked into every program of the sanitizer build, and only there: no library is ever
 // unloaded. SDL unloads its X11 libraries when video shuts down and Mesa unloads its driver when
 // the display closes; a library that is gone leaves LeakSanitizer's reports with nameless frames
 // (so no suppression can name the library) and takes away the globals that still point at the
