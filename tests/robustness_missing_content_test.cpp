@@ -380,8 +380,11 @@ const BrokenFile kBrokenFiles[] = {
 // How long a game that should play on is watched before it is asked to stop: long enough for the
 // splash screen to pass and the menu (with its fonts) to load on a fast machine.
 constexpr double kPlaySeconds = 8.0;
-// How long a game that should stop may take: the menu's file is only read after the splash.
-constexpr double kStopSeconds = 60.0;
+// How long a game that should stop may take: the menu's file is only read after the splash, and
+// the game draws its first screens at 1920 x 1017 whatever the small screen, so on a loaded
+// two-core machine the software rasteriser takes well over a minute to get there. A game that
+// stops as it should ends the wait at once.
+constexpr double kStopSeconds = 180.0;
 
 void PrintTo(const BrokenFile& c, std::ostream* out)
 {
