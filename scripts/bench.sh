@@ -11,26 +11,15 @@ cd "$(dirname "$0")/.."
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 home="$(mktemp -d)"
-xvfb_pid=""
+. ./scripts/xvfb.sh
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   rm -rf "$home"
 }
 trap cleanup EXIT
 export HOME="$home"
 unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-      break
-    fi
-  done
-fi
+start_xvfb
 
 cd bin
 ../build/bench_table "$@"
