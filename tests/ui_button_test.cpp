@@ -244,11 +244,17 @@ TEST_F(ButtonTest, ButtonKindsFromTheirBlocks)
              EXPECT_EQ(levelFile, "CaveLevel.json");
              EXPECT_EQ(currentLevelIndex, 2) << "the index stays";
          }},
-        {"continue with Top past the end plays the second-to-last level", R"({"type": 10})",
-         [] { SaveData::root["Top"] = 9u; },
+        {"continue with all but the last level finished plays the last", R"({"type": 10})",
+         [] { SaveData::root["Top"] = 4u; },
          [] {
-             EXPECT_EQ(levelFile, "FourLevel.json");
-             EXPECT_EQ(currentLevelIndex, 3);
+             EXPECT_EQ(levelFile, "FiveLevel.json");
+             EXPECT_EQ(currentLevelIndex, 4);
+         }},
+        {"continue with every level finished plays the last again", R"({"type": 10})",
+         [] { SaveData::root["Top"] = 5u; },
+         [] {
+             EXPECT_EQ(levelFile, "FiveLevel.json");
+             EXPECT_EQ(currentLevelIndex, 4);
          }},
         {"continue with Top", R"({"type": 10})", [] { SaveData::root["Top"] = 1u; },
          [] { EXPECT_EQ(levelFile, "TwoLevel.json"); }},

@@ -89,10 +89,12 @@ TEST(LevelSelectRules, ContinueIndex)
     };
     const std::vector<Case> cases = {
         {-1, 5, -1}, // nothing reached: inert
-        {2, 5, 2},
-        {3, 5, 3},
-        {4, 5, 3},   // at the last entry: the second-to-last
-        {9, 5, 3},   // beyond it too
+        {0, 5, 0},   // the first level started, none finished
+        {2, 5, 2},   // the first level not yet finished
+        {4, 5, 4},   // all but the last finished: the last
+        {5, 5, 4},   // every level finished: the last again
+        {9, 5, 4},   // a Top beyond the list (a shorter list than the save knew)
+        {3, 0, -1},  // no levels at all: nothing to continue
     };
     for (const Case& c : cases)
         EXPECT_EQ(ContinueLevelIndex(c.top, c.count), c.index) << c.top << " of " << c.count;

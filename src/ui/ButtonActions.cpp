@@ -84,8 +84,8 @@ ButtonBehavior* StateButton(GameObject* obj, GameStates state)
     return MakeButton(obj, StateAction(state));
 }
 
-// Type 10: the level "Top" points at, held below the last entry; inert while nothing has been
-// reached (every call only puts the built scale back).
+// Type 10: the first level not yet finished, the last one once all are; inert while nothing has
+// been reached (every call only puts the built scale back).
 ButtonBehavior* ContinueButton(GameObject* obj)
 {
     const int index = ContinueLevelIndex(GetTop(), static_cast<int>(levelList.size()));

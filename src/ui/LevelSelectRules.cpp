@@ -58,8 +58,9 @@ int LeftArrowTarget(int index, int levelCount, int top)
 
 int ContinueLevelIndex(int top, int levelCount)
 {
-    int index = top;
-    if (index >= levelCount - 1)
-        index = levelCount - 2;
-    return index;
+    // "Top" counts the levels finished in order, so it is also the index of the first one not
+    // yet finished; once the last is finished too, Top is the count and the last is played.
+    if (top < 0 || levelCount <= 0)
+        return -1;
+    return std::min(top, levelCount - 1);
 }

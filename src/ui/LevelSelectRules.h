@@ -24,6 +24,7 @@ int RightArrowTarget(int index, int levelCount, int top);
 // reached, but never past the last entry of the list.
 int LeftArrowTarget(int index, int levelCount, int top);
 
-// The level the continue button plays: "Top" held below the last entry (the second-to-last at
-// most); -1 when nothing has been reached, which makes the button inert.
+// The level the continue button plays: the first level not yet finished, which is "Top", or the
+// last one when every level is finished; -1 when nothing has been reached (or there are no
+// levels), which makes the button inert.
 int ContinueLevelIndex(int top, int levelCount);
