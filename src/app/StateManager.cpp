@@ -1,5 +1,7 @@
 #include "app/StateManager.h"
 
+#include <algorithm>
+
 #include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/TestLevel.h"
@@ -12,7 +14,9 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "ui/LevelSelect.h"
+#include "ui/ConfirmationWindow.h"
 #include "ui/MenuScreens.h"
+#include "ui/PauseMenu.h"
 #include "ui/SplashScreen.h"
 
 namespace StateManager
@@ -48,6 +52,23 @@ void SetNext(iLevel* state)
 void PlayClick()
 {
     PlayInterfaceEffect(0);
+}
+
+// The end transition the pending switch listed and waits for. Kept apart from endTransition:
+// whatever replaces that while the panel plays, the switch still waits for its own panel only.
+GameObject* waitedTransition = nullptr;
+
+bool IsListed(const GameObject* obj)
+{
+    const auto& objects = ObjectManager::objects;
+    return std::find(objects.begin(), objects.end(), obj) != objects.end();
+}
+
+// True while the listed panel has not yet covered the screen. A panel that has left the object
+// list can cover nothing any more, and the switch goes ahead.
+bool StillCovering()
+{
+    return IsListed(waitedTransition) && transitionPlaying && transitionPlaying(waitedTransition);
 }
 }
 
@@ -130,23 +151,31 @@ void GoToLevel(const std::string& levelFileName)
 
 void PerformStateSwitch()
 {
-    if (endTransition)
+    if (!endTransitionListed && endTransition)
     {
-        if (!endTransitionListed)
-        {
-            AddObject(endTransition);
-            endTransitionListed = true;
-        }
-        if (transitionPlaying && transitionPlaying(endTransition))
-            return;  // tried again next frame; the old state runs on under the transition
+        AddObject(endTransition);
+        waitedTransition = endTransition;
+        endTransitionListed = true;
     }
+    if (endTransitionListed && StillCovering())
+        return;  // tried again next frame; the old state runs on under the transition
     const bool transitionWasListed = endTransitionListed;
     endTransitionListed = false;
     if (!restartPending && !next)
     {
         switchPending = false;  // nothing to enter
+        if (transitionWasListed && endTransition == waitedTransition)
+            endTransition = nullptr;  // the object list has it now
+        waitedTransition = nullptr;
         return;
     }
+
+    // Which end panels are still ours to delete is told before the teardown deletes the listed.
+    const bool ownsEndTransition =
+        endTransition && !(transitionWasListed && endTransition == waitedTransition) && !IsListed(endTransition);
+    GameObject* const unlisted = ownsEndTransition ? endTransition : nullptr;
+    endTransition = nullptr;
+    waitedTransition = nullptr;
 
     current->Shutdown();
 
@@ -164,10 +193,10 @@ void PerformStateSwitch()
     const bool restart = restartPending;
     if (!restart)
         current->Unload();
-    // The listed end transition now belongs to the object list, and the teardown normally
-    // deleted it with the old state's objects; the level file read next gives the new one.
-    if (transitionWasListed)
-        endTransition = nullptr;
+    // The listed end transition belonged to the object list, and the teardown normally deleted
+    // it with the old state's objects; one that was never listed goes here. The level file read
+    // next gives the new one.
+    delete unlisted;
 
     if (!restart)
     {
@@ -183,6 +212,13 @@ void PerformStateSwitch()
         restartPending = false;
     }
 
+    // The menus, the remap prompt and the confirmation window pointed at objects the teardown
+    // has deleted.
+    ForgetOverlays();
+
     current->Init();
+    // A quit the player was asked about is asked again in the new state, not dropped with the
+    // old state's window.
+    AskQuitAgain();
     switchPending = false;
 }

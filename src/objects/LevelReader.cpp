@@ -107,7 +107,9 @@ GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
     return placed;
 }
 
-std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& root)
+// Builds the objects of a level file. A level also brings its transitions and its background
+// colour; an overlay (`asOverlay`) covers a level that keeps its own, so it brings objects only.
+std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& root, bool asOverlay)
 {
     std::vector<GameObject*> created;
 
@@ -126,6 +128,8 @@ std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& 
             if (GameObject* obj = PlaceInstance(path, archetype, entry, j))
                 created.push_back(obj);
     }
+    if (asOverlay)
+        return created;
 
     const Json::Value& transitions = root["Transition Data"];
     const int beginType = transitions["Begin"]["Type"].asInt();
@@ -159,7 +163,14 @@ std::vector<GameObject*> ReadLevel(const std::string& fileName)
 {
     const std::string path = LevelPath(fileName);
     const Json::Value root = ReadJsonFile(path);
-    return ReadingFile(path, [&] { return BuildLevel(path, root); });
+    return ReadingFile(path, [&] { return BuildLevel(path, root, false); });
+}
+
+std::vector<GameObject*> ReadOverlay(const std::string& fileName)
+{
+    const std::string path = LevelPath(fileName);
+    const Json::Value root = ReadJsonFile(path);
+    return ReadingFile(path, [&] { return BuildLevel(path, root, true); });
 }
 
 void ReadLevelList()

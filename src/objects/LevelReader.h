@@ -38,6 +38,11 @@ std::string LevelPath(const std::string& fileName);
 // is missing, is not JSON, holds a value of the wrong type or places an archetype that has no
 // Transform; archetype files report their own errors.
 std::vector<GameObject*> ReadLevel(const std::string& fileName);
+// Reads the file of an overlay (a menu, a prompt, a confirmation window) over the running level:
+// its objects as ReadLevel places them, and nothing else. The level underneath keeps its begin
+// and end transitions, its input lock and its background colour; the file's are ignored. Throws
+// as ReadLevel does.
+std::vector<GameObject*> ReadOverlay(const std::string& fileName);
 
 // Fills levelList (and levelParTimes from the optional "pars") from
 // "../Assets/Levels/LevelList.json"; once at start-up. Throws ReaderError

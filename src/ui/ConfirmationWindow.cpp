@@ -24,6 +24,10 @@ const std::array<const char*, 5> kConfirmationNames = {
 // never followed, once the window may be gone.
 std::vector<GameObject*> windowObjects;
 
+// The open window asks whether to quit because the game window was closed: a question the
+// player has not answered yet, which a state switch must not drop.
+bool quitAsked = false;
+
 GameObject* FindIn(const std::vector<GameObject*>& list, const char* name)
 {
     for (GameObject* obj : list)
@@ -51,12 +55,13 @@ void OpenConfirmation(GameObject* button, const ButtonAction& guarded)
 {
     if (FindByName("ConfirmationWindow"))
         return;
+    quitAsked = false;
     PlayInterfaceEffect(kConfirmationOpenEffect);
     confirmationOpen = true;
     savedInputEnabled = InputState::inputEnabled;
     InputState::inputEnabled = true;
 
-    windowObjects = ReadScreenLevel("UI_QuitLevel.json");
+    windowObjects = ReadOverlayLevel("UI_QuitLevel.json");
     for (GameObject* obj : windowObjects)
         if (auto* t = obj->GetComponent<Transform>(CtTransform))
             t->Update(0.0f);
@@ -88,7 +93,10 @@ void OpenQuitConfirmation()
         quit(nullptr);
         return;
     }
+    if (FindByName("ConfirmationWindow"))
+        return;
     OpenConfirmation(nullptr, quit);
+    quitAsked = !windowObjects.empty();
 }
 
 void closeConfirmation(GameObject* button)
@@ -98,6 +106,7 @@ void closeConfirmation(GameObject* button)
         if (obj && IsConfirmationObjectName(obj->name))
             obj->destroy = true;
     windowObjects.clear();
+    quitAsked = false;
     PlayInterfaceEffect(kClickEffect);
 }
 
@@ -109,5 +118,24 @@ void ForgetVanishedConfirmation()
     {
         confirmationOpen = false;
         windowObjects.clear();
+        quitAsked = false;
     }
+}
+
+void ForgetConfirmation()
+{
+    // A state that keeps its objects over a restart keeps the window open too.
+    if (std::none_of(windowObjects.begin(), windowObjects.end(), StillListed))
+    {
+        confirmationOpen = false;
+        windowObjects.clear();
+    }
+}
+
+void AskQuitAgain()
+{
+    if (!quitAsked || confirmationOpen)
+        return;
+    quitAsked = false;
+    OpenQuitConfirmation();
 }

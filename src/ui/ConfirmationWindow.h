@@ -34,3 +34,9 @@ void closeConfirmation(GameObject* button);
 // Once per frame from the pause bookkeeping: a window whose objects a state switch or a level
 // rebuild has deleted no longer holds the game.
 void ForgetVanishedConfirmation();
+
+// A state switch deleted the window with every other object: the game is no longer held.
+void ForgetConfirmation();
+// After a switch, in the new state: the quit question that the switch removed unanswered is
+// asked again (or, without a cursor to answer with, the game quits as it would have there).
+void AskQuitAgain();

@@ -26,6 +26,14 @@ std::vector<GameObject*> ReadScreenLevel(const std::string& fileName)
     return {};
 }
 
+std::vector<GameObject*> ReadOverlayLevel(const std::string& fileName)
+{
+    std::error_code ignored;
+    if (std::filesystem::exists(LevelPath(fileName), ignored))
+        return ReadOverlay(fileName);
+    return {};
+}
+
 void PlaceCameraAtOrigin()
 {
     if (camera.mode >= Fixed)

@@ -15,6 +15,10 @@ class GameObject;
 // file has not been made yet stays empty instead of stopping the game; a file that exists but is
 // broken still stops it.
 std::vector<GameObject*> ReadScreenLevel(const std::string& fileName);
+// The same for an overlay read over a running state (the pause menu and its sub-menus, the remap
+// prompt, a confirmation window): only its objects; the level underneath keeps its transitions
+// and its background colour.
+std::vector<GameObject*> ReadOverlayLevel(const std::string& fileName);
 // If the camera is held no more strongly than Fixed, it goes to (0, 0), Fixed.
 void PlaceCameraAtOrigin();
 

@@ -1,5 +1,7 @@
 #include "ui/PauseMenu.h"
 
+#include <algorithm>
+
 #include "app/Game.h"
 #include "app/StateManager.h"
 #include "graphics/Sprite.h"
@@ -26,7 +28,7 @@ constexpr float kMenuLayer = -0.95f;
 void openMenu(const std::string& file)
 {
     currentMenu = file;
-    menuObjects = ReadScreenLevel(file);
+    menuObjects = ReadOverlayLevel(file);
     for (GameObject* obj : menuObjects)
     {
         auto* t = obj->GetComponent<Transform>(CtTransform);
@@ -78,6 +80,10 @@ void togglePauseMenu()
         return;
     }
     closeRemapPrompt();
+    // A confirmation asked over the menu goes with it: it would otherwise stay over the level
+    // with nothing behind it to come back to.
+    if (confirmationOpen)
+        closeConfirmation(nullptr);
     if (currentMenu == kPauseMenuFile)
     {
         paused = false;
@@ -123,4 +129,23 @@ void updatePauseMenu()
         CaptureRemapKey();
     }
     PlaceMenuSliderHandles(menuObjects);
+}
+
+void ForgetOverlays()
+{
+    // Most states delete every object when they end; what one that keeps its objects still lists
+    // of a menu or the prompt goes now. The lists are only compared with the object list here,
+    // never followed: their objects may be gone.
+    for (const auto* list : {&menuObjects, &remapObjects})
+        for (GameObject* obj : *list)
+            if (std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), obj) !=
+                ObjectManager::objects.end())
+                obj->destroy = true;
+    paused = false;
+    currentMenu.clear();
+    menuObjects.clear();
+    menuStack.clear();
+    remapObjects.clear();
+    remapIndex = -1;
+    ForgetConfirmation();
 }

@@ -32,3 +32,8 @@ void openMenu(const std::string& file);
 void closeMenu();
 // The action of a sub-menu button: remembers the open menu and shows `file` instead.
 void openSubMenu(GameObject* button, const std::string& file);
+
+// At every state switch, once the old state's objects are gone: no menu, remap prompt or
+// confirmation window is open any more, and nothing points at their objects. Any menu counts,
+// also one a sub-menu button opened outside the pause menu.
+void ForgetOverlays();

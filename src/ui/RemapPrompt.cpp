@@ -18,7 +18,7 @@ void openRemapPrompt(GameObject* button, ButtonMap::Button action)
 {
     if (action < 0 || action >= ButtonMap::kCount)
         return;
-    remapObjects = ReadScreenLevel(kRemapPromptFile);
+    remapObjects = ReadOverlayLevel(kRemapPromptFile);
     for (GameObject* obj : remapObjects)
         if (auto* t = obj->GetComponent<Transform>(CtTransform))
             t->Update(0.0f);
