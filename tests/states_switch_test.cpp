@@ -356,6 +356,33 @@ TEST_F(StateSwitchTest, TheSwitchWaitsForTheEndTransitionWhileTheOldStateRunsOn)
     }
 }
 
+// While the switch waits, a file read over the old state may bring an end panel of its own and
+// replace endTransition. The switch still waits for the panel it listed, and only for that one.
+TEST_F(StateSwitchTest, TheSwitchWaitsOnlyForThePanelItListed)
+{
+    Probe* b = new Probe("B");
+    Start(new Probe("A"));
+    makeTransition = FakeMaker;
+    transitionPlaying = FakePlaying;
+    endTransition = FakeMaker(0, true, 1.0f);
+    GameObject* const listed = endTransition;
+    Request(b);
+    driver.Step(0.016f);
+    ASSERT_TRUE(StateManager::switchPending);
+
+    dir.WriteAsset("Levels/OverLevel.json", R"({"Transition Data": {"End": {"Type": 1, "Duration": 1}}})");
+    ReadLevel("OverLevel.json");
+    ASSERT_NE(endTransition, listed) << "the read brought a panel that never plays";
+    driver.Step(0.016f);
+    EXPECT_TRUE(StateManager::switchPending) << "the listed panel still plays";
+
+    listed->GetComponent<FakeTransition>(CtBehavior)->playing = false;
+    driver.Step(0.016f);
+    EXPECT_FALSE(StateManager::switchPending);
+    EXPECT_EQ(StateManager::current, b);
+    EXPECT_EQ(endTransition, nullptr) << "the new state has no panel until it reads its file";
+}
+
 TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitionPlays)
 {
     Probe* b = new Probe("B");

@@ -72,5 +72,8 @@ void ChangeState(GameObject* button, GameStates value);
 void GoToLevel(const std::string& levelFileName);
 // Carries out a pending switch at its fixed point in the frame: Shutdown (and Unload) of the old
 // state, Load and Init of the new one, or Shutdown and Init of the same one for a restart. While
-// the level's end transition still plays the switch waits, and the old state keeps running.
+// the level's end transition still plays the switch waits, and the old state keeps running; it
+// waits for the panel it listed itself, whatever a later read does to endTransition meanwhile.
+// Every switch closes the menus, the remap prompt and the confirmation window with the old
+// state's objects; a quit question it removed unanswered is asked again in the new state.
 void PerformStateSwitch();
