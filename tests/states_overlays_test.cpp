@@ -79,6 +79,13 @@ protected:
 
     void TearDown() override
     {
+        // The level's end panel is not listed until a switch plays it, so the world's reset
+        // would not delete it.
+        if (endTransition &&
+            std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), endTransition) ==
+                ObjectManager::objects.end())
+            delete endTransition;
+        endTransition = nullptr;
         UiWorld::TearDown();
         running = true;
         restartFromStart = false;
