@@ -14,7 +14,8 @@ const float kDefaultTexcoords[] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0
 }
 
 Text::Text(const std::string& font, unsigned int columns, unsigned int charCount, const std::string& text)
-    : Fill(FkText), font(font), columns(columns), charCount(charCount), text(text)
+    : Fill(FkText), font(font), columns(columns), charCount(charCount), source(text),
+      text(FillKeyNames(text)), filledWith(CurrentBindings())
 {
     glTexture = FontCache::Get(font);
     if (Renderer::Ready() && glTexture == FontCache::ErrorPicture())
@@ -59,7 +60,26 @@ unsigned int Text::Program() const
 
 void Text::SetText(const std::string& newText)
 {
-    text = newText;
+    source = newText;
+    text = FillKeyNames(source);
+    filledWith = CurrentBindings();
+    Measure();
+}
+
+void Text::RefreshKeyNames()
+{
+    if (source.find('{') == std::string::npos)
+        return;
+    const BindingsSeen now = CurrentBindings();
+    if (now == filledWith)
+        return;
+    text = FillKeyNames(source);
+    filledWith = now;
+    Measure();
+}
+
+void Text::Measure()
+{
     unsigned int widest = 0;
     unsigned int line = 0;
     unsigned int lines = 1;
@@ -97,6 +117,7 @@ int Text::CellOf(unsigned char c) const
 
 void Text::Draw(float* m)
 {
+    RefreshKeyNames();
     if (columns == 0 || charCount == 0 || !m)
         return;
     if (!Renderer::Ready() || generation != Renderer::Generation())

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "graphics/Fill.h"
+#include "input/KeyNames.h"
 
 // A monospaced bitmap-font string, one glyph quad per character. The object's Transform scale is
 // one character cell; the first glyph is centred on the object's position and the text runs to
@@ -24,7 +25,11 @@ public:
 
     // Replaces the string and measures it: textWidth is the longest line in cells (a tab counts
     // 4), lineCount the number of lines (1 for a string without line breaks, also for "").
+    // Actions named in braces ("{Jump}") show the keys bound to them (input/KeyNames.h).
     void SetText(const std::string& newText);
+    // Fills the named keys in again if a binding has changed since; every draw does it, so a
+    // hint on screen follows a remapping at once.
+    void RefreshKeyNames();
 
     // The sheet cell (in glyphRects) of character code c, or -1 when the font has no glyph for it.
     int CellOf(unsigned char c) const;
@@ -36,6 +41,8 @@ public:
     unsigned int columns = 0;
     unsigned int charCount = 0;
     unsigned int rows = 0;
+    // The string as given, with any action names in braces, and as shown, with the keys filled in.
+    std::string source;
     std::string text;
     // 0 until the first SetText; text colliders are sized from them.
     float textWidth = 0.0f;
@@ -44,5 +51,8 @@ public:
     std::vector<glm::vec2> glyphRects;
 
 private:
+    void Measure();
+
     unsigned int generation = 0;
+    BindingsSeen filledWith{};
 };
