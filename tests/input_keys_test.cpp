@@ -10,6 +10,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 #include "objects/LevelReader.h"
 #include "support/TestEnv.h"
 
@@ -293,6 +294,40 @@ TEST_F(InputTest, TheMouseMapsTheLetterboxedViewportOntoTheReferenceScreenAboutT
     driver.input.MoveMouse(100, 100);
     driver.Step(0.016f);
     EXPECT_GT(InputState::mouseWorld.y, 508.5f);
+}
+
+TEST_F(InputTest, TextsNameTheKeysBoundToTheActionsInBraces)
+{
+    using namespace ButtonMap;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<Button, uint8_t>> bound;  // assigned after the defaults
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the defaults", {}, "{Left} / {Right} run, {Jump} jumps", "A / D run, SPACE jumps"},
+        {"mouse buttons", {}, "{Cut} cuts, {Copy} copies", "LEFT CLICK cuts, RIGHT CLICK copies"},
+        {"the fixed keys", {}, "{Restart} restarts", "R restarts"},
+        {"a letter, a digit and arrows",
+         {{Jump, 'w'}, {Left, 0x50}, {Right, '6'}},
+         "{Jump} {Left} {Right}",
+         "W LEFT ARROW 6"},
+        {"Cut on a key", {{Cut, 'x'}}, "{Cut} cuts", "X cuts"},
+        {"no action of that name", {}, "{Jmp} and {jump}", "{Jmp} and {jump}"},
+        {"a brace without its partner", {}, "{Jump and } {Jump", "{Jump and } {Jump"},
+        {"a brace inside", {}, "{{Jump}}", "{SPACE}"},
+        {"nothing to fill", {}, "Mind the gap", "Mind the gap"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetDefaultBindings();
+        for (const auto& [action, code] : c.bound)
+            ASSERT_TRUE(InputState::assign(action, code));
+        EXPECT_EQ(FillKeyNames(c.text), c.shown);
+    }
 }
 
 TEST_F(InputTest, AKeyRepeatingWhileHeldIsOnePressAndStaysHeld)
