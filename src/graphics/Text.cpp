@@ -8,15 +8,22 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 
+TextFields textFields;
+
 namespace
 {
 const float kDefaultTexcoords[] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+
+uint64_t FieldsVersion()
+{
+    return textFields.version ? textFields.version() : 0;
+}
 }
 
 Text::Text(const std::string& font, unsigned int columns, unsigned int charCount, const std::string& text)
-    : Fill(FkText), font(font), columns(columns), charCount(charCount), source(text),
-      text(FillKeyNames(text)), filledWith(CurrentBindings())
+    : Fill(FkText), font(font), columns(columns), charCount(charCount), source(text), text(text)
 {
+    FillIn();
     glTexture = FontCache::Get(font);
     if (Renderer::Ready() && glTexture == FontCache::ErrorPicture())
         LogError("ERROR.log", "Cannot load image: %s", font.c_str());
@@ -61,20 +68,21 @@ unsigned int Text::Program() const
 void Text::SetText(const std::string& newText)
 {
     source = newText;
-    text = FillKeyNames(source);
-    filledWith = CurrentBindings();
+    FillIn();
     Measure();
 }
 
-void Text::RefreshKeyNames()
+void Text::FillIn()
 {
-    if (source.find('{') == std::string::npos)
+    filledVersion = FieldsVersion();
+    text = textFields.fill && source.find('{') != std::string::npos ? textFields.fill(source) : source;
+}
+
+void Text::RefreshFields()
+{
+    if (source.find('{') == std::string::npos || filledVersion == FieldsVersion())
         return;
-    const BindingsSeen now = CurrentBindings();
-    if (now == filledWith)
-        return;
-    text = FillKeyNames(source);
-    filledWith = now;
+    FillIn();
     Measure();
 }
 
@@ -117,7 +125,7 @@ int Text::CellOf(unsigned char c) const
 
 void Text::Draw(float* m)
 {
-    RefreshKeyNames();
+    RefreshFields();
     if (columns == 0 || charCount == 0 || !m)
         return;
     if (!Renderer::Ready() || generation != Renderer::Generation())

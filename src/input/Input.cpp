@@ -5,7 +5,9 @@
 #include "app/Game.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
+#include "graphics/Text.h"
 #include "input/InputDevices.h"
+#include "input/KeyNames.h"
 #include "ui/ConfirmationWindow.h"
 #include "ui/PauseMenu.h"
 
@@ -119,6 +121,9 @@ void HoldUnlessPressed(KeyRecord& r, bool down)
 
 void SetDefaultBindings()
 {
+    // From now on texts that name actions in braces show the keys bound to them.
+    textFields.fill = &FillKeyNames;
+    textFields.version = &BindingsVersion;
     using namespace ButtonMap;
     keys[Jump] = ' ';
     keys[Left] = 'a';

@@ -12,7 +12,8 @@ void beginFrame();
 void pumpEvents();
 void processHotKeys();
 
-// Sets the ten default action bindings; once at start-up, before the save data is read.
+// Sets the ten default action bindings; once at start-up, before the save data is read. Texts
+// that name actions in braces show the keys bound to them from then on.
 void SetDefaultBindings();
 // Forgets every key and button: all flags clear and no last input. For tests and tools that
 // start a fresh session in one process.

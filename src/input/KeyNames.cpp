@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
-#include <tuple>
 
 #include "input/Input.h"
-
-static_assert(std::tuple_size_v<BindingsSeen> == ButtonMap::kCount);
 
 namespace
 {
@@ -81,9 +78,14 @@ std::string FillKeyNames(const std::string& text)
     return out;
 }
 
-BindingsSeen CurrentBindings()
+uint64_t BindingsVersion()
 {
-    BindingsSeen seen{};
-    std::copy(std::begin(ButtonMap::keys), std::end(ButtonMap::keys), seen.begin());
-    return seen;
+    // FNV-1a over the ten bytes; never 0, the version of a text filled without bindings.
+    uint64_t hash = 14695981039346656037ull;
+    for (KeyCode code : ButtonMap::keys)
+    {
+        hash ^= static_cast<uint8_t>(code);
+        hash *= 1099511628211ull;
+    }
+    return hash ? hash : 1;
 }

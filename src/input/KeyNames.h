@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +13,6 @@ std::string KeyHintName(int8_t code);
 // `text` with every action in braces replaced by the name of the key bound to it.
 std::string FillKeyNames(const std::string& text);
 
-// The bindings a text was filled from; a text compares it with the bindings now to refill itself
-// when one has changed.
-using BindingsSeen = std::array<int8_t, 10>;
-BindingsSeen CurrentBindings();
+// A number that changes whenever a binding changes (a hash of the whole table): texts that name
+// keys fill themselves in again when it does.
+uint64_t BindingsVersion();
