@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameDriver.h"
+#include "app/Game.h"
 #include "app/StateManager.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 #include "objects/LevelReader.h"
 #include "support/TestEnv.h"
 
@@ -237,23 +239,29 @@ TEST_F(InputTest, AssignRefusesTakenAndUntrackedKeysExceptSkipsKey)
     }
 }
 
-TEST_F(InputTest, TheMouseMapsTheWindowOntoTheReferenceScreenAboutTheCamera)
+TEST_F(InputTest, TheMouseMapsTheLetterboxedViewportOntoTheReferenceScreenAboutTheCamera)
 {
-    struct Case
+    // The picture fills the largest 1920:1017 rectangle of the window, centred; the bars beside
+    // or above and below it show nothing. Each shape: the viewport it leaves (size, and the
+    // bar left of and above it, in window pixels).
+    struct Shape
     {
         int w, h;
+        int vw, vh, left, top;
         glm::vec2 cameraAt;
     };
-    const Case cases[] = {
-        {1920, 1080, {0.0f, 0.0f}},
-        {800, 600, {300.0f, -120.0f}},
-        {1280, 720, {-2500.0f, 40.0f}},
-        {2560, 1440, {12.5f, 7.25f}},
+    const Shape shapes[] = {
+        {1920, 1017, 1920, 1017, 0, 0, {0.0f, 0.0f}},       // the reference screen itself
+        {1920, 1080, 1920, 1017, 0, 32, {0.0f, 0.0f}},      // odd bar: the extra row on top
+        {900, 1200, 900, 476, 0, 362, {300.0f, -120.0f}},   // tall: bars above and below
+        {2560, 1080, 2038, 1080, 261, 0, {-2500.0f, 40.0f}}, // wide: bars left and right
+        {800, 600, 800, 423, 0, 89, {12.5f, 7.25f}},
+        {128, 68, 128, 67, 0, 1, {0.0f, 0.0f}},              // the replays' window
     };
     struct Point
     {
         const char* where;
-        float fx, fy;  // fraction of the window size
+        float fx, fy;      // fraction of the viewport, from its top-left corner
         glm::vec2 offset;  // from the camera, in world units
     };
     const Point points[] = {
@@ -262,17 +270,98 @@ TEST_F(InputTest, TheMouseMapsTheWindowOntoTheReferenceScreenAboutTheCamera)
         {"right edge", 1.0f, 0.5f, {960.0f, 0.0f}},
         {"top edge", 0.5f, 0.0f, {0.0f, 508.5f}},
         {"bottom-left corner", 0.0f, 1.0f, {-960.0f, -508.5f}},
+        {"a quarter in from the top right", 0.75f, 0.25f, {480.0f, 254.25f}},
     };
-    for (const Case& c : cases)
+    for (const Shape& s : shapes)
         for (const Point& p : points)
         {
-            SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + p.where);
-            camera.position = c.cameraAt;
-            driver.input.SetWindowSize(c.w, c.h);
-            driver.input.MoveMouse(static_cast<int>(c.w * p.fx), static_cast<int>(c.h * p.fy));
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " " + p.where);
+            camera.position = s.cameraAt;
+            driver.input.SetWindowSize(s.w, s.h);
+            driver.input.MoveMouse(s.left + static_cast<int>(s.vw * p.fx),
+                                   s.top + static_cast<int>(s.vh * p.fy));
             driver.Step(0.016f);
-            EXPECT_NEAR(InputState::mouseWorld.x, c.cameraAt.x + p.offset.x, 1e-3f);
-            EXPECT_NEAR(InputState::mouseWorld.y, c.cameraAt.y + p.offset.y, 1e-3f);
+            // Within the world size of one pixel of the viewport.
+            const float px = 1920.0f / s.vw;
+            const float py = 1017.0f / s.vh;
+            EXPECT_NEAR(InputState::mouseWorld.x, s.cameraAt.x + p.offset.x, px);
+            EXPECT_NEAR(InputState::mouseWorld.y, s.cameraAt.y + p.offset.y, py);
         }
+
+    // A pointer over a bar lies beyond the screen's edge, as the picture would have it.
+    camera.position = glm::vec2(0.0f, 0.0f);
+    driver.input.SetWindowSize(900, 1200);
+    driver.input.MoveMouse(100, 100);
+    driver.Step(0.016f);
+    EXPECT_GT(InputState::mouseWorld.y, 508.5f);
+}
+
+TEST_F(InputTest, TextsNameTheKeysBoundToTheActionsInBraces)
+{
+    using namespace ButtonMap;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<Button, uint8_t>> bound;  // assigned after the defaults
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the defaults", {}, "{Left} / {Right} run, {Jump} jumps", "A / D run, SPACE jumps"},
+        {"mouse buttons", {}, "{Cut} cuts, {Copy} copies", "LEFT CLICK cuts, RIGHT CLICK copies"},
+        {"the fixed keys", {}, "{Restart} restarts", "R restarts"},
+        {"a letter, a digit and arrows",
+         {{Jump, 'w'}, {Left, 0x50}, {Right, '6'}},
+         "{Jump} {Left} {Right}",
+         "W LEFT ARROW 6"},
+        {"Cut on a key", {{Cut, 'x'}}, "{Cut} cuts", "X cuts"},
+        {"no action of that name", {}, "{Jmp} and {jump}", "{Jmp} and {jump}"},
+        {"a brace without its partner", {}, "{Jump and } {Jump", "{Jump and } {Jump"},
+        {"a brace inside", {}, "{{Jump}}", "{SPACE}"},
+        {"nothing to fill", {}, "Mind the gap", "Mind the gap"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetDefaultBindings();
+        for (const auto& [action, code] : c.bound)
+            ASSERT_TRUE(InputState::assign(action, code));
+        EXPECT_EQ(FillKeyNames(c.text), c.shown);
+    }
+}
+
+TEST_F(InputTest, AKeyRepeatingWhileHeldIsOnePressAndStaysHeld)
+{
+    // A frame longer than the keyboard's repeat delay brings a repeat of a held key every frame.
+    driver.input.KeyDown('d');
+    driver.Step(0.65f);
+    EXPECT_TRUE(query('d', KeyFlag::Pressed));
+    EXPECT_EQ(InputState::lastInputCode, 'd');
+    for (int frame = 1; frame <= 4; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " after the press");
+        driver.input.KeyRepeat('d');
+        driver.input.KeyRepeat('d');
+        driver.Step(0.65f);
+        EXPECT_FALSE(query('d', KeyFlag::Pressed));
+        EXPECT_TRUE(query('d', KeyFlag::Held));
+        EXPECT_EQ(InputState::lastInputCode, 255) << "a repeat is no new input";
+    }
+    driver.input.KeyUp('d');
+    driver.Step(0.65f);
+    EXPECT_TRUE(query('d', KeyFlag::Released));
+    driver.input.KeyDown('d');
+    driver.Step(0.65f);
+    EXPECT_TRUE(query('d', KeyFlag::Pressed)) << "down again after the release: a new press";
+
+    // Escape steps through the menus on every key-down, repeats too.
+    delete StateManager::current;
+    StateManager::current = new IdleState();
+    driver.input.KeyDown(SDLK_ESCAPE);
+    driver.Step(0.016f);
+    ASSERT_TRUE(paused);
+    driver.input.KeyRepeat(SDLK_ESCAPE);
+    driver.Step(0.016f);
+    EXPECT_FALSE(paused);
 }
 }

@@ -8,6 +8,7 @@
 #include "behaviors/UIPopUpBehavior.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
+#include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
@@ -222,6 +223,23 @@ TEST_F(SpeechTest, AnEmptyLineTypesOnceAndShowsOnlyTheCaret)
     }
     EXPECT_TRUE(caret);
     EXPECT_NEAR(moments.back().time, 3.0f, 0.2f);
+}
+
+TEST_F(SpeechTest, ALineNamingAKeyTypesTheKeyAsItIsBoundNotItsBraces)
+{
+    InputState::assign(ButtonMap::Jump, 'w');
+    queueSpeech("SPEAKER", "Press {Jump}!");
+    const std::vector<Moment> moments = Converse(1.0f / 60.0f);
+    const std::string said = "Press W!";
+    bool whole = false;
+    for (const Moment& m : moments)
+    {
+        // Each moment shows the line typed so far, or all of it with the caret.
+        EXPECT_TRUE(said.compare(0, m.text.size(), m.text) == 0 || m.text == said + "_") << m.text;
+        whole = whole || m.text == said;
+    }
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(moments.back().typingSounds, static_cast<int>(said.size()));
 }
 
 TEST_F(SpeechTest, LinesQueuedWhileTheBarsAreInAreSaidWithoutThem)

@@ -226,7 +226,10 @@ bool InputRecorder::PollEvent(SDL_Event* event)
             switch (event->type)
             {
             case SDL_KEYDOWN:
-                Record(replay, ReplayInput::KeyDown, event->key.keysym.sym);
+                // A repeat presses nothing, so the replay leaves it out; but every Escape
+                // key-down, repeats too, steps through the menus.
+                if (!event->key.repeat || event->key.keysym.sym == SDLK_ESCAPE)
+                    Record(replay, ReplayInput::KeyDown, event->key.keysym.sym);
                 break;
             case SDL_KEYUP:
                 Record(replay, ReplayInput::KeyUp, event->key.keysym.sym);

@@ -1,6 +1,7 @@
 #include "behaviors/SpeechBehavior.h"
 
 #include "behaviors/ObjectHelpers.h"
+#include "input/KeyNames.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
@@ -158,7 +159,8 @@ void SpeechBehavior::Type(float dt)
         EndConversation();
         return;
     }
-    const std::string& line = lines.front();
+    // A line that names keys types them as they are bound, not its braces letter by letter.
+    const std::string line = FillKeyNames(lines.front());
     if (charTimer <= 0.0f)
     {
         shownChars += 1;
@@ -182,7 +184,7 @@ void SpeechBehavior::Show(float dt)
         EndConversation();
         return;
     }
-    const std::string line = lines.front();
+    const std::string line = FillKeyNames(lines.front());
     charTimer -= dt;
     caretTimer += dt;
     if (caretTimer > kCaretBlink)

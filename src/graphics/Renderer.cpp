@@ -462,18 +462,31 @@ bool InitRendererWindowed(int width, int height)
     return true;
 }
 
+ViewportFit FitViewport(int width, int height, float aspect)
+{
+    ViewportFit fit;
+    fit.width = width;
+    fit.height = static_cast<int>(width / aspect);
+    if (fit.height > height)
+    {
+        fit.height = height;
+        fit.width = static_cast<int>(height * aspect);
+    }
+    fit.offsetX = (width - fit.width) / 2;
+    fit.offsetY = (height - fit.height) / 2;
+    // An odd bar height leaves the extra row at the top.
+    fit.top = height - fit.height - fit.offsetY;
+    return fit;
+}
+
 void ResizeRenderer(int width, int height)
 {
-    int vw = width;
-    int vh = static_cast<int>(width / targetAspect);
-    if (vh > height)
-    {
-        vh = height;
-        vw = static_cast<int>(height * targetAspect);
-    }
+    const ViewportFit fit = FitViewport(width, height, targetAspect);
+    const int vw = fit.width;
+    const int vh = fit.height;
     camera.matricesDirty = true;
     viewportSize = glm::vec2(vw, vh);
-    viewportOffset = glm::vec2((width - vw) / 2, (height - vh) / 2);
+    viewportOffset = glm::vec2(fit.offsetX, fit.offsetY);
     if (!window || !context)
         return;
     glViewport(0, 0, vw, vh);

@@ -25,6 +25,19 @@ const char* RendererStartError();
 // Refits the letterboxed viewport and re-creates the render targets for a window of
 // width x height pixels. Without a renderer only the viewport fit is computed.
 void ResizeRenderer(int width, int height);
+
+// Where the picture lies in a window: the largest rectangle of the target aspect that fits,
+// centred, in whole pixels. `offset` is the lower-left corner as OpenGL counts it (from the
+// bottom); `top` is the rows of bar above it, as the mouse counts them (from the top).
+struct ViewportFit
+{
+    int width = 0;
+    int height = 0;
+    int offsetX = 0;
+    int offsetY = 0;
+    int top = 0;
+};
+ViewportFit FitViewport(int width, int height, float aspect);
 // Releases every GL resource, the picture caches, the context and SDL. Safe when InitRenderer
 // failed or never ran.
 void ShutdownRenderer();

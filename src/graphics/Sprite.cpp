@@ -140,7 +140,7 @@ Sprite* Sprite::CloneOnto(GameObject* newOwner, float delay) const
     }
     else if (const Text* t = GetText())
     {
-        copy = new Sprite(newOwner, t->text, FontDesc{t->font, t->columns, t->charCount});
+        copy = new Sprite(newOwner, t->source, FontDesc{t->font, t->columns, t->charCount});
     }
     else
     {

@@ -8,14 +8,22 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 
+TextFields textFields;
+
 namespace
 {
 const float kDefaultTexcoords[] = {0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+
+uint64_t FieldsVersion()
+{
+    return textFields.version ? textFields.version() : 0;
+}
 }
 
 Text::Text(const std::string& font, unsigned int columns, unsigned int charCount, const std::string& text)
-    : Fill(FkText), font(font), columns(columns), charCount(charCount), text(text)
+    : Fill(FkText), font(font), columns(columns), charCount(charCount), source(text), text(text)
 {
+    FillIn();
     glTexture = FontCache::Get(font);
     if (Renderer::Ready() && glTexture == FontCache::ErrorPicture())
         LogError("ERROR.log", "Cannot load image: %s", font.c_str());
@@ -59,7 +67,27 @@ unsigned int Text::Program() const
 
 void Text::SetText(const std::string& newText)
 {
-    text = newText;
+    source = newText;
+    FillIn();
+    Measure();
+}
+
+void Text::FillIn()
+{
+    filledVersion = FieldsVersion();
+    text = textFields.fill && source.find('{') != std::string::npos ? textFields.fill(source) : source;
+}
+
+void Text::RefreshFields()
+{
+    if (source.find('{') == std::string::npos || filledVersion == FieldsVersion())
+        return;
+    FillIn();
+    Measure();
+}
+
+void Text::Measure()
+{
     unsigned int widest = 0;
     unsigned int line = 0;
     unsigned int lines = 1;
@@ -97,6 +125,7 @@ int Text::CellOf(unsigned char c) const
 
 void Text::Draw(float* m)
 {
+    RefreshFields();
     if (columns == 0 || charCount == 0 || !m)
         return;
     if (!Renderer::Ready() || generation != Renderer::Generation())

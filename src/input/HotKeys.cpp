@@ -99,7 +99,9 @@ void SkipToTheLastLevel()
 
 void processHotKeys()
 {
-    if (inputEnabled)
+    // A press that answers a prompt waiting for a key is that answer and no hot key.
+    const bool pressAnswers = answerWanted && lastInputCode != kNoInput;
+    if (inputEnabled && !pressAnswers)
     {
         if (query(SDLK_F11, KeyFlag::Pressed))
             DebugFlags ^= DebugFlag::ToggleFullscreen;

@@ -5,7 +5,9 @@
 #include "app/Game.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
+#include "graphics/Text.h"
 #include "input/InputDevices.h"
+#include "input/KeyNames.h"
 #include "ui/ConfirmationWindow.h"
 #include "ui/PauseMenu.h"
 
@@ -22,6 +24,7 @@ glm::vec2 mouseWorld{0.0f, 0.0f};
 uint8_t lastInputCode = kNoInput;
 bool inputEnabled = true;
 const uint8_t* keyboardState = nullptr;
+bool answerWanted = false;
 }
 
 using namespace InputState;
@@ -118,6 +121,9 @@ void HoldUnlessPressed(KeyRecord& r, bool down)
 
 void SetDefaultBindings()
 {
+    // From now on texts that name actions in braces show the keys bound to them.
+    textFields.fill = &FillKeyNames;
+    textFields.version = &BindingsVersion;
     using namespace ButtonMap;
     keys[Jump] = ' ';
     keys[Left] = 'a';
@@ -135,6 +141,7 @@ void ResetInput()
 {
     ForEachRecord([](KeyRecord& r) { r = KeyRecord{}; });
     lastInputCode = kNoInput;
+    answerWanted = false;
 }
 
 void beginFrame()
@@ -157,6 +164,8 @@ void InputState::recordKey(int32_t key, int kind)
         return;
     if (!inputEnabled && kind != kKeyUp)
         return;
+    if (kind == kKeyRepeat)
+        return;
     if (kind == kKeyDown)
     {
         lastInputCode = static_cast<uint8_t>(key & 0xFF);
@@ -178,11 +187,14 @@ void pumpEvents()
             OpenQuitConfirmation();
             break;
         case SDL_KEYDOWN:
-            // Auto-repeated key-downs count like any other.
+            // Escape steps through the menus on every key-down, repeats included. Any other key
+            // repeating while held is still the one press it was: a repeat that counted as a new
+            // press would keep the key from ever becoming held, and the player would stand
+            // still whenever a frame outlasts the keyboard's repeat delay.
             if (event.key.keysym.sym == SDLK_ESCAPE)
                 togglePauseMenu();
             else
-                recordKey(event.key.keysym.sym, kKeyDown);
+                recordKey(event.key.keysym.sym, event.key.repeat ? kKeyRepeat : kKeyDown);
             break;
         case SDL_KEYUP:
             recordKey(event.key.keysym.sym, kKeyUp);
@@ -242,12 +254,17 @@ void InputState::scanDevices()
     int w = 0;
     int h = 0;
     inputDevices->WindowSize(&w, &h);
-    // The window always spans 1920 x 1017 world units about the camera centre, whatever its
-    // size in pixels. A window without area (minimised) keeps the last position.
-    if (w > 0 && h > 0)
+    // The picture spans 1920 x 1017 world units about the camera centre and fills the
+    // letterboxed viewport, not the window: the pointer is measured from the viewport, so the
+    // cursor sits under it at any window shape. A pointer over a bar maps past the screen's
+    // edge. A window without area (minimised) keeps the last position.
+    const ViewportFit view = FitViewport(w, h, Renderer::targetAspect);
+    if (view.width > 0 && view.height > 0)
     {
-        mouseWorld.x = camera.position.x + (1920.0f / w) * (x - w * 0.5f);
-        mouseWorld.y = camera.position.y - (y - h * 0.5f) * (1017.0f / h);
+        const float vx = static_cast<float>(x - view.offsetX);
+        const float vy = static_cast<float>(y - view.top);
+        mouseWorld.x = camera.position.x + (1920.0f / view.width) * (vx - view.width * 0.5f);
+        mouseWorld.y = camera.position.y - (vy - view.height * 0.5f) * (1017.0f / view.height);
     }
     if (inputEnabled)
     {
@@ -257,6 +274,26 @@ void InputState::scanDevices()
         if (buttons & SDL_BUTTON_RMASK)
             mouseButtons[1].held = true;
     }
+}
+
+void InputState::takeLastInput()
+{
+    if (lastInputCode == kNoInput)
+        return;
+    // lastInputCode holds a key code's low byte: the arrows' 0x4F to 0x52 and F11's 0x44 meet
+    // no tracked letter or digit, so the byte names its key.
+    KeyRecord* record = nullptr;
+    if (lastInputCode <= 2)
+        record = &mouseButtons[lastInputCode];
+    else if (lastInputCode >= 0x4F && lastInputCode <= 0x52)
+        record = &arrows[lastInputCode - 0x4F];
+    else if (lastInputCode == (SDLK_F11 & 0xFF))
+        record = &f11;
+    else
+        record = RecordOfCode(lastInputCode);
+    if (record)
+        record->pressed = false;
+    lastInputCode = kNoInput;
 }
 
 bool InputState::query(int32_t code, KeyFlag flag)

@@ -12,7 +12,8 @@ void beginFrame();
 void pumpEvents();
 void processHotKeys();
 
-// Sets the ten default action bindings; once at start-up, before the save data is read.
+// Sets the ten default action bindings; once at start-up, before the save data is read. Texts
+// that name actions in braces show the keys bound to them from then on.
 void SetDefaultBindings();
 // Forgets every key and button: all flags clear and no last input. For tests and tools that
 // start a fresh session in one process.
@@ -93,9 +94,14 @@ extern uint8_t lastInputCode;
 extern bool inputEnabled;
 // SDL's keyboard state as the devices last reported it, indexed by scan code.
 extern const uint8_t* keyboardState;
+// Set while a prompt waits for the next key or button (the key prompt of the controls): the
+// press that answers it is no hot key, and the prompt takes it with takeLastInput.
+extern bool answerWanted;
 
-// Kinds of recordKey.
+// Kinds of recordKey. A repeat is the keyboard's auto-repeat of a key already down: no new
+// press, so the key goes on being held.
 inline constexpr int kKeyDown = 0;
+inline constexpr int kKeyRepeat = 1;
 inline constexpr int kKeyUp = 2;
 
 // One flag of one key. `code` is a KeyCode, or F11's SDL key code.
@@ -107,9 +113,14 @@ bool queryAction(ButtonMap::Button action, KeyFlag flag);
 // including the action's own binding and the fixed ones.
 bool assign(ButtonMap::Button action, uint8_t code);
 
-// Records a key-down (kKeyDown) or key-up (kKeyUp) of an SDL key code; untracked keys are
-// ignored. A key-down is ignored while input is disabled.
+// Records a key-down (kKeyDown), a repeat (kKeyRepeat, which changes nothing) or a key-up
+// (kKeyUp) of an SDL key code; untracked keys are ignored. A key-down is ignored while input is
+// disabled.
 void recordKey(int32_t key, int kind);
 // Reads the keyboard and mouse state: held flags (only while input is enabled) and mouseWorld.
 void scanDevices();
+// Takes this frame's press (the one lastInputCode names) for whoever asked for it, such as the
+// key prompt: the key stops reporting Pressed for the rest of the frame and lastInputCode is
+// none, so nothing later in the frame acts on it too.
+void takeLastInput();
 }

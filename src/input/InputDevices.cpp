@@ -112,6 +112,15 @@ void ScriptedInputDevices::KeyDown(SDL_Keycode key)
     pending.push_back(e);
 }
 
+void ScriptedInputDevices::KeyRepeat(SDL_Keycode key)
+{
+    SDL_Event e = KeyEvent(SDL_KEYDOWN, key);
+    e.key.repeat = 1;
+    if (e.key.keysym.scancode != SDL_SCANCODE_UNKNOWN)
+        keys[e.key.keysym.scancode] = 1;
+    pending.push_back(e);
+}
+
 void ScriptedInputDevices::KeyUp(SDL_Keycode key)
 {
     SDL_Event e = KeyEvent(SDL_KEYUP, key);

@@ -44,6 +44,8 @@ public:
     void WindowSize(int* w, int* h) override;
 
     void KeyDown(SDL_Keycode key);
+    // The keyboard's auto-repeat of a key already down: a key-down event marked as a repeat.
+    void KeyRepeat(SDL_Keycode key);
     void KeyUp(SDL_Keycode key);
     // Button is SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT or SDL_BUTTON_MIDDLE.
     void MouseDown(Uint8 button);

@@ -23,6 +23,7 @@ void openRemapPrompt(GameObject* button, ButtonMap::Button action)
         if (auto* t = obj->GetComponent<Transform>(CtTransform))
             t->Update(0.0f);
     remapIndex = action;
+    InputState::answerWanted = true;
 }
 
 void closeRemapPrompt()
@@ -32,6 +33,7 @@ void closeRemapPrompt()
     remapObjects.clear();
     // A prompt that is gone waits for nothing: a later key must not rebind the action.
     remapIndex = -1;
+    InputState::answerWanted = false;
     InputState::inputEnabled = savedInputEnabled;
 }
 
@@ -41,8 +43,10 @@ void CaptureRemapKey()
         return;
     if (InputState::assign(static_cast<ButtonMap::Button>(remapIndex), InputState::lastInputCode))
         refreshKeyLabels();
-    // The press is the answer to the prompt, whether it was taken or refused; it does not also
+    // The press is the answer to the prompt, whether it was taken or refused, and nothing else:
+    // R refused as a binding does not also restart the paused level, a click does not also
     // press the button under the cursor.
+    InputState::takeLastInput();
     pressTakenByRemap = true;
     remapIndex = -1;
     closeRemapPrompt();

@@ -5,7 +5,10 @@
 #include <random>
 
 #include "app/Game.h"
+#include "input/Input.h"
 #include "objects/ObjectManager.h"
+#include "ui/PauseMenu.h"
+#include "ui/RemapPrompt.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +51,14 @@ void ResetWorld()
 {
     DestroyAll();
     ClearArchetypeCache();
+    // The overlays pointed at objects that are gone now: a menu or a key prompt left open by
+    // one test must not reach into the next.
+    currentMenu.clear();
+    menuObjects.clear();
+    menuStack.clear();
+    remapObjects.clear();
+    remapIndex = -1;
+    InputState::answerWanted = false;
     running = true;
     paused = false;
     confirmationOpen = false;

@@ -27,6 +27,6 @@ private:
     bool hadHome = false;
 };
 
-// Deletes every listed object and every cached prototype, and resets the frame globals, so each
-// test starts from an empty world.
+// Deletes every listed object and every cached prototype, forgets the open menu and key prompt,
+// and resets the frame globals, so each test starts from an empty world.
 void ResetWorld();

@@ -11,7 +11,7 @@ A source is a small text file:
     ...                       bottom line is row 0, the first column is column 0
     [objects]                 one line per special character of the map
     a: moving dx=6 speed=1.5 pause=1 wait
-    1: card text="A / D  run|SPACE  jump"
+    1: card text="{Left} / {Right}  run|{Jump}  jump"
 
 Fixed characters of the map:
 
@@ -31,7 +31,7 @@ Kinds of the [objects] table (sizes w and h in tiles; zones are centred on their
     timed   time= [copy]                        fade    time= offset=
     block   limit= [name=]                      copy    limit=        box
     cut     [name=]                             ground  name=         platform  limit=
-    word    text= limit=                        card    text="line|line" [h=]
+    word    text= limit=                        card    text="line|line" [h=]  ("{Jump}": its key)
     speech  text="line|line" w= h=              camera  w= h= [dx= dy=] (where the view centres) | w= h= rot= follow (a leaning view)
     trigger action=destroy|spawn|start|ghost target= [target2=] [bool=] [time=] w= h=
     label   text=  (a word painted in the level)     greencube  (the developer room's boss)
@@ -45,7 +45,7 @@ import re
 import shlex
 
 import archetypes as A
-from content_json import GRID, LevelFile, text_origin
+from content_json import GRID, LevelFile, as_shown, text_origin
 
 TRANSITIONS = {"none": 0, "fade": 1, "slide": 2}
 LEVEL_BACKGROUND = [0.01, 0.02, 0.04]
@@ -428,8 +428,8 @@ class LevelBuild:
         over the player's head. Its floor edge lies on the floor without overlapping it."""
         (col, row), = self.where(ch)
         lines = opts["text"].split("|")
-        longest = max(len(l) for l in lines)
-        padded = [" " * int(round((longest - len(l)) / 2.0)) + l for l in lines]
+        longest = max(len(as_shown(l)) for l in lines)
+        padded = [" " * int(round((longest - len(as_shown(l))) / 2.0)) + l for l in lines]
         lean = min(int(round((longest - 1) * CARD_GLYPH / 2.0 / GRID)), 3)
         zone_col = col - lean
         half = lean + 1

@@ -15,7 +15,8 @@ What it checks:
 - the screens have the objects the game looks for by name;
 - every playable level of LevelList.json has its player, "Death", cursor, clipboard (listed
   before the cursor), frame, score, background, coins, goal, checkpoints when long, and both
-  transitions; tutorial card zones touch no collider but the player's.
+  transitions; tutorial card zones touch no collider but the player's;
+- a text names only actions in braces ("{Jump}"), whose keys the game fills in.
 """
 
 import json
@@ -25,6 +26,9 @@ import sys
 
 GRID = 50
 UNIT = 100
+
+# The actions a text may name in braces ("{Jump}"); the game fills in the key bound to each.
+KEY_ACTIONS = {"Jump", "Left", "Right", "Cut", "Copy", "Skip", "Restart", "Reload"}
 
 # Effect aliases each behaviour type plays, and the aliases the game plays outside behaviours.
 BEHAVIOUR_SOUNDS = {
@@ -147,6 +151,7 @@ class Checker:
                         self.problem(where, "font sheets have 94 glyphs in 13 columns")
                     if any(ord(ch) > 125 or (ord(ch) < 32 and ch not in "\n\t") for ch in t.get("name", "")):
                         self.problem(where, "text has characters the font sheets lack")
+                    self.check_key_names(where, t.get("name", ""))
                 elif kind == "Color":
                     if len(s.get("color", {}).get("face", [])) != 3:
                         self.problem(where, "colour sprite %d needs a face colour" % i)
@@ -165,6 +170,11 @@ class Checker:
             self.problem(where, "a solid collider needs Physics")
         if "Behavior" in a:
             self.check_behavior(where, a["Behavior"], None)
+
+    def check_key_names(self, where, text):
+        for name in re.findall(r"\{([^{}]*)\}", text):
+            if name not in KEY_ACTIONS:
+                self.problem(where, "text names {%s}, which is no action" % name)
 
     def check_behavior(self, where, b, level):
         kind = b.get("type")
@@ -276,6 +286,8 @@ class Checker:
                     (("Behavior",) if "Behavior" in group else ()):
                 if len(group.get(key, [])) != m:
                     self.problem(where, "%s: %s has %d entries for amount %d" % (a, key, len(group.get(key, [])), m))
+            for text in group.get("Text", []):
+                self.check_key_names(where, text)
             if "Transform" not in proto:
                 self.problem(where, "%s is placed but has no Transform" % a)
             if "Behavior" in group and "Behavior" not in proto:

@@ -11,6 +11,18 @@ import math
 GRID = 50  # world units between two grid points; every placed position sits on this grid
 LEVEL_UNIT = 100  # world units per level unit: level files give positions in hundreds
 
+# A text that names a key writes its action in braces ("{Jump}"); the game shows the key bound to
+# it now. Texts are laid out for the keys a new player has, the default bindings.
+DEFAULT_KEY_NAMES = {"Jump": "SPACE", "Left": "A", "Right": "D", "Cut": "LEFT CLICK",
+                     "Copy": "RIGHT CLICK", "Skip": "LEFT CLICK", "Restart": "R", "Reload": "Y"}
+
+
+def as_shown(text):
+    """`text` as the game shows it with the default bindings."""
+    for action, key in DEFAULT_KEY_NAMES.items():
+        text = text.replace("{%s}" % action, key)
+    return text
+
 
 def _number(value):
     if isinstance(value, bool):
@@ -156,9 +168,10 @@ def text_origin(centre_x, text, glyph_width, max_pad=4):
     (x, padded_text) with x on the grid, choosing the padding that centres best.
     """
     best = None
+    shown = len(as_shown(text))
     for pad in range(max_pad + 1):
         # Visible glyphs are pad .. pad+L-1; their middle sits (pad + (L-1)/2) cells right of x.
-        offset = (pad + (len(text) - 1) / 2.0) * glyph_width
+        offset = (pad + (shown - 1) / 2.0) * glyph_width
         x = round((centre_x - offset) / GRID) * GRID
         error = abs(x + offset - centre_x)
         if best is None or error < best[0] - 1e-9:

@@ -96,7 +96,8 @@ def main_menu(a):
     s.button(700, -400, "Showcase", state_button(GS_PRESENTATION), mult=(0.6, 0.8),
              label_archetype="Label")
     # On the row of the showcase button, mirrored, and wholly on screen.
-    s.text(-550, -400, "A / D run   SPACE jump   mouse: cut and copy", "Label", MUTED, 0.65)
+    s.text(-550, -400, "{Left} / {Right} run   {Jump} jump", "Label", MUTED, 0.65)
+    s.text(-550, -450, "{Cut} cut   {Copy} copy", "Label", MUTED, 0.65)
     s.cursor()
     return s.json()
 

@@ -40,6 +40,7 @@
 #include "behaviors/CutPaste.h"
 #include "objects/GameObject.h"
 #include "graphics/Camera.h"
+#include "graphics/Renderer.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
@@ -136,8 +137,13 @@ public:
     // camera as this frame left it.
     void PointAt(glm::vec2 w)
     {
-        const int px = static_cast<int>(std::lround(kWindowW * 0.5f + (w.x - camera.position.x) * kWindowW / 1920.0f));
-        const int py = static_cast<int>(std::lround(kWindowH * 0.5f - (w.y - camera.position.y) * kWindowH / 1017.0f));
+        // The picture fills the letterboxed viewport of the window, 1920 x 1017 units about the
+        // camera.
+        const ViewportFit view = FitViewport(kWindowW, kWindowH, Renderer::targetAspect);
+        const int px = static_cast<int>(std::lround(view.offsetX + view.width * 0.5f +
+                                                    (w.x - camera.position.x) * view.width / 1920.0f));
+        const int py = static_cast<int>(std::lround(view.top + view.height * 0.5f -
+                                                    (w.y - camera.position.y) * view.height / 1017.0f));
         if (px < 0 || px >= kWindowW || py < 0 || py >= kWindowH)
             throw StepError("the point is not on the screen");
         if (px != mouseX || py != mouseY)
