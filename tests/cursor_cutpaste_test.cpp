@@ -155,6 +155,38 @@ TEST_F(CutPasteTest, HoveringShowsTheFrameAndAfterAMomentWhatTheObjectAllows)
     EXPECT_FALSE(highlightShown);
 }
 
+TEST_F(CutPasteTest, TheHoverTextOfAFreshPasteListsWhatThePasteAllows)
+{
+    // The text has listed the block; the block is cut and pasted, and the paste, which may only be
+    // cut, is hovered. The allocator often builds the pasted object at the very address the cut
+    // block was freed from, so the text must not take the same pointer for the same object.
+    struct Case
+    {
+        const char* what;
+        int framesBetween;  // from the cut to the paste press
+        glm::vec2 pasteAt;
+    };
+    const Case cases[] = {{"pasted back at once", 0, kCutPaste}, {"pasted later elsewhere", 10, kFree}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Hover(kCutPaste, 45);
+        ASSERT_NE(statusPopup, nullptr);
+        ASSERT_EQ(ShownText(statusPopup), "Can Cut\n\nCan Paste\n\n");
+        Cut(kCutPaste);
+        Hover(c.pasteAt, c.framesBetween);
+        Cut(c.pasteAt);
+        GameObject* pasted = ObjectAt("CutPasteBlock", SnapToGrid(c.pasteAt));
+        ASSERT_NE(pasted, nullptr);
+        ASSERT_EQ(FlagsOf(pasted), CanCut);
+        Hover(SnapToGrid(c.pasteAt), 45);
+        ASSERT_EQ(hoveredObject, pasted);
+        EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
+        EXPECT_EQ(ShownText(statusPopup), "Can Cut\n\n");
+    }
+}
+
 TEST_F(CutPasteTest, AnObjectThatMayOnlyBePastedIsNotSelectable)
 {
     Start();

@@ -289,7 +289,9 @@ void CursorBehavior::HoverText(float dt, bool pressed)
     }
     SetFillAlpha(statusPopup, 1.0f);
     StatusBehavior* status = statusPopup->GetComponent<StatusBehavior>(CtBehavior);
-    if (status && status->subject != hoveredObject)
+    // Compared by what the text lists, not by address alone: a pasted object may be built where
+    // the cut one was freed, and must not inherit its text.
+    if (status && !status->Lists(hoveredObject))
         status->SetSubject(hoveredObject);
 }
 
