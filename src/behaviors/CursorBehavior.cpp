@@ -317,8 +317,9 @@ void CursorBehavior::MoveGhost(float dt)
         // order of the level's objects changes nothing.
         PlayInterfaceEffect(kPasteSound);
         Burst(pasteParticle, PositionOf(ghostObject));
-        GameObject* clipboard = FindByName("WHITE_CUBE");
-        ClipBoardBehavior* holder = clipboard ? clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) : nullptr;
+        const GameObject* clipboard = FindByName("WHITE_CUBE");
+        ClipBoardBehavior* holder =
+            clipboard ? clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) : nullptr;
         if (holder && clipboardCopy && cursorOverFree && !PasteRefusedAtGhost())
             holder->Paste(dt);
         if (!clipboardCopy)

@@ -18,8 +18,9 @@ enum CursorState : int
 // The behaviour of the object named "CURSOR": follows the mouse, hovers cut- and copy-able
 // objects (CursorContact), cuts and copies them into the clipboard, moves the paste preview (the
 // ghost) over free space on the grid and has the clipboard paste there on a press, draws the drag
-// line, shows the hover text after a moment and leans the camera toward the mouse. Interface sounds play through this object. Its own
-// collider is a 5 x 5 ghost, so it never blocks the preview nor pushes anything.
+// line, shows the hover text after a moment and leans the camera toward the mouse. Interface
+// sounds play through this object. Its own collider is a 5 x 5 ghost, so it never blocks the
+// preview nor pushes anything.
 class CursorBehavior : public Behavior
 {
 public:
