@@ -155,6 +155,38 @@ TEST_F(CutPasteTest, HoveringShowsTheFrameAndAfterAMomentWhatTheObjectAllows)
     EXPECT_FALSE(highlightShown);
 }
 
+TEST_F(CutPasteTest, TheHoverTextOfAFreshPasteListsWhatThePasteAllows)
+{
+    // The text has listed the block; the block is cut and pasted, and the paste, which may only be
+    // cut, is hovered. The allocator often builds the pasted object at the very address the cut
+    // block was freed from, so the text must not take the same pointer for the same object.
+    struct Case
+    {
+        const char* what;
+        int framesBetween;  // from the cut to the paste press
+        glm::vec2 pasteAt;
+    };
+    const Case cases[] = {{"pasted back at once", 0, kCutPaste}, {"pasted later elsewhere", 10, kFree}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Hover(kCutPaste, 45);
+        ASSERT_NE(statusPopup, nullptr);
+        ASSERT_EQ(ShownText(statusPopup), "Can Cut\n\nCan Paste\n\n");
+        Cut(kCutPaste);
+        Hover(c.pasteAt, c.framesBetween);
+        Cut(c.pasteAt);
+        GameObject* pasted = ObjectAt("CutPasteBlock", SnapToGrid(c.pasteAt));
+        ASSERT_NE(pasted, nullptr);
+        ASSERT_EQ(FlagsOf(pasted), CanCut);
+        Hover(SnapToGrid(c.pasteAt), 45);
+        ASSERT_EQ(hoveredObject, pasted);
+        EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
+        EXPECT_EQ(ShownText(statusPopup), "Can Cut\n\n");
+    }
+}
+
 TEST_F(CutPasteTest, AnObjectThatMayOnlyBePastedIsNotSelectable)
 {
     Start();
@@ -325,42 +357,31 @@ TEST_F(CutPasteTest, ARefusedActionKeepsThePreviewOfTheHeldObject)
 
 TEST_F(CutPasteTest, APasteUsesUpTheLimitAndThenTheNextPressDropsThePreview)
 {
-    // Which object of the level updates first decides when the preview goes. With the clipboard
-    // first, the paste that empties it also drops the preview. With the cursor first, the copy
-    // is pasted back at once, the next paste empties the clipboard and the press after that drops
-    // the preview.
-    struct Case
+    // Whichever of the cursor and the clipboard the level lists first: the copy press only takes
+    // the block, two pastes follow, the second empties the clipboard and drops the preview.
+    for (const bool cursorFirst : {false, true})
     {
-        bool cursorFirst;
-        int pastedByTheCopy;
-        bool ghostAfterLastPaste;
-    };
-    for (const Case c : {Case{false, 0, false}, Case{true, 1, true}})
-    {
-        SCOPED_TRACE(c.cursorFirst ? "cursor first" : "clipboard first");
-        Restart(c.cursorFirst);
+        SCOPED_TRACE(cursorFirst ? "cursor first" : "clipboard first");
+        Restart(cursorFirst);
         Hover(kAll, 2);
         Copy(kAll);
-        EXPECT_EQ(CountLive("AllBlock"), 1 + c.pastedByTheCopy);
+        EXPECT_EQ(CountLive("AllBlock"), 1);
+        ASSERT_NE(clipboardCopy, nullptr);
+        EXPECT_EQ(LimitOf(clipboardCopy), 2);
 
-        const glm::vec2 spots[] = {{-800.0f, -300.0f}, {-500.0f, -300.0f}, {-200.0f, -300.0f}};
-        int pastes = c.pastedByTheCopy;
+        const glm::vec2 spots[] = {{-800.0f, -300.0f}, {-500.0f, -300.0f}};
         for (const glm::vec2 at : spots)
         {
-            if (pastes == 2)
-                break;
             Hover(at, 3);
             Press(SDL_BUTTON_LEFT, at);
-            ++pastes;
             EXPECT_NE(ObjectAt("AllBlock", at), nullptr);
         }
         EXPECT_EQ(clipboardCopy, nullptr);
-        EXPECT_EQ(ghostObject != nullptr, c.ghostAfterLastPaste);
+        EXPECT_EQ(ghostObject, nullptr);
         ClearSounds();
         Hover({100.0f, -300.0f}, 3);
         Cut({100.0f, -300.0f});
-        EXPECT_EQ(ghostObject, nullptr);
-        EXPECT_EQ(Heard(kPasteSound), c.ghostAfterLastPaste ? 1 : 0);
+        EXPECT_EQ(Heard(kPasteSound), 0);
         EXPECT_EQ(CountLive("AllBlock"), 3);
     }
 }
@@ -492,6 +513,75 @@ TEST_F(CutPasteTest, PastingIsRefusedOverSolidCollidersAndWhileThePlayerIsInTheA
     Hover(coin, 3);
     Cut(coin);
     EXPECT_NE(ObjectAt("Crate", coin), nullptr);
+}
+
+TEST_F(CutPasteTest, AQuickPressIsJudgedWhereThePreviewIsAtThePressInEitherListingOrder)
+{
+    // The preview moves from free space onto the spot and the press comes at once, a frame later,
+    // or twice on consecutive frames (Cut, then Copy). Only a free spot with the player on the
+    // ground takes a paste, one at most, on the grid point under the cursor at the press,
+    // whichever of the cursor and the clipboard the level lists first. (The spots lie inside grid
+    // cells: the view leans toward the mouse as it moves, so the cursor lands within a unit.)
+    enum class Timing
+    {
+        WithTheMove,
+        FrameAfter,
+        TwoPresses
+    };
+    struct Place
+    {
+        const char* what;
+        glm::vec2 at;  // (0, 0): on the player, inside its grid cell
+        bool jump;
+        bool pastes;
+    };
+    const Place places[] = {
+        {"over a wall", {-110.0f, 310.0f}, false, false},
+        {"over the player", {0.0f, 0.0f}, false, false},
+        {"player airborne", {-610.0f, 310.0f}, true, false},
+        {"free space", {-610.0f, 310.0f}, false, true},
+    };
+    const glm::vec2 start{-710.0f, 610.0f};
+    for (const bool cursorFirst : {false, true})
+        for (const Timing timing : {Timing::WithTheMove, Timing::FrameAfter, Timing::TwoPresses})
+            for (const Place& place : places)
+            {
+                SCOPED_TRACE(std::string(cursorFirst ? "cursor first, " : "clipboard first, ") + place.what +
+                             (timing == Timing::WithTheMove  ? ", press with the move"
+                              : timing == Timing::FrameAfter ? ", press a frame later"
+                                                             : ", two presses"));
+                Restart(cursorFirst, true);
+                Run(10);
+                Hover(kAll, 2);
+                Copy(kAll);
+                Hover(start, 3);
+                const int before = CountLive("AllBlock");
+                ASSERT_NE(clipboardCopy, nullptr);
+                ASSERT_FALSE(ghostBlockedShown);
+                if (place.jump)
+                {
+                    driver->input.KeyDown(SDLK_SPACE);
+                    Hover(start, 1);
+                    driver->input.KeyUp(SDLK_SPACE);
+                    Hover(start, 3);
+                    ASSERT_TRUE(playerAirborne);
+                }
+                else
+                {
+                    ASSERT_FALSE(playerAirborne);
+                }
+                const glm::vec2 at = place.at == glm::vec2(0.0f, 0.0f) ? PositionOf(Find("PLAYER")) + glm::vec2(10.0f, -10.0f) : place.at;
+                if (timing != Timing::WithTheMove)
+                    Hover(at, 1);
+                Cut(at);
+                const glm::vec2 spot = SnapToGrid(PositionOf(Find("CURSOR")));
+                ASSERT_LT(glm::length(spot - SnapToGrid(at)), 2.0f);
+                if (timing == Timing::TwoPresses)
+                    Copy(at);
+                Run(1);
+                EXPECT_EQ(CountLive("AllBlock") - before, place.pastes ? 1 : 0);
+                EXPECT_EQ(ObjectAt("AllBlock", spot) != nullptr, place.pastes);
+            }
 }
 
 TEST_F(CutPasteTest, TheCameraLeansAtMost120UnitsTowardTheMouse)

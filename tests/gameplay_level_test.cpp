@@ -125,6 +125,31 @@ TEST_F(LevelTest, TheRestartKeyKeepsScoreTimeAndCoinsAndARestartFromTheStartRese
     EXPECT_FLOAT_EQ(game.PlayerPosition().x, 0.0f);
 }
 
+TEST_F(LevelTest, ARetryRightAfterACoinStartsWithoutItsPopup)
+{
+    // Run into the first coin and restart while its "+10" still shows.
+    game.driver->input.KeyDown('d');
+    while (!scorePopupShown && game.PlayerPosition().x < 300.0f)
+        game.Step();
+    game.driver->input.KeyUp('d');
+    ASSERT_TRUE(scorePopupShown);
+    game.Step();
+    PressRestart();
+    ASSERT_EQ(CountArchetype("Coin"), 3);
+    // From the retry's first frame on nothing shows the pop-up; the next coin brings it back.
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        EXPECT_FALSE(scorePopupShown) << "frame " << frame;
+        EXPECT_TRUE(scorePopup == nullptr || FillAlpha(scorePopup) == 0.0f) << "frame " << frame;
+        game.Step();
+    }
+    CollectTheCoins();
+    EXPECT_EQ(score, 30);
+    ASSERT_NE(scorePopup, nullptr);
+    EXPECT_TRUE(scorePopupShown);
+    EXPECT_FLOAT_EQ(FillAlpha(scorePopup), 1.0f);
+}
+
 TEST_F(LevelTest, TheCheckpointMovesTheRespawnPointShowsItsReachedLookOnceAndARetryStartsThere)
 {
     GameObject* checkpoint = FindByName("CHECKPOINT");

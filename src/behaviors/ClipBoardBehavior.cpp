@@ -55,21 +55,20 @@ void ClipBoardBehavior::Update(float dt)
     }
     else if (currentState == ClipBoardActive)
     {
-        // Pasted objects on their way out leave the list; so does any that is no longer listed
-        // at all, which is tested before its flag is read.
-        pastedObjects.erase(std::remove_if(pastedObjects.begin(), pastedObjects.end(),
-                                           [](const GameObject* obj) { return !Listed(obj) || obj->destroy; }),
-                            pastedObjects.end());
+        PrunePasted();
         if (clipboardCopy)
-        {
             PlaceCopy();
-            const bool pressed = InputState::queryAction(ButtonMap::Cut, KeyFlag::Pressed) ||
-                                 InputState::queryAction(ButtonMap::Copy, KeyFlag::Pressed);
-            if (pressed && !ghostBlockedShown)
-                Paste(dt);
-        }
     }
     CommitState();
+}
+
+void ClipBoardBehavior::PrunePasted()
+{
+    // Pasted objects on their way out leave the list; so does any that is no longer listed at
+    // all, which is tested before its flag is read.
+    pastedObjects.erase(std::remove_if(pastedObjects.begin(), pastedObjects.end(),
+                                       [](const GameObject* obj) { return !Listed(obj) || obj->destroy; }),
+                        pastedObjects.end());
 }
 
 void ClipBoardBehavior::PlaceCopy()
@@ -127,6 +126,9 @@ void ClipBoardBehavior::Paste(float dt)
     if (const Text* text = heldSprite ? heldSprite->GetText() : nullptr)
         SetShownText(obj, text->text);
 
+    // The cursor pastes from its own update, which may come before the clipboard's in the
+    // frame: the list may still hold objects the update pass has deleted since.
+    PrunePasted();
     if (pastedObjects.size() >= kMaxPasted)
     {
         pastedObjects.front()->destroy = true;

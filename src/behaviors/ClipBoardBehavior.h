@@ -11,10 +11,10 @@ enum ClipBoardState : int
 };
 
 // The behaviour of the on-screen clipboard frame, the HUD object named "WHITE_CUBE". It holds the
-// clipboard's copy beside itself and pastes fresh instances of the copy's archetype on a press
-// of Cut or Copy, unless the cursor last showed the paste as blocked. It does not look at what
-// the cursor hovers: a press over a cut- or copy-able object pastes too, and which of the two
-// comes first follows the order of the level's objects.
+// clipboard's copy beside itself and keeps the list of pasted objects; the cursor asks it to
+// paste a fresh instance of the copy's archetype on a press of Cut or Copy that took nothing and
+// found the preview's place free, so what a press does never depends on which of the two comes
+// first in the level's objects.
 class ClipBoardBehavior : public Behavior
 {
 public:
@@ -23,8 +23,8 @@ public:
     ~ClipBoardBehavior() override;
 
     Component* Clone(GameObject* newOwner) const override;
-    // Entering empties the clipboard. Active keeps the pasted list to the objects still alive,
-    // places the held copy and pastes on a press.
+    // Entering empties the clipboard. Active keeps the pasted list to the objects still alive
+    // and places the held copy.
     void Update(float dt) override;
 
     // Makes `source` the clipboard's content: a HUD copy of its Transform and Sprite with a plain
@@ -38,6 +38,8 @@ public:
     void Paste(float dt);
     // Puts the held copy beside "WHITE_CUBE".
     static void PlaceCopy();
+    // Drops from the pasted list every object that is marked for destruction or no longer listed.
+    static void PrunePasted();
 };
 
 // Where the held copy sits, relative to "WHITE_CUBE" (both are HUD objects).

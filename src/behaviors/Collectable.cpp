@@ -56,7 +56,6 @@ void ShowPopupAt(glm::vec2 position)
 Collectable::Collectable(GameObject* owner, int score, float lifetime)
     : Behavior(owner), score(score), lifetime(lifetime)
 {
-    ++collectableCount;
     if (owner && owner->archetype == "Coin")
     {
         coinIndex = CountArchetype("Coin");
@@ -70,6 +69,8 @@ Collectable::Collectable(GameObject* owner, int score, float lifetime)
 
 Collectable::~Collectable()
 {
+    if (!counted)
+        return;
     if (--collectableCount == 0 && scorePopup)
     {
         delete scorePopup;
@@ -91,6 +92,13 @@ void Collectable::Update(float dt)
     switch (currentState)
     {
     case Entering:
+        // Only collectables in play count: the archetype's prototype, which lives for the whole
+        // run and never updates, must not keep the pop-up alive (and shown) into a retry.
+        if (!counted)
+        {
+            counted = true;
+            ++collectableCount;
+        }
         if (!available)
         {
             // Taken in an earlier attempt: it stays invisible and goes.

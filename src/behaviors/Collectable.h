@@ -19,7 +19,7 @@ public:
     };
 
     Collectable(GameObject* owner, int score, float lifetime = 1.0f);
-    // The last collectable to go takes the pop-up with it.
+    // The last collectable in play to go takes the pop-up with it.
     ~Collectable() override;
 
     // Built anew: same score and lifetime, numbered again as a coin of the new owner.
@@ -38,12 +38,14 @@ public:
     float lifetime = 1.0f;
     float bobPhase = 0.0f;
     float baseY = 0.0f;
+    // Counted in collectableCount: it has entered play.
+    bool counted = false;
 };
 
 // With the object named "PLAYER" as `other`: collects self.
 void CollectContact(GameObject* self, GameObject* other);
 
-extern int collectableCount;          // live collectables
+extern int collectableCount;          // live collectables that have entered play
 extern GameObject* scorePopup;        // the "+10" text, unlisted; none until a collectable makes it
 extern bool scorePopupMade;
 extern bool scorePopupShown;

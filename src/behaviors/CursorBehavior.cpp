@@ -194,9 +194,7 @@ void CursorBehavior::Active(float dt)
     if (actionPressed && hoveredObject && FindByName("WHITE_CUBE"))
         CutOrCopy(cutPressed);
     HoverText(dt, cutPressed || copyPressed);
-    MoveGhost();
-    if (cutPressed)
-        ghostBlocked = false;
+    MoveGhost(dt);
     ShowBlocked();
 }
 
@@ -291,11 +289,13 @@ void CursorBehavior::HoverText(float dt, bool pressed)
     }
     SetFillAlpha(statusPopup, 1.0f);
     StatusBehavior* status = statusPopup->GetComponent<StatusBehavior>(CtBehavior);
-    if (status && status->subject != hoveredObject)
+    // Compared by what the text lists, not by address alone: a pasted object may be built where
+    // the cut one was freed, and must not inherit its text.
+    if (status && !status->Lists(hoveredObject))
         status->SetSubject(hoveredObject);
 }
 
-void CursorBehavior::MoveGhost()
+void CursorBehavior::MoveGhost(float dt)
 {
     if (!ghostObject)
         return;
@@ -309,10 +309,19 @@ void CursorBehavior::MoveGhost()
         MoveTo(ghostObject, SnapToGrid(PositionOf(owner)));
     if (actionPressed)
     {
-        // A press no cut or copy used: the paste effects, and an empty clipboard drops the
-        // preview.
+        // A press no cut or copy used: the paste effects, the paste itself where the preview
+        // now stands (unless something there refuses it), and an empty clipboard drops the
+        // preview. The paste is decided here, after the cut or copy and with the preview moved,
+        // so the same press never both takes an object and pastes, the verdict is about this
+        // very place rather than where the preview stood at the last collision pass, and the
+        // order of the level's objects changes nothing.
         PlayInterfaceEffect(kPasteSound);
         Burst(pasteParticle, PositionOf(ghostObject));
+        const GameObject* clipboard = FindByName("WHITE_CUBE");
+        ClipBoardBehavior* holder =
+            clipboard ? clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) : nullptr;
+        if (holder && clipboardCopy && cursorOverFree && !PasteRefusedAtGhost())
+            holder->Paste(dt);
         if (!clipboardCopy)
         {
             ghostObject->destroy = true;
@@ -378,6 +387,36 @@ void CursorContact(GameObject* self, GameObject* other)
     }
     cursorOverFree = false;
     RequestFrameState(FrameShow);
+}
+
+bool PasteRefusedAtGhost()
+{
+    // Nothing can be pasted while the player is in the air.
+    if (playerAirborne)
+        return true;
+    const Transform* t = TransformOf(ghostObject);
+    const Collider* ghost = ColliderOf(ghostObject);
+    if (!t || !ghost)
+        return false;
+    // The preview's box where it stands now, which may be further than the last collision pass
+    // saw it; fitted as its collider fits it.
+    const glm::vec2 size = glm::abs(ghost->BoxSize());
+    glm::vec2 centre = t->position + ghost->CentreOffset();
+    if (t->isHUD)
+        centre += camera.appliedPosition;
+    const glm::vec2 min = centre - size * 0.5f;
+    for (const GameObject* obj : ObjectManager::objects)
+    {
+        // Objects on their way out (just cut, run out) are gone before anyone sees the paste.
+        if (!obj || obj == ghostObject || obj->destroy)
+            continue;
+        const Collider* theirs = ColliderOf(obj);
+        if (!theirs || theirs->isGhost || theirs->ShapeType != static_cast<int>(ColliderKind::Box))
+            continue;
+        if (BoxOverlap(min, size, theirs->boxMin, theirs->BoxSize()))
+            return true;
+    }
+    return false;
 }
 
 void GhostContact(GameObject* self, GameObject* other)

@@ -17,9 +17,10 @@ enum CursorState : int
 
 // The behaviour of the object named "CURSOR": follows the mouse, hovers cut- and copy-able
 // objects (CursorContact), cuts and copies them into the clipboard, moves the paste preview (the
-// ghost) over free space on the grid, draws the drag line, shows the hover text after a moment
-// and leans the camera toward the mouse. Interface sounds play through this object. Its own
-// collider is a 5 x 5 ghost, so it never blocks the preview nor pushes anything.
+// ghost) over free space on the grid and has the clipboard paste there on a press, draws the drag
+// line, shows the hover text after a moment and leans the camera toward the mouse. Interface
+// sounds play through this object. Its own collider is a 5 x 5 ghost, so it never blocks the
+// preview nor pushes anything.
 class CursorBehavior : public Behavior
 {
 public:
@@ -53,7 +54,7 @@ private:
     void DragLine();
     void CutOrCopy(bool cutPressed);
     void HoverText(float dt, bool pressed);
-    void MoveGhost();
+    void MoveGhost(float dt);
     void ShowBlocked();
 };
 
@@ -78,6 +79,10 @@ void CursorContact(GameObject* self, GameObject* other);
 // The ghost's contact callback, once the cursor has swapped out the callbacks it was cloned with:
 // any collider that is not a ghost blocks the paste. Ghost colliders (coins, triggers) do not.
 void GhostContact(GameObject* self, GameObject* other);
+// Whether a paste where the ghost stands now is refused: the player is in the air, or the ghost's
+// box overlaps a solid collider of an object that is not on its way out. Judged on the spot from
+// the boxes as they are, so it holds for a press on the very frame the preview moved.
+bool PasteRefusedAtGhost();
 // Replaces the ghost with a fresh preview of `source`: clones of its Transform (2 units smaller
 // each way, so a preview touching its neighbours edge to edge does not overlap them), Collider
 // (a ghost), Sprite (hidden; a colour shape gets a green outline) and Physics (no gravity). It has

@@ -34,7 +34,8 @@ extern bool cursorOverFree;
 extern bool cursorOverFreeShown;
 // The ghost overlapped a solid collider in the last collision pass, or the player is airborne.
 extern bool ghostBlocked;
-// The value last applied to the ghost's outline; the clipboard refuses to paste while it is set.
+// The value last applied to the ghost's outline (red while set). A press is judged on the spot
+// instead (PasteRefusedAtGhost), since the outline shows the last collision pass.
 extern bool ghostBlockedShown;
 // The drag particles have taken the ghost's colour.
 extern bool dragTinted;

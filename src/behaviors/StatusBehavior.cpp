@@ -13,6 +13,13 @@ namespace
 constexpr float kStatusCharSize = 25.0f;
 constexpr float kStatusLayer = -1.9f;
 constexpr float kStatusOffsetX = 50.0f;
+
+uint8_t FlagsOf(const GameObject* object)
+{
+    const CopyBehavior* permissions =
+        object ? dynamic_cast<const CopyBehavior*>(object->components[CtBehavior]) : nullptr;
+    return permissions ? permissions->copyFlags : 0;
+}
 }
 
 std::string PermissionText(uint8_t copyFlags)
@@ -44,6 +51,11 @@ void StatusBehavior::SetSubject(GameObject* object)
     nextState = StatusFollow;
 }
 
+bool StatusBehavior::Lists(const GameObject* object) const
+{
+    return currentState != StatusBuild && subject == object && listedFlags == FlagsOf(object);
+}
+
 void StatusBehavior::Update(float dt)
 {
     // Paused: not even the state commit.
@@ -52,9 +64,8 @@ void StatusBehavior::Update(float dt)
     Transform* t = TransformOf(owner);
     if (currentState == StatusBuild)
     {
-        const CopyBehavior* permissions =
-            subject ? dynamic_cast<const CopyBehavior*>(subject->components[CtBehavior]) : nullptr;
-        SetShownText(owner, PermissionText(permissions ? permissions->copyFlags : 0));
+        listedFlags = FlagsOf(subject);
+        SetShownText(owner, PermissionText(listedFlags));
         if (t)
             t->scale = {kStatusCharSize, kStatusCharSize};
         if (Collider* collider = ColliderOf(owner))

@@ -28,9 +28,16 @@ public:
 
     // Lists `object`'s permissions at the next update.
     void SetSubject(GameObject* object);
+    // Whether the text lists what `object` allows now: it is the subject and its permissions are
+    // those last written. An object made at the address of one deleted earlier is thus not taken
+    // for it.
+    bool Lists(const GameObject* object) const;
 
-    // The object whose permissions are listed; not owned.
+    // The object whose permissions are listed; not owned. Read only when the text is built, by
+    // which time the cursor has set it to an object it hovers.
     GameObject* subject = nullptr;
+    // The permissions the text was last built from.
+    uint8_t listedFlags = 0;
 };
 
 // "Can Cut\n\n", "Can Copy\n\n" and "Can Paste\n\n" for the permissions set, in that order.
