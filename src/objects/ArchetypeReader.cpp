@@ -44,8 +44,17 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
     {
         const Json::Value& texture = element["texture"];
         s.picture = texture["name"].asString();
-        s.rows = texture["dim"][0].asUInt();
-        s.columns = texture["dim"][1].asUInt();
+        // Each cell of the sheet keeps its corners, so the sheet's size is bounded as a whole.
+        const Json::Value& dim = texture["dim"];
+        Json::Value sides(Json::objectValue);
+        sides["dim"] = dim.isArray() ? dim[0] : Json::Value();
+        s.rows = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
+        sides["dim"] = dim.isArray() ? dim[1] : Json::Value();
+        s.columns = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
+        if (static_cast<long long>(s.rows) * s.columns > ContentLimit::kSheetCells)
+            throw CountError("\"dim\" [" + std::to_string(s.rows) + ", " + std::to_string(s.columns) +
+                             "] has " + std::to_string(static_cast<long long>(s.rows) * s.columns) +
+                             " cells, more than " + std::to_string(ContentLimit::kSheetCells));
         s.delay = element["Animation"]["delay"].asFloat();
     }
     else if (s.fillType == "Text")
@@ -53,9 +62,8 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
         const Json::Value& text = element["text"];
         s.text = text["name"].asString();
         s.font = text["font"].asString() + "Text.png";
-        // A negative count is no count: the font then has no glyphs and its text draws nothing.
-        s.charCount = std::max(0, text["cnum"].asInt());
-        s.columnsOfFont = std::max(0, text["cols"].asInt());
+        s.charCount = ReadCount(text, "cnum", ContentLimit::kGlyphs);
+        s.columnsOfFont = ReadCount(text, "cols", ContentLimit::kGlyphs);
     }
     return s;
 }
@@ -65,7 +73,7 @@ ParticleBlock ReadParticleBlock(const Json::Value& block)
     ParticleBlock p;
     const std::string shape = block["shape"].asString();
     p.shape = shape == "Vert_Line" ? 1 : shape == "Horz_Line" ? 2 : 0;
-    p.count = block["count"].asInt();
+    p.count = ReadCount(block, "count", kMostParticlesPerCycle);
     p.emit = block["emit"].asBool();
     p.trailLength = block["trailLength"].asInt();
     if (p.trailLength < 0)
@@ -76,10 +84,10 @@ ParticleBlock ReadParticleBlock(const Json::Value& block)
     p.scale = block["scale"].asFloat();
     p.growth = block["growth"].asFloat();
     p.degreeOffset = block["degreeOffset"].asInt();
-    const int textureCount = block["T_numTextures"].asInt();
+    const int textureCount = ReadCount(block, "T_numTextures", ContentLimit::kParticleFills);
     for (int i = 0; i < textureCount; ++i)
         p.textures.push_back(block["Textures"][i].asString());
-    const int colorCount = block["C_numColors"].asInt();
+    const int colorCount = ReadCount(block, "C_numColors", ContentLimit::kParticleFills);
     for (int i = 0; i < colorCount; ++i)
         p.colors.push_back(ReadRgb(block["Colors"][i]));
     p.random = block["Random"].asBool();
@@ -144,7 +152,7 @@ Sprite* BuildSprite(GameObject* obj, const SpriteElement& e, SpriteList* list)
 void ReadSprites(GameObject* obj, const Json::Value& root)
 {
     const Json::Value& elements = root["Sprite"];
-    const int count = root["SpriteNum"].asInt();
+    const int count = ReadCount(root, "SpriteNum", ContentLimit::kSprites);
     SpriteList* list = count > 1 ? new SpriteList(obj) : nullptr;
     for (int i = 0; i < count; ++i)
     {
