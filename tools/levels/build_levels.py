@@ -94,8 +94,10 @@ def level_list(order_pars, kept):
         names = old.get("names", [])
         pars = old.get("pars", [])
         size = old.get("size", len(names))
+        if not isinstance(pars, list):
+            pars = []
         old_entries = [(names[i], pars[i] if i < len(pars) else 0) for i in range(min(size, len(names)))]
-    except (OSError, ValueError, TypeError, AttributeError):
+    except (OSError, ValueError, TypeError, AttributeError, KeyError):
         old_entries = []  # no list yet, or one the game could not read either: nothing to keep
     made = {name for name, _ in order_pars}
     after = None  # the entry the next kept one follows
