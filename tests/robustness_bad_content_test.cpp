@@ -79,7 +79,7 @@ const BadCase kCases[] = {
      [](const BadContentGame& g) { PlaceBad(g, R"("Behavior": {"type": 1, "Size": 2147483647})"); }, kBadFile,
      {"\"Size\"", "2147483647", "65536"}},
     {"InstancesBeyondTheLimit", [](const BadContentGame& g) { SpoilSplash(g, false, "amount", 2e9); }, kSplashFile,
-     {"\"amount\"", "2000000000", "65536"}},
+     {"\"amount\"", "2000000000", "8192"}},
     {"ArchetypesBeyondTheLimit", [](const BadContentGame& g) { SpoilSplash(g, true, "size", 1e9); }, kSplashFile,
      {"\"size\"", "1000000000", "4096"}},
     {"CardThatNamesItself",

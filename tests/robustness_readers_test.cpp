@@ -292,6 +292,12 @@ TEST_F(ReaderEdges, CountsOutsideTheirLimitsAreRefusedNamingFileKeyValueAndLimit
             "texture": {"name": "Block.png", "dim": [70000, 70000]}}])", {"\"dim\"", "70000", "8192"}},
         {"a sheet of too many cells", R"("SpriteNum": 1, "Sprite": [{"fillType": "Texture",
             "texture": {"name": "Block.png", "dim": [8192, 8192]}}])", {"\"dim\"", "67108864", "65536"}},
+        // Each within its own limits, together more cells than one archetype may keep.
+        {"sheets and a font of too many cells", R"("SpriteNum": 3, "Sprite": [
+            {"fillType": "Texture", "texture": {"name": "Block.png", "dim": [256, 128]}},
+            {"fillType": "Texture", "texture": {"name": "Block.png", "dim": [128, 256]}},
+            {"fillType": "Text", "text": {"name": "Hi", "font": "Regular", "cnum": 94, "cols": 13}}])",
+         {"\"cnum\"", "65640", "65536"}},
         {"a sheet below zero", R"("SpriteNum": 1, "Sprite": [{"fillType": "Texture",
             "texture": {"name": "Block.png", "dim": [2, -1]}}])", {"\"dim\"", "-1", "8192"}},
         {"glyphs", R"("SpriteNum": 1, "Sprite": [{"fillType": "Text",
@@ -346,12 +352,12 @@ TEST_F(ReaderEdges, LevelCountsOutsideTheirLimitsAreRefusedBeforeAnythingIsPlace
         {"archetypes below zero", R"({"Archetypes": {"size": -1, "filenames": ["Box"]},
             "Objects": {"Box": {"amount": 1}}})", {"\"size\"", "-1", "4096"}},
         {"instances", R"({"Archetypes": {"size": 1, "filenames": ["Box"]},
-            "Objects": {"Box": {"amount": 70000}}})", {"\"amount\"", "70000", "65536"}},
+            "Objects": {"Box": {"amount": 70000}}})", {"\"amount\"", "70000", "8192"}},
         {"instances below zero", R"({"Archetypes": {"size": 1, "filenames": ["Box"]},
-            "Objects": {"Box": {"amount": -2147483648, "Names": ["B"]}}})", {"\"amount\"", "-2147483648", "65536"}},
+            "Objects": {"Box": {"amount": -2147483648, "Names": ["B"]}}})", {"\"amount\"", "-2147483648", "8192"}},
         // Two archetypes each within the limit, and the same one twice: together over the limit.
         {"objects in all", R"({"Archetypes": {"size": 3, "filenames": ["Box", "Post", "Box"]},
-            "Objects": {"Box": {"amount": 30000}, "Post": {"amount": 10000}}})", {"70000", "65536"}},
+            "Objects": {"Box": {"amount": 5000}, "Post": {"amount": 4000}}})", {"14000", "8192"}},
         // The level's own behaviour for an instance names the level file.
         {"waypoints of a placed object", R"({"Archetypes": {"size": 1, "filenames": ["Post"]},
             "Objects": {"Post": {"amount": 1, "Behavior": [{"type": 1, "Size": 100000}]}}})",
@@ -372,25 +378,41 @@ TEST_F(ReaderEdges, LevelCountsOutsideTheirLimitsAreRefusedBeforeAnythingIsPlace
 // The limits leave room: content at each of them loads.
 TEST_F(ReaderEdges, ContentAtTheLimitsLoads)
 {
-    dir.WriteAsset("Objects/EdgeObject.json", R"({"_Name": "Edge", "Transform": {"scale": [50, 50]},
-        "SpriteNum": 4096, "Sprite": [
-            {"fillType": "Texture", "alpha": 1, "texture": {"name": "Block.png", "dim": [256, 256]}},
-            {"fillType": "Texture", "alpha": 1, "texture": {"name": "Block.png", "dim": [8192, 8]}},
-            {"fillType": "Text", "alpha": 1, "text": {"name": "Hi", "font": "Regular", "cnum": 65536, "cols": 256}}],
-        "Behavior": {"type": 1, "Size": 65536},
-        "Particles": {"count": 4096, "T_numTextures": 4096, "C_numColors": 4096, "cycle": 1}})");
-    GameObject* edge = CreateFromArchetype("Edge");
-    ASSERT_NE(edge, nullptr);
-    const SpriteList* list = edge->GetComponent<SpriteList>(CtSpriteList);
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->Count(), 3);
-    EXPECT_NE(edge->GetComponent<Behavior>(CtBehavior), nullptr);
-    delete edge;
+    struct Case
+    {
+        const char* name;
+        const char* body;  // the archetype's keys after "_Name" and "Transform"
+        int sprites;       // in the sprite list
+    };
+    const Case cases[] = {
+        {"sprites", R"("SpriteNum": 4096, "Sprite": [{"fillType": "Color", "alpha": 1}])", 1},
+        {"a square sheet", R"("SpriteNum": 1, "Sprite": [{"fillType": "Texture", "alpha": 1,
+            "texture": {"name": "Block.png", "dim": [256, 256]}}])", -1},
+        {"a sheet at its widest, and a font beside it", R"("SpriteNum": 2, "Sprite": [
+            {"fillType": "Texture", "alpha": 1, "texture": {"name": "Block.png", "dim": [8192, 4]}},
+            {"fillType": "Text", "alpha": 1, "text": {"name": "Hi", "font": "Regular", "cnum": 32767, "cols": 128}}])",
+         2},
+        {"waypoints", R"("Behavior": {"type": 1, "Size": 65536})", -1},
+        {"particles", R"("Particles": {"count": 4096, "T_numTextures": 4096, "C_numColors": 4096, "cycle": 1})", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        dir.WriteAsset("Objects/EdgeObject.json",
+                       std::string(R"({"_Name": "Edge", "Transform": {"scale": [50, 50]}, )") + c.body + "}");
+        GameObject* edge = CreateFromArchetype("Edge");
+        ASSERT_NE(edge, nullptr);
+        const SpriteList* list = edge->GetComponent<SpriteList>(CtSpriteList);
+        EXPECT_EQ(list ? list->Count() : -1, c.sprites);
+        delete edge;
+    }
 
+    ResetWorld();
     dir.WriteAsset("Levels/EdgeLevel.json", R"({"Archetypes": {"size": 2, "filenames": ["Box", "Box"]},
-        "Objects": {"Box": {"amount": 32768}}})");
+        "Objects": {"Box": {"amount": 4096}}})");
     dir.WriteAsset("Objects/BoxObject.json", R"({"_Name": "Box", "Transform": {"scale": [50, 50]}})");
-    EXPECT_EQ(ReadLevel("EdgeLevel.json").size(), 65536u);
+    EXPECT_EQ(ReadLevel("EdgeLevel.json").size(), 8192u);
 }
 
 // A pop-up builds its card from another archetype file when it is read and again when it is

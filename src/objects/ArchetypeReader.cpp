@@ -44,17 +44,12 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
     {
         const Json::Value& texture = element["texture"];
         s.picture = texture["name"].asString();
-        // Each cell of the sheet keeps its corners, so the sheet's size is bounded as a whole.
         const Json::Value& dim = texture["dim"];
         Json::Value sides(Json::objectValue);
         sides["dim"] = dim.isArray() ? dim[0] : Json::Value();
         s.rows = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
         sides["dim"] = dim.isArray() ? dim[1] : Json::Value();
         s.columns = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
-        if (static_cast<long long>(s.rows) * s.columns > ContentLimit::kSheetCells)
-            throw CountError("\"dim\" [" + std::to_string(s.rows) + ", " + std::to_string(s.columns) +
-                             "] has " + std::to_string(static_cast<long long>(s.rows) * s.columns) +
-                             " cells, more than " + std::to_string(ContentLimit::kSheetCells));
         s.delay = element["Animation"]["delay"].asFloat();
     }
     else if (s.fillType == "Text")
@@ -149,14 +144,36 @@ Sprite* BuildSprite(GameObject* obj, const SpriteElement& e, SpriteList* list)
     return sprite;
 }
 
+// The cells whose corners an element's fill keeps: a sheet's rows x columns, a font's whole
+// rows of glyphs.
+long long CellsOf(const SpriteElement& e)
+{
+    if (e.fillType == "Texture" && e.rows > 0 && e.columns > 0)
+        return static_cast<long long>(e.rows) * e.columns;
+    if (e.fillType == "Text" && e.columnsOfFont > 0 && e.charCount > 0)
+        return static_cast<long long>(e.columnsOfFont) * (e.charCount / e.columnsOfFont + 1);
+    return 0;
+}
+
 void ReadSprites(GameObject* obj, const Json::Value& root)
 {
     const Json::Value& elements = root["Sprite"];
     const int count = ReadCount(root, "SpriteNum", ContentLimit::kSprites);
-    SpriteList* list = count > 1 ? new SpriteList(obj) : nullptr;
+    // Read whole before anything is built: a file over a limit builds nothing.
+    std::vector<SpriteElement> read;
+    long long cells = 0;
     for (int i = 0; i < count; ++i)
     {
-        const SpriteElement element = ReadSpriteElement(elements[i]);
+        read.push_back(ReadSpriteElement(elements[i]));
+        cells += CellsOf(read.back());
+    }
+    if (cells > ContentLimit::kArchetypeCells)
+        throw CountError("the sprite sheets and fonts of \"Sprite\" (their \"dim\", \"cnum\" and \"cols\") have " +
+                         std::to_string(cells) + " cells, more than " +
+                         std::to_string(ContentLimit::kArchetypeCells));
+    SpriteList* list = count > 1 ? new SpriteList(obj) : nullptr;
+    for (const SpriteElement& element : read)
+    {
         BuildSprite(obj, element, list);
         // The alpha goes to whatever sprite the slot holds now: an element that made none sets
         // the previous element's.

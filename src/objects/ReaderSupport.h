@@ -18,13 +18,16 @@ namespace ContentLimit
 {
 inline constexpr int kSprites = 4096;           // "SpriteNum" of an archetype
 inline constexpr int kSheetSide = 8192;         // each of a sprite sheet's "dim"
-inline constexpr int kSheetCells = 65536;       // a sprite sheet's rows x columns
+// Every cell of a sprite sheet or a font keeps its corners, in each copy of the object.
+inline constexpr int kArchetypeCells = 65536;   // the cells of all of an archetype's sheets and fonts
 inline constexpr int kGlyphs = 65536;           // a font's "cnum" and its "cols"
 inline constexpr int kParticleFills = 4096;     // "T_numTextures" and "C_numColors"
 inline constexpr int kWaypoints = 65536;        // a moving platform's "Size"
 inline constexpr int kLevelArchetypes = 4096;   // a level's "Archetypes" "size"
-inline constexpr int kInstances = 65536;        // one archetype's "amount" in a level
-inline constexpr int kLevelObjects = 65536;     // all the objects one level file places
+// Placing an object costs more the more objects there are (a pick-up counts its kind as it is
+// made), so a level's objects are bounded lower than the other counts.
+inline constexpr int kInstances = 8192;         // one archetype's "amount" in a level
+inline constexpr int kLevelObjects = 8192;      // all the objects one level file places
 }
 
 // A count outside its limits. ReadingFile adds the file's path; thrown outside a file (a reader
