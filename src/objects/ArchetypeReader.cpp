@@ -46,9 +46,9 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
         s.picture = texture["name"].asString();
         const Json::Value& dim = texture["dim"];
         Json::Value sides(Json::objectValue);
-        sides["dim"] = dim.isArray() ? dim[0] : Json::Value();
+        sides["dim"] = dim[0];
         s.rows = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
-        sides["dim"] = dim.isArray() ? dim[1] : Json::Value();
+        sides["dim"] = dim[1];
         s.columns = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
         s.delay = element["Animation"]["delay"].asFloat();
     }
