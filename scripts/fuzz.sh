@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang under ASan and UBSan into build-fuzz/ and
-# runs each for FUZZ_SECONDS (60) seconds, seeded with the shipped content files of Assets/.
+# runs each for FUZZ_SECONDS (60) seconds, seeded with the shipped content files of Assets/, after
+# replaying the inputs earlier runs found (tests/fuzz/regressions/<target>/, one file each).
 # Fails when a target finds a crash, a hang, a memory error or a reader failure that does not
 # name its file; the input that did it is kept in build-fuzz/findings/.
 # Usage: scripts/fuzz.sh [target ...]   (default: every *_fuzz target)
@@ -35,6 +36,12 @@ fi
 seed_files() {
   case "$1" in
     archetype_fuzz) ls Assets/Objects/*.json 2>/dev/null || true ;;
+    # The archetypes with a bitmap-font text, and the cards the shipped pop-ups show.
+    font_fuzz) grep -l '"fillType": *"Text"' Assets/Objects/*.json 2>/dev/null || true ;;
+    popup_card_fuzz)
+      grep -rhoE '"Filename": *"[^"]*"' Assets/Objects Assets/Levels 2>/dev/null | sed -E 's/.*"([^"]*)"$/\1/' |
+        sort -u | while read -r n; do [ -f "Assets/Objects/${n}Object.json" ] && echo "Assets/Objects/${n}Object.json"; done ||
+        true ;;
     level_fuzz) ls Assets/Levels/*.json 2>/dev/null | grep -v '/LevelList\.json$' || true ;;
     level_list_fuzz) ls Assets/Levels/LevelList.json 2>/dev/null || true ;;
     sound_list_fuzz) ls Assets/Sounds/SoundList.json 2>/dev/null || true ;;
@@ -70,8 +77,9 @@ run_target() {
       '  "Top" : 3' '}' > "$seeds/save.data"
   fi
   # Counted per input: a few seconds is a hang for files this size.
-  local rc=0
-  "$out/tests/fuzz/$t" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  local rc=0 regressions=()
+  [ -d "tests/fuzz/regressions/$t" ] && regressions=("$root/tests/fuzz/regressions/$t")
+  "$out/tests/fuzz/$t" "$corpus" "$seeds" "${regressions[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="$dict" -artifact_prefix="$out/findings/$t-" -print_final_stats=1 -close_fd_mask=1 \
     >"$out/logs/$t.log" 2>&1 || rc=$?
   echo "$rc" > "$out/logs/$t.rc"

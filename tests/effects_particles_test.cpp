@@ -117,6 +117,36 @@ TEST(ParticleEmitter, CountsThatCannotFillACycleSpawnOneParticleAndNeverHang)
     }
 }
 
+// A count so large that cycle / count is below the spawn timer's float step never lifted the
+// timer above zero, and one update spawned until memory ran out. A count is taken as at most
+// kMostParticlesPerCycle, and no update spawns more than one cycle's count.
+TEST(ParticleEmitter, NoUpdateSpawnsMoreThanOneCyclesCount)
+{
+    const struct
+    {
+        int count;
+        float cycle;
+        size_t most;  // in the first update
+    } cases[] = {
+        {2000000000, 1.0f, static_cast<size_t>(kMostParticlesPerCycle)},
+        {kMostParticlesPerCycle, 0.5f, static_cast<size_t>(kMostParticlesPerCycle)},
+        {100, 1e-4f, 0u},  // a cycle shorter than the frame spawns nothing, as before
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("count " + std::to_string(c.count) + ", cycle " + std::to_string(c.cycle));
+        ParticleSettings s = LongLived();
+        s.count = c.count;
+        s.cycle = c.cycle;
+        EmitterFixture f(s);
+        EXPECT_LE(f.emitter->settings.count, kMostParticlesPerCycle);
+        f.emitter->Update(kFrame);
+        EXPECT_LE(f.emitter->particles.size(), c.most);
+        f.emitter->Update(kFrame);
+        EXPECT_LE(f.emitter->particles.size(), 2 * c.most);
+    }
+}
+
 TEST(ParticleEmitter, NeighboursExpiringTogetherAreBothRemovedAndTheRestStillUpdate)
 {
     ParticleSettings s = LongLived();

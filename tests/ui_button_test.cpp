@@ -389,6 +389,70 @@ TEST_F(ButtonTest, ATriggerFiresEveryFrameFromItsDelayAfterTheFirstTouch)
     EXPECT_FALSE(trigger->destroy);
 }
 
+// A trigger without "Destroy" that spawns an object or queues speech added one more on every
+// frame the player stood in it, without end. It fires once per touch: once after its delay, then
+// again only after the player has left it and come back. A copy (a pasted trigger) does the same.
+TEST_F(ButtonTest, TriggersThatAddObjectsOrSpeechFireOncePerTouch)
+{
+    static int speeches = 0;
+    struct Case
+    {
+        const char* what;
+        const char* block;
+        int (*fired)();
+    };
+    const Case cases[] = {
+        {"spawn", R"({"type": 21, "Trigger_Type": 1, "Target": "Box", "Target2": "SPAWNED", "Time": 0.25})",
+         [] { return CountArchetype("Box"); }},
+        {"speech", R"({"type": 21, "Trigger_Type": 4, "Target": "SPEAKER", "Target2": "Hello", "Time": 0.25})",
+         [] { return speeches; }},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool pasted : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (pasted ? ", a copy" : ""));
+            TearDown();
+            SetUp();
+            speeches = 0;
+            speechLineQueue = [](GameObject*, const std::vector<std::string>&) { ++speeches; };
+            GameObject* speaker = new GameObject("SPEAKER");
+            new Transform(speaker, 0.0f, 5000.0f, 0.0f, 10.0f, 10.0f);
+            AddObject(speaker);
+            Json::Value block;
+            Json::CharReaderBuilder builder;
+            std::string errors;
+            std::istringstream in(c.block);
+            ASSERT_TRUE(Json::parseFromStream(builder, in, &block, &errors));
+            GameObject* trigger = TriggerBox({0, 0});
+            ASSERT_NE(ReadBehavior(trigger, block), nullptr);
+            if (pasted)
+            {
+                GameObject* copy = trigger->Clone();
+                DestroyObject(trigger);
+                AddObject(copy);
+            }
+            GameObject* player = Player({0, 0});
+            auto moveTo = [player](float x) {
+                player->GetComponent<Transform>(CtTransform)->position = glm::vec2(x, 0);
+                player->GetComponent<Transform>(CtTransform)->dirty = true;
+            };
+            const float dt = 0.05f;
+            driver.Run(60, dt);  // three seconds standing in it
+            EXPECT_EQ(c.fired(), 1) << "once for the first touch";
+            moveTo(1000);
+            driver.Run(3, dt);
+            EXPECT_EQ(c.fired(), 1);
+            moveTo(10);
+            driver.Run(3, dt);
+            EXPECT_EQ(c.fired(), 1) << "not before its delay";
+            driver.Run(40, dt);
+            EXPECT_EQ(c.fired(), 2) << "once more for the second touch";
+        }
+    }
+    speechLineQueue = nullptr;
+}
+
 // The five scripting functions, read from trigger blocks and fired by a touch of the player.
 TEST_F(ButtonTest, TriggerKindsFromTheirBlocks)
 {

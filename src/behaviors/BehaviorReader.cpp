@@ -41,7 +41,7 @@ Permissions ReadPermissions(const Json::Value& block)
 WaypointBlock ReadWaypoints(const Json::Value& block)
 {
     WaypointBlock w;
-    const int size = block["Size"].asInt();
+    const int size = ReadCount(block, "Size", ContentLimit::kWaypoints);
     w.onContact = block["onContact"].asBool();
     const Json::Value& speeds = block["Speeds"];
     const Json::Value& durations = block["Durations"];

@@ -48,6 +48,7 @@ ParticleEmitter::ParticleEmitter(GameObject* owner, const ParticleSettings& sour
         settings.trailLength = 0;
     if (settings.rSpeed == 0)
         settings.rSpeed = 1000;
+    settings.count = std::min(settings.count, kMostParticlesPerCycle);
     // A count of 0 spawns one particle and then waits forever; so does a negative count, which
     // would otherwise spawn without end in a single update.
     interval = settings.count > 0 ? settings.cycle / static_cast<float>(settings.count)
@@ -230,10 +231,22 @@ void ParticleEmitter::Update(float dt)
         elapsed += dt;
         if (elapsed < settings.cycle)
         {
+            // One update never spawns more than a whole cycle's count (one particle for a count
+            // of none): an interval below the timer's float step would otherwise never lift it
+            // above zero, and the loop would spawn until memory ran out. Whatever is still owed
+            // then is forgiven.
+            const int most = std::max(settings.count, 1);
+            int spawned = 0;
             spawnTimer -= dt;
             while (spawnTimer < 0.0f)
             {
+                if (spawned == most)
+                {
+                    spawnTimer = 0.0f;
+                    break;
+                }
                 Spawn();
+                ++spawned;
                 spawnTimer += interval;
             }
         }

@@ -21,13 +21,17 @@ enum ParticleShape : int
     PsHorzLine = 2
 };
 
+// The most particles an emitter spawns in one cycle; a larger count is taken as this many. Far
+// above any real effect, and low enough that a cycle's spawns always fit in memory.
+inline constexpr int kMostParticlesPerCycle = 4096;
+
 // An archetype's "Particles" block, as the archetype reader hands it over. Every emitter keeps
 // its own copy; behaviours may rewrite `positionOffset` and `direction` between updates (the
 // player's dust stays where it was kicked up, a bounce sprays along the impact).
 struct ParticleSettings
 {
     ParticleShape shape = PsPoint;
-    // Particles per cycle; 0 spawns at most one particle.
+    // Particles per cycle, at most kMostParticlesPerCycle; 0 spawns at most one particle.
     int count = 0;
     // "emit": the emitter waits for Trigger and then runs one cycle.
     bool triggerOnly = false;

@@ -44,8 +44,12 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
     {
         const Json::Value& texture = element["texture"];
         s.picture = texture["name"].asString();
-        s.rows = texture["dim"][0].asUInt();
-        s.columns = texture["dim"][1].asUInt();
+        const Json::Value& dim = texture["dim"];
+        Json::Value sides(Json::objectValue);
+        sides["dim"] = dim[0];
+        s.rows = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
+        sides["dim"] = dim[1];
+        s.columns = static_cast<unsigned>(ReadCount(sides, "dim", ContentLimit::kSheetSide));
         s.delay = element["Animation"]["delay"].asFloat();
     }
     else if (s.fillType == "Text")
@@ -53,9 +57,8 @@ SpriteElement ReadSpriteElement(const Json::Value& element)
         const Json::Value& text = element["text"];
         s.text = text["name"].asString();
         s.font = text["font"].asString() + "Text.png";
-        // A negative count is no count: the font then has no glyphs and its text draws nothing.
-        s.charCount = std::max(0, text["cnum"].asInt());
-        s.columnsOfFont = std::max(0, text["cols"].asInt());
+        s.charCount = ReadCount(text, "cnum", ContentLimit::kGlyphs);
+        s.columnsOfFont = ReadCount(text, "cols", ContentLimit::kGlyphs);
     }
     return s;
 }
@@ -65,7 +68,7 @@ ParticleBlock ReadParticleBlock(const Json::Value& block)
     ParticleBlock p;
     const std::string shape = block["shape"].asString();
     p.shape = shape == "Vert_Line" ? 1 : shape == "Horz_Line" ? 2 : 0;
-    p.count = block["count"].asInt();
+    p.count = ReadCount(block, "count", kMostParticlesPerCycle);
     p.emit = block["emit"].asBool();
     p.trailLength = block["trailLength"].asInt();
     if (p.trailLength < 0)
@@ -76,10 +79,10 @@ ParticleBlock ReadParticleBlock(const Json::Value& block)
     p.scale = block["scale"].asFloat();
     p.growth = block["growth"].asFloat();
     p.degreeOffset = block["degreeOffset"].asInt();
-    const int textureCount = block["T_numTextures"].asInt();
+    const int textureCount = ReadCount(block, "T_numTextures", ContentLimit::kParticleFills);
     for (int i = 0; i < textureCount; ++i)
         p.textures.push_back(block["Textures"][i].asString());
-    const int colorCount = block["C_numColors"].asInt();
+    const int colorCount = ReadCount(block, "C_numColors", ContentLimit::kParticleFills);
     for (int i = 0; i < colorCount; ++i)
         p.colors.push_back(ReadRgb(block["Colors"][i]));
     p.random = block["Random"].asBool();
@@ -141,14 +144,36 @@ Sprite* BuildSprite(GameObject* obj, const SpriteElement& e, SpriteList* list)
     return sprite;
 }
 
+// The cells whose corners an element's fill keeps: a sheet's rows x columns, a font's whole
+// rows of glyphs.
+long long CellsOf(const SpriteElement& e)
+{
+    if (e.fillType == "Texture" && e.rows > 0 && e.columns > 0)
+        return static_cast<long long>(e.rows) * e.columns;
+    if (e.fillType == "Text" && e.columnsOfFont > 0 && e.charCount > 0)
+        return static_cast<long long>(e.columnsOfFont) * (e.charCount / e.columnsOfFont + 1);
+    return 0;
+}
+
 void ReadSprites(GameObject* obj, const Json::Value& root)
 {
     const Json::Value& elements = root["Sprite"];
-    const int count = root["SpriteNum"].asInt();
-    SpriteList* list = count > 1 ? new SpriteList(obj) : nullptr;
+    const int count = ReadCount(root, "SpriteNum", ContentLimit::kSprites);
+    // Read whole before anything is built: a file over a limit builds nothing.
+    std::vector<SpriteElement> read;
+    long long cells = 0;
     for (int i = 0; i < count; ++i)
     {
-        const SpriteElement element = ReadSpriteElement(elements[i]);
+        read.push_back(ReadSpriteElement(elements[i]));
+        cells += CellsOf(read.back());
+    }
+    if (cells > ContentLimit::kArchetypeCells)
+        throw CountError("the sprite sheets and fonts of \"Sprite\" (their \"dim\", \"cnum\" and \"cols\") have " +
+                         std::to_string(cells) + " cells, more than " +
+                         std::to_string(ContentLimit::kArchetypeCells));
+    SpriteList* list = count > 1 ? new SpriteList(obj) : nullptr;
+    for (const SpriteElement& element : read)
+    {
         BuildSprite(obj, element, list);
         // The alpha goes to whatever sprite the slot holds now: an element that made none sets
         // the previous element's.

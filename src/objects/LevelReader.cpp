@@ -114,16 +114,28 @@ std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& 
     std::vector<GameObject*> created;
 
     const Json::Value& archetypes = root["Archetypes"];
-    const int archetypeCount = archetypes["size"].asInt();
+    const int archetypeCount = ReadCount(archetypes, "size", ContentLimit::kLevelArchetypes);
     std::vector<std::string> names;
     for (int i = 0; i < archetypeCount; ++i)
         names.push_back(archetypes["filenames"][i].asString());
 
+    // Every count is read before anything is placed: a file over a limit builds nothing.
     const Json::Value& objects = root["Objects"];
+    std::vector<int> amounts;
+    long long placing = 0;
     for (const std::string& archetype : names)
     {
+        amounts.push_back(ReadCount(objects[archetype], "amount", ContentLimit::kInstances));
+        placing += amounts.back();
+    }
+    if (placing > ContentLimit::kLevelObjects)
+        throw CountError("the \"amount\"s place " + std::to_string(placing) + " objects, more than " +
+                         std::to_string(ContentLimit::kLevelObjects));
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const std::string& archetype = names[i];
         const Json::Value& entry = objects[archetype];
-        const int amount = entry["amount"].asInt();
+        const int amount = amounts[i];
         for (int j = 0; j < amount; ++j)
             if (GameObject* obj = PlaceInstance(path, archetype, entry, j))
                 created.push_back(obj);

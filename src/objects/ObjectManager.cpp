@@ -1,9 +1,11 @@
 #include "objects/ObjectManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "objects/ArchetypeReader.h"
 #include "objects/GameObject.h"
+#include "objects/JsonFile.h"
 #include "objects/Transform.h"
 
 namespace ObjectManager
@@ -16,10 +18,48 @@ std::map<std::string, GameObject*> archetypeCache;
 
 using namespace ObjectManager;
 
+namespace
+{
+// The archetype files whose objects are being made, outermost first. Making one object can make
+// others (a pop-up builds its card when it is read and again when it is cloned), so a file that
+// leads back to itself would recurse until the stack ran out.
+std::vector<std::string> making;
+
+class Making
+{
+public:
+    explicit Making(const std::string& name)
+    {
+        const std::string path = ArchetypePath(name);
+        auto first = std::find(making.begin(), making.end(), path);
+        if (first != making.end())
+        {
+            std::string cycle;
+            for (auto it = first; it != making.end(); ++it)
+                cycle += FileName(*it) + " -> ";
+            throw ReaderError(path + ": the archetype files name each other in a cycle: " + cycle +
+                              FileName(path));
+        }
+        making.push_back(path);
+    }
+    ~Making() { making.pop_back(); }
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+
+private:
+    static std::string FileName(const std::string& path)
+    {
+        const auto slash = path.find_last_of('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+};
+}
+
 GameObject* CreateFromArchetype(const std::string& name)
 {
     if (name.empty())
         return nullptr;
+    const Making guard(name);
 
     auto cached = archetypeCache.find(name);
     if (cached != archetypeCache.end())
@@ -27,12 +67,11 @@ GameObject* CreateFromArchetype(const std::string& name)
 
     // The cache is filled under the file's own "_Name", so a file whose "_Name" differs from the
     // name it was asked by is read again on every request.
-    GameObject* prototype = ReadArchetype(name);
+    std::unique_ptr<GameObject> prototype(ReadArchetype(name));
     GameObject* copy = prototype->Clone();
-    if (!prototype->archetype.empty() && !archetypeCache.count(prototype->archetype))
-        archetypeCache[prototype->archetype] = prototype;
-    else
-        delete prototype;
+    const std::string key = prototype->archetype;
+    if (!key.empty() && archetypeCache.emplace(key, prototype.get()).second)
+        prototype.release();
     return copy;
 }
 

@@ -7,14 +7,16 @@
 
 void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines) = nullptr;
 
-TriggerBehavior::TriggerBehavior(GameObject* owner, std::function<void()> function, float delay, bool destroyAfter)
-    : Behavior(owner, 1, 2), function(std::move(function)), delay(delay), destroyAfter(destroyAfter)
+TriggerBehavior::TriggerBehavior(GameObject* owner, std::function<void()> function, float delay, bool destroyAfter,
+                                 bool oncePerTouch)
+    : Behavior(owner, 1, 2), function(std::move(function)), delay(delay), destroyAfter(destroyAfter),
+      oncePerTouch(oncePerTouch)
 {
 }
 
 Component* TriggerBehavior::Clone(GameObject* newOwner) const
 {
-    auto* copy = new TriggerBehavior(newOwner, function, delay, destroyAfter);
+    auto* copy = new TriggerBehavior(newOwner, function, delay, destroyAfter, oncePerTouch);
     copy->copyFlags = copyFlags;
     copy->limit = limit;
     return copy;
@@ -40,7 +42,20 @@ void TriggerBehavior::Update(float dt)
                 function();
             if (destroyAfter)
                 owner->destroy = true;
+            else if (oncePerTouch)
+            {
+                // The next collision pass says whether the player still stands in it.
+                nextState = 4;
+                touched = false;
+            }
         }
+    }
+    else if (currentState == 4)
+    {
+        // A collision pass without the player re-arms it.
+        if (!touched)
+            nextState = 2;
+        touched = false;
     }
     CommitState();
 }
@@ -50,7 +65,12 @@ void TriggerBehavior::Contact(GameObject* self, GameObject* other)
     if (!other || other->archetype != "PLAYER")
         return;
     if (auto* trigger = self->GetComponent<TriggerBehavior>(CtBehavior))
-        trigger->nextState = 3;
+    {
+        if (trigger->currentState == 4)
+            trigger->touched = true;
+        else
+            trigger->nextState = 3;
+    }
 }
 
 void destroyTarget(const std::string& target)
@@ -124,7 +144,9 @@ TriggerBehavior* MakeTrigger(GameObject* obj, const TriggerBlock& block)
     default:
         return nullptr;
     }
-    auto* trigger = new TriggerBehavior(obj, std::move(function), block.time, block.destroy);
+    const bool addsSomething = block.kind == 1 || block.kind == 4;
+    auto* trigger = new TriggerBehavior(obj, std::move(function), block.time, block.destroy,
+                                        addsSomething && !block.destroy);
     trigger->copyFlags = block.permissions.copyFlags;
     trigger->limit = block.permissions.limit;
     return trigger;

@@ -11,12 +11,16 @@ struct TriggerBlock;
 // A piece of level scripting: when the player (the object whose archetype is "PLAYER") first
 // touches it, it waits `delay` seconds and then runs its function on every update from then on,
 // whether or not the player stays; with destroyAfter it removes itself the first time instead.
+// A trigger that fires once per touch runs its function once and then waits until the player has
+// left it: the next touch starts the delay again.
 //
-// States: 1 new (the contact callback is added), 2 armed, 3 counting down, then firing.
+// States: 1 new (the contact callback is added), 2 armed, 3 counting down, then firing; 4 fired
+// once, waiting for the player to leave.
 class TriggerBehavior : public Behavior
 {
 public:
-    TriggerBehavior(GameObject* owner, std::function<void()> function, float delay, bool destroyAfter);
+    TriggerBehavior(GameObject* owner, std::function<void()> function, float delay, bool destroyAfter,
+                    bool oncePerTouch = false);
 
     // The same function, delay and destroy flag, and the same permissions, on a fresh state
     // machine.
@@ -29,6 +33,9 @@ public:
     float countdown = 0.0f;
     float delay = 0.0f;
     bool destroyAfter = false;
+    bool oncePerTouch = false;
+    // The player touched it in the last collision pass (kept while it waits in state 4).
+    bool touched = false;
 };
 
 // The five scripting functions. A target that does not exist makes them do nothing.
@@ -49,5 +56,7 @@ void queueSpeech(const std::string& target, const std::string& lines);
 // code, none until it exists (queueSpeech then does nothing).
 extern void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines);
 
-// The trigger a type-21 block describes, on obj; none for a kind outside 0 to 4.
+// The trigger a type-21 block describes, on obj; none for a kind outside 0 to 4. A trigger that
+// spawns an object or queues speech and is not destroyed fires once per touch: firing on every
+// frame would add objects or lines without end while the player stands in it.
 TriggerBehavior* MakeTrigger(GameObject* obj, const TriggerBlock& block);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include <json/reader.h>
@@ -97,17 +96,6 @@ void LayOut()
     std::atexit(RemoveRoot);
 }
 
-const std::set<std::string>& CountKeys()
-{
-    static const std::set<std::string> keys = {"SpriteNum", "size", "amount", "Size", "count", "cols",
-                                               "cnum", "T_numTextures", "C_numColors"};
-    return keys;
-}
-
-bool Exceeds(const Json::Value& v)
-{
-    return v.isNumeric() && v.asDouble() > kMaxCount;
-}
 }
 
 void Enter(int* argc, char*** argv)
@@ -174,37 +162,6 @@ Json::Value ParseInput(const uint8_t* data, size_t size)
         return Json::Value();  // nested too deep: the reader has to refuse it by itself
     }
     return value;
-}
-
-bool AsksTooMuch(const Json::Value& content)
-{
-    if (content.isArray())
-    {
-        for (const Json::Value& element : content)
-            if (AsksTooMuch(element))
-                return true;
-        return false;
-    }
-    if (!content.isObject())
-        return false;
-    for (const std::string& key : content.getMemberNames())
-    {
-        const Json::Value& value = content[key];
-        if (CountKeys().count(key) && Exceeds(value))
-            return true;
-        if (key == "dim" && value.isArray())
-        {
-            double cells = 1.0;
-            for (const Json::Value& d : value)
-                if (d.isNumeric())
-                    cells *= d.asDouble();
-            if (cells > kMaxCount || Exceeds(value[0]) || Exceeds(value[1]))
-                return true;
-        }
-        if (AsksTooMuch(value))
-            return true;
-    }
-    return false;
 }
 
 void ExpectNamesPath(const std::string& message, std::initializer_list<std::string> paths)

@@ -17,10 +17,6 @@
 // process exits normally.
 namespace FuzzGame
 {
-// The counts a content file gives make its reader do that much work, so inputs whose counts ask
-// for more than this are skipped by the targets (never by the game).
-inline constexpr double kMaxCount = 2000.0;
-
 // Lays the folder out and moves into it; every target calls it from LLVMFuzzerInitialize with
 // libFuzzer's arguments, whose relative paths it makes absolute first.
 void Enter(int* argc, char*** argv);
@@ -34,11 +30,6 @@ void WriteInput(const std::string& relativePath, const uint8_t* data, size_t siz
 // The input parsed the way the readers parse it; null when it is not JSON (the reader then fails
 // on its own, which is also worth running).
 Json::Value ParseInput(const uint8_t* data, size_t size);
-
-// True when some count of `content` ("SpriteNum", "size", "amount", "Size", "count", "cols",
-// "cnum", "T_numTextures", "C_numColors", or the cells of a "dim") exceeds kMaxCount. Negative
-// and absurd values below the limit are left in: the game must cope with those.
-bool AsksTooMuch(const Json::Value& content);
 
 // A reader's failure must be the clean one: a message naming one of `paths` (a prefix is enough,
 // so "../Assets/Objects/" names any archetype file). Anything else stops the fuzzer.

@@ -43,8 +43,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (FuzzGame::AsksTooMuch(FuzzGame::ParseInput(data, size)))
-        return -1;
     FuzzGame::WriteInput(kArchetypeFile, data, size);
     try
     {

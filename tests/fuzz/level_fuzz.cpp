@@ -12,26 +12,6 @@
 
 namespace
 {
-// Every name of "filenames" places its archetype's "amount" again, so the counts multiply.
-bool PlacesTooMany(const Json::Value& level)
-{
-    if (!level.isObject() || !level["Archetypes"].isObject() || !level["Objects"].isObject())
-        return false;
-    const Json::Value& names = level["Archetypes"]["filenames"];
-    const Json::Value& objects = level["Objects"];
-    if (!names.isArray())
-        return false;
-    double placed = 0.0;
-    for (const Json::Value& name : names)
-        if (name.isString() && objects[name.asString()].isObject())
-        {
-            const Json::Value& amount = objects[name.asString()]["amount"];
-            if (amount.isNumeric())
-                placed += amount.asDouble();
-        }
-    return placed > 10.0 * FuzzGame::kMaxCount;
-}
-
 void Reset()
 {
     DestroyAll();
@@ -52,9 +32,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const Json::Value level = FuzzGame::ParseInput(data, size);
-    if (FuzzGame::AsksTooMuch(level) || PlacesTooMany(level))
-        return -1;
     FuzzGame::WriteInput("Assets/Levels/FuzzLevel.json", data, size);
     try
     {

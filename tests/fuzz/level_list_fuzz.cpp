@@ -15,8 +15,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (FuzzGame::AsksTooMuch(FuzzGame::ParseInput(data, size)))
-        return -1;
     FuzzGame::WriteInput("Assets/Levels/LevelList.json", data, size);
     try
     {

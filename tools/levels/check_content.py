@@ -216,7 +216,7 @@ class Checker:
                     b.get("Target") not in level["names"]:
                 self.problem(where, "trigger names %r, which the level lacks" % b.get("Target"))
             if not b.get("Destroy") and t in (1, 4):
-                self.problem(where, "a spawn or speech trigger without Destroy repeats every frame")
+                self.problem(where, "a spawn or speech trigger without Destroy fires again at every touch")
         if kind == 27 and b.get("StateName") not in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -4, -3, -2):
             self.problem(where, "StateName %r names no state" % b.get("StateName"))
         if kind == 28 and b.get("Button_Type") not in range(10):

@@ -1,0 +1,244 @@
+#include "support/BadContentGame.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Tests start in bin/, beside the shipped Assets/ and the game.
+fs::path Shipped()
+{
+    return fs::current_path().parent_path() / "Assets";
+}
+
+fs::path Game()
+{
+    return fs::current_path() / "tessel";
+}
+
+// A 480 x 270 Xvfb for the whole test program (the game opens at the display's size, and the
+// rasteriser is software). Falls back to DISPLAY when Xvfb cannot be started.
+class SmallScreen
+{
+public:
+    static const std::string& Name()
+    {
+        static SmallScreen screen;
+        return screen.name;
+    }
+
+private:
+    SmallScreen()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            Fallback();
+            return;
+        }
+        pid = fork();
+        if (pid == 0)
+        {
+            // The display goes with this test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "480x270x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+        {
+            Fallback();
+            return;
+        }
+        name = ":" + number;
+    }
+    ~SmallScreen()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    void Fallback()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        const char* display = std::getenv("DISPLAY");
+        name = display ? display : "";
+    }
+
+    pid_t pid = -1;
+    std::string name;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}
+
+BadContentGame::BadContentGame()
+{
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("tessel-bad-content-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "home");
+    const fs::path shipped = Shipped();
+    for (const auto& entry : fs::recursive_directory_iterator(shipped))
+    {
+        const fs::path to = root / "Assets" / fs::relative(entry.path(), shipped);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else if (entry.path().extension() == ".json")
+            fs::copy_file(entry.path(), to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+}
+
+BadContentGame::~BadContentGame()
+{
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void BadContentGame::Write(const std::string& relativePath, const std::string& bytes) const
+{
+    const fs::path path = root / relativePath;
+    fs::remove(path);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Json::Value BadContentGame::ReadJson(const std::string& relativePath) const
+{
+    Json::CharReaderBuilder builder;
+    Json::Value value;
+    std::string errors;
+    std::istringstream in(ReadFile(root / relativePath));
+    if (!Json::parseFromStream(builder, in, &value, &errors))
+        return Json::Value();
+    return value;
+}
+
+void BadContentGame::PlaceOnFirstScreen(const std::string& archetype) const
+{
+    const std::string file = "Assets/Levels/SplashScreenLevel.json";
+    Json::Value level = ReadJson(file);
+    Json::Value& archetypes = level["Archetypes"];
+    archetypes["filenames"].append(archetype);
+    archetypes["size"] = archetypes["filenames"].size();
+    Json::Value entry;
+    entry["amount"] = 1;
+    entry["Names"].append("");
+    Json::Value origin(Json::arrayValue);
+    origin.append(0);
+    origin.append(0);
+    entry["Positions"].append(origin);
+    Json::Value one(Json::arrayValue);
+    one.append(1);
+    one.append(1);
+    entry["Scales"].append(one);
+    level["Objects"][archetype] = entry;
+    Write(file, Json::writeString(Json::StreamWriterBuilder(), level));
+}
+
+BadContentGame::Run BadContentGame::Start(double seconds) const
+{
+    const fs::path errors = root / "stderr.txt";
+    const std::string display = SmallScreen::Name();
+    const std::string game = Game().string();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (chdir((root / "bin").c_str()) != 0)
+            _exit(126);
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int null = open("/dev/null", O_RDWR);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err, 2);
+        execl(game.c_str(), "tessel", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Run run;
+    int raw = 0;
+    auto waitFor = [&](double limit) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    bool ended = run.endedByItself = waitFor(seconds);
+    if (!ended)
+    {
+        kill(pid, SIGTERM);
+        ended = waitFor(20.0);
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &raw, 0);
+    }
+    run.exited = WIFEXITED(raw);
+    run.status = run.exited ? WEXITSTATUS(raw) : -1;
+    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    run.errors = ReadFile(errors);
+    return run;
+}
+
+std::vector<std::string> ReaderLines(const std::string& errors)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Error from reader: ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
