@@ -30,7 +30,9 @@ const glm::vec3 kNoticeTint(1.0f, 0.78f, 0.35f);
 constexpr float kLeft = -920.0f;
 constexpr float kTop = 470.0f;
 constexpr float kWidth = 1840.0f;
-constexpr float kLargestGlyph = 16.0f;
+constexpr float kMenuGlyph = 16.0f;
+// Alone on the screen, a notice may be larger.
+constexpr float kExitGlyph = 24.0f;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -42,13 +44,13 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// Glyph width for `lines`: as large as allowed while the longest line fits across the screen.
-float GlyphWidth(const std::vector<std::string>& lines)
+// Glyph width for `lines`: up to `largest` while the longest line fits across the screen.
+float GlyphWidth(const std::vector<std::string>& lines, float largest)
 {
     size_t longest = 1;
     for (const std::string& line : lines)
         longest = std::max(longest, line.size());
-    return std::min(kLargestGlyph, kWidth / static_cast<float>(longest));
+    return std::min(largest, kWidth / static_cast<float>(longest));
 }
 
 // A text object showing `text` from (x, y) down, unlisted; none when the archetype is unreadable.
@@ -105,7 +107,7 @@ void ShowOnScreen()
     for (const std::string& message : posted)
         all += (all.empty() ? "" : "\n") + message;
     const std::vector<std::string> lines = Lines(all);
-    const float glyph = GlyphWidth(lines);
+    const float glyph = GlyphWidth(lines, kMenuGlyph);
     float y = kTop;
     for (const std::string& line : lines)
     {
@@ -120,7 +122,7 @@ void ShowBeforeExit(const std::string& message, float seconds)
     if (!Renderer::Ready() || message.empty())
         return;
     const std::vector<std::string> lines = Lines(message);
-    const float glyph = std::min(24.0f, GlyphWidth(lines));
+    const float glyph = GlyphWidth(lines, kExitGlyph);
     std::vector<std::unique_ptr<GameObject>> texts;
     float y = glyph * 1.6f * static_cast<float>(lines.size()) * 0.5f;
     for (const std::string& line : lines)
