@@ -252,7 +252,7 @@ TEST_F(SoundSystemTest, NamesThatLeaveTheSoundsFolderAreReportedAndStaySilent)
     const std::string absolute = (dir.root / "outside.wav").string();
     const std::vector<std::string> leaving = {
         "../outside.wav", "../../outside.wav", "sub/../../outside.wav", "sub\\..\\..\\outside.wav",
-        "..\\outside.wav", absolute, "", "C:outside.wav",
+        "..\\outside.wav", absolute, "C:outside.wav",
     };
     std::vector<Entry> effects = {{0, "sub/inside.wav", false, 1.0f}, {1, "sub/./inside.wav", false, 1.0f}};
     for (size_t i = 0; i < leaving.size(); ++i)

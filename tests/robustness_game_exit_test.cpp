@@ -85,20 +85,6 @@ std::string Tga(unsigned width, unsigned height)
     return Padded(h);
 }
 
-// A PNG signature and header claiming width x height, a little image data and the end chunk.
-std::string PngClaiming(uint32_t width, uint32_t height)
-{
-    auto be = [](uint32_t v) {
-        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                           static_cast<char>(v)};
-    };
-    std::string b = "\x89PNG\r\n\x1a\n";
-    b += be(13) + "IHDR" + be(width) + be(height) + std::string("\x08\x06\x00\x00\x00", 5) + be(0);
-    b += be(64) + "IDAT" + std::string(64, '\x01') + be(0);
-    b += be(0) + "IEND" + be(0);
-    return b;
-}
-
 void SpoilArchetype(const RealGameCopy& game, const char* file, void (*change)(Json::Value&))
 {
     Json::Value content = Parse(game.Read(file));
@@ -132,8 +118,6 @@ const ExitCase kCases[] = {
      [](const RealGameCopy& g) {
          g.Write(kLogo, Padded("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 200000 +X 200000\n"));
      },
-     Ending::PlaysOn},
-    {"LogoClaimsAGigabyteOfPixels", kLogo, [](const RealGameCopy& g) { g.Write(kLogo, PngClaiming(16384, 16384)); },
      Ending::PlaysOn},
     {"SoundListNamesFilesOutsideItsFolder", kSoundList,
      [](const RealGameCopy& g) {

@@ -195,7 +195,10 @@ std::string soundPath(const std::string& fileName)
 
 bool staysInSoundsFolder(const std::string& fileName)
 {
-    if (fileName.empty() || fileName.find('\0') != std::string::npos)
+    // An empty name is the folder itself: no sound, but nothing outside either.
+    if (fileName.empty())
+        return true;
+    if (fileName.find('\0') != std::string::npos)
         return false;
     if (fileName[0] == '/' || fileName[0] == '\\' || (fileName.size() >= 2 && fileName[1] == ':'))
         return false;
