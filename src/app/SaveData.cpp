@@ -120,6 +120,14 @@ std::string DamagedCopyName(const std::string& savePath)
     return name;
 }
 
+// Tells the main menu when the save's folder takes no new file: nothing of this run will be kept.
+void PostIfUnwritable()
+{
+    if (!SaveFileWritable())
+        PlayerNotice::Post("Tessel cannot write its save file\n" + SaveData::saveFilePath +
+                           "\nRecords and key changes of this session will not be kept.");
+}
+
 // Moves a save that could not be read out of the way, so the player's file is never overwritten
 // by a fresh one; the game then starts on the defaults.
 void KeepDamagedSaveAside(const std::string& why)
@@ -162,9 +170,7 @@ void LoadSaveData()
 
     if (!fs::exists(SaveData::saveFilePath, ignored))
     {
-        if (!SaveFileWritable())
-            PlayerNotice::Post("Tessel cannot write its save file\n" + SaveData::saveFilePath +
-                               "\nRecords and key changes of this session will not be kept.");
+        PostIfUnwritable();
         return;
     }
     try
@@ -179,9 +185,13 @@ void LoadSaveData()
         KeepDamagedSaveAside(error.what());
         return;
     }
-    if (!SaveFileWritable())
-        PlayerNotice::Post("Tessel cannot write its save file\n" + SaveData::saveFilePath +
-                           "\nRecords and key changes of this session will not be kept.");
+    catch (...)
+    {
+        // Out of memory while reading: nothing was loaded, so nothing may be written over the file.
+        SaveData::saveFilePath.clear();
+        throw;
+    }
+    PostIfUnwritable();
 
     // The stored codes are what remapping produced, restored as they are. A shorter array leaves
     // the missing actions on their defaults.
