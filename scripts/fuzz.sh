@@ -46,6 +46,8 @@ seed_files() {
     level_list_fuzz) ls Assets/Levels/LevelList.json 2>/dev/null || true ;;
     sound_list_fuzz) ls Assets/Sounds/SoundList.json 2>/dev/null || true ;;
     save_data_fuzz) ;;
+    # The small shipped pictures; the large ones only slow each run.
+    picture_fuzz) find Assets/Pictures -name '*.png' -size -24k 2>/dev/null | sort | head -20 || true ;;
   esac
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -31,6 +32,14 @@ struct Entry
     float volume;
 };
 
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+        out += c == '\\' || c == '"' ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
+}
+
 std::string EntriesJson(const std::vector<Entry>& entries)
 {
     std::string out = "[";
@@ -38,7 +47,7 @@ std::string EntriesJson(const std::vector<Entry>& entries)
     {
         const Entry& e = entries[i];
         out += (i ? ", " : "") + std::string("{\"alias\": ") + std::to_string(e.alias) +
-               ", \"filename\": \"" + e.file + "\", \"islooping\": " + (e.looping ? "true" : "false") +
+               ", \"filename\": " + Quoted(e.file) + ", \"islooping\": " + (e.looping ? "true" : "false") +
                ", \"volume\": " + std::to_string(e.volume) + "}";
     }
     return out + "]";
@@ -232,6 +241,40 @@ TEST_F(SoundSystemTest, AMissingOrBrokenSoundListStartsSilentWithOneLine)
         EXPECT_TRUE(PlayingChannels().empty());
         SoundSystem::shutdown();
     }
+}
+
+TEST_F(SoundSystemTest, NamesThatLeaveTheSoundsFolderAreReportedAndStaySilent)
+{
+    // Real sounds outside the folder, so a name that reached one would play it.
+    dir.WriteAsset("outside.wav", ToneWav(0.2f, 0.5f, 0.5f));
+    std::ofstream(dir.root / "outside.wav", std::ios::binary) << ToneWav(0.2f, 0.5f, 0.5f);
+    Tone("sub/inside.wav", 0.2f);
+    const std::string absolute = (dir.root / "outside.wav").string();
+    const std::vector<std::string> leaving = {
+        "../outside.wav", "../../outside.wav", "sub/../../outside.wav", "sub\\..\\..\\outside.wav",
+        "..\\outside.wav", absolute, "C:outside.wav",
+    };
+    std::vector<Entry> effects = {{0, "sub/inside.wav", false, 1.0f}, {1, "sub/./inside.wav", false, 1.0f}};
+    for (size_t i = 0; i < leaving.size(); ++i)
+        effects.push_back({static_cast<int>(i) + 2, leaving[i], false, 1.0f});
+    List(effects, {{0, "../outside.wav", true, 1.0f}});
+
+    const std::string errors = InitCapturingErrors();
+    EXPECT_EQ(LineCount(errors), static_cast<int>(leaving.size())) << errors;
+    for (size_t i = 0; i < leaving.size(); ++i)
+    {
+        SCOPED_TRACE("\"" + leaving[i] + "\"");
+        EXPECT_NE(errors.find("\"" + leaving[i] + "\" leaves the sounds folder"), std::string::npos) << errors;
+        ASSERT_TRUE(SoundSystem::soundRecords.count(leaving[i]));
+        EXPECT_EQ(SoundSystem::soundRecords.at(leaving[i]).sound, nullptr);
+        SoundSystem::playEffect(static_cast<int>(i) + 2);
+        EXPECT_TRUE(PlayingChannels().empty());
+    }
+    SoundSystem::playMusic(0);
+    EXPECT_TRUE(PlayingChannels().empty());
+    // A name that only walks within the folder still plays.
+    EXPECT_NE(ChannelStartedBy([] { SoundSystem::playEffect(0); }), -1);
+    EXPECT_NE(ChannelStartedBy([] { SoundSystem::playEffect(1); }), -1);
 }
 
 TEST_F(SoundSystemTest, AMissingSoundFileIsSkippedWithItsPath)

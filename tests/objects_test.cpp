@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,51 @@ TEST(GameObjectTest, AComponentHeldByAnotherIsDeletedAndClonedOnceByItsHolder)
         EXPECT_EQ(Held::deleted, 1);
     }
     EXPECT_EQ(Held::deleted, 2);
+}
+
+// Counts the live instances, to see each deleted exactly once.
+struct Counted : Component
+{
+    Counted(GameObject* owner, ComponentType slot) : Component(owner, slot) { ++alive; }
+    ~Counted() override { --alive; }
+    Component* Clone(GameObject* newOwner) const override { return new Counted(newOwner, type); }
+    static int alive;
+};
+int Counted::alive = 0;
+
+// A component whose own set-up fails after the base has attached it, as one does when a file it
+// reads is broken or memory runs out.
+struct Refuses : Component
+{
+    Refuses(GameObject* owner, ComponentType slot) : Component(owner, slot), name(64, 'x')
+    {
+        throw std::runtime_error("set-up failed");
+    }
+    Component* Clone(GameObject* newOwner) const override { return new Refuses(newOwner, type); }
+    std::string name;
+};
+
+TEST(GameObjectTest, AComponentWhoseConstructorThrowsLeavesEverySlotAsItWas)
+{
+    for (int slot = 0; slot < CtCount; ++slot)
+    {
+        for (const bool occupied : {false, true})
+        {
+            SCOPED_TRACE("slot " + std::to_string(slot) + (occupied ? ", occupied" : ", empty"));
+            Counted::alive = 0;
+            {
+                GameObject obj;
+                Component* before = occupied ? new Counted(&obj, static_cast<ComponentType>(slot)) : nullptr;
+                Counted* neighbour = new Counted(&obj, static_cast<ComponentType>((slot + 1) % CtCount));
+                EXPECT_THROW(new Refuses(&obj, static_cast<ComponentType>(slot)), std::runtime_error);
+                EXPECT_EQ(obj.components[slot], before);
+                EXPECT_EQ(obj.components[(slot + 1) % CtCount], neighbour);
+                // The object still clones and deletes as if nothing had been tried.
+                delete obj.Clone();
+            }
+            EXPECT_EQ(Counted::alive, 0);
+        }
+    }
 }
 
 class TransformTest : public ::testing::Test

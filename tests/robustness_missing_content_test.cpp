@@ -1,8 +1,8 @@
 // One shipped file at a time removed or spoilt in a copy of Assets/, and the real game started on
-// it: a picture falls back to the error picture and a sound to silence, and the game plays on and
-// ends normally; any other content file stops the start with "Error from reader: " and its path,
-// and status 1. Nothing crashes. The files to break are chosen from what the content names, so
-// the table follows whatever Assets/ holds.
+// it: a picture falls back to the error picture, a sound to silence and a damaged save to a fresh
+// one, and the game plays on and ends normally; any other content file stops the start with
+// "Error from reader: " and its path, and status 1. Nothing crashes. The files to break are
+// chosen from what the content names, so the table follows whatever Assets/ holds.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -370,8 +370,10 @@ const BrokenFile kBrokenFiles[] = {
     {"MenuScreenCutShort", [] { return InAssets(IfShipped("Levels/MainMenuLevel.json")); }, Damage::Truncate, true},
     {"LevelListMissing", [] { return InAssets(IfShipped("Levels/LevelList.json")); }, Damage::Remove, true},
     {"LevelListCutShort", [] { return InAssets(IfShipped("Levels/LevelList.json")); }, Damage::Truncate, true},
-    {"SaveNotJson", [] { return std::string(kSavePath); }, Damage::Garbage, true},
-    {"SaveNotARecord", [] { return std::string(kSavePath); }, Damage::Garbage, true, "[1, 2, 3]"},
+    // A damaged save is kept aside and the game starts afresh (robustness_game_exit_test looks at
+    // the copy kept).
+    {"SaveNotJson", [] { return std::string(kSavePath); }, Damage::Garbage, false},
+    {"SaveNotARecord", [] { return std::string(kSavePath); }, Damage::Garbage, false, "[1, 2, 3]"},
     // Valid JSON whose values cannot be read as what they stand for: they count as missing.
     {"SaveWithUnreadableValues", [] { return std::string(kSavePath); }, Damage::Garbage, false,
      R"({"Button Controls": [1e300, "w", [1]], "Top": "three", "Levels": [7, {"Score": "x", "Time": {}}]})"},

@@ -1,8 +1,9 @@
-// Save files the player's disk may hold: each either loads or stops the start with the file's
-// path, and what loaded serves the level select, a completed level and the exit without a failure
+// Save files the player's disk may hold: each either loads or is kept aside while the game starts
+// afresh, and what loaded serves the level select, a completed level and the exit without a failure
 // of its own. The first cases are inputs the save-data fuzzer found.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "app/SaveData.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
+#include "ui/PlayerNotice.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -97,23 +99,24 @@ TEST_F(OddSaveFiles, UnreadableValuesCountAsMissingAndEverythingAfterwardsStillW
     }
 }
 
-TEST_F(OddSaveFiles, SaveFilesThatAreNoRecordStopTheStartNamingTheFile)
+TEST_F(OddSaveFiles, SaveFilesThatAreNoRecordAreKeptAsideAndTheStartGoesOn)
 {
     const char* const broken[] = {"", "{\"Top\": 1", "[1, 2, 3]", "\"save\"", "null"};
     for (const char* text : broken)
     {
         SCOPED_TRACE(text);
         WriteSave(text);
-        try
-        {
-            LoadSaveData();
-            ADD_FAILURE() << "loaded";
-        }
-        catch (const ReaderError& error)
-        {
-            EXPECT_NE(std::string(error.what()).find(SaveData::saveFilePath), std::string::npos)
-                << error.what();
-        }
+        testing::internal::CaptureStderr();
+        ASSERT_NO_THROW(LoadSaveData());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(SaveData::saveFilePath), std::string::npos) << errors;
+        ASSERT_FALSE(SaveData::damagedCopyPath.empty());
+        std::ifstream in(SaveData::damagedCopyPath, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, text);
+        EXPECT_EQ(GetTop(), -1);
+        EXPECT_TRUE(WriteSaveData());
     }
+    PlayerNotice::Clear();
 }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/SaveData.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
+#include "ui/PlayerNotice.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -108,19 +110,86 @@ TEST_F(SaveDataTest, NewGameForgetsProgressButKeepsBindings)
     EXPECT_EQ(SaveData::root["Button Controls"][0].asInt(), 32);
 }
 
-TEST_F(SaveDataTest, AFileThatIsNotJsonStopsTheGameNamingItsPath)
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A save that cannot be read no longer stops the game: it is kept beside the save under a dated
+// name, the game starts on the defaults, and the main menu is told where the file went.
+TEST_F(SaveDataTest, AFileThatIsNotJsonIsKeptAsideUnderADatedNameAndTheGameStartsAfresh)
 {
     fs::create_directories(fs::path(SavePath()).parent_path());
-    std::ofstream(SavePath()) << "{\"Top\": ";
-    try
-    {
-        LoadSaveData();
-        FAIL() << "a broken save file must be refused";
-    }
-    catch (const ReaderError& e)
-    {
-        EXPECT_NE(std::string(e.what()).find(SavePath()), std::string::npos);
-    }
+    const std::string damaged = "{\"Top\": 3, \"Button Controls\": [32";
+    std::ofstream(SavePath()) << damaged;
+    SetDefaultBindings();
+    const KeyCode jump = ButtonMap::keys[ButtonMap::Jump];
+
+    testing::internal::CaptureStderr();
+    ASSERT_NO_THROW(LoadSaveData());
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    const std::string aside = SaveData::damagedCopyPath;
+    ASSERT_EQ(aside.rfind(SavePath() + ".damaged-", 0), 0u) << aside;
+    // The date and time it was put aside: YYYY-MM-DD-HHMMSS.
+    const std::string stamp = aside.substr(SavePath().size() + 9);
+    EXPECT_EQ(stamp.size(), 17u) << stamp;
+    EXPECT_EQ(FileText(aside), damaged);
+    EXPECT_FALSE(fs::exists(SavePath()));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(aside), std::string::npos) << errors;
+    ASSERT_EQ(PlayerNotice::Posted().size(), 1u);
+    EXPECT_NE(PlayerNotice::Posted()[0].find(aside), std::string::npos) << PlayerNotice::Posted()[0];
+
+    // The defaults are in force, and the end of the run writes a fresh save beside the old file.
+    EXPECT_EQ(GetTop(), -1);
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], jump);
+    SaveLevelRecord(0, 10, 20.0f);
+    ASSERT_TRUE(WriteSaveData());
+    EXPECT_EQ(FileText(aside), damaged);
+    LoadSaveData();
+    EXPECT_EQ(GetTop(), 1);
+    EXPECT_TRUE(SaveData::damagedCopyPath.empty());
+    EXPECT_TRUE(PlayerNotice::Posted().empty());
+
+    // A second damaged file within the same second gets a name of its own.
+    std::ofstream(SavePath(), std::ios::trunc) << "not a save";
+    testing::internal::CaptureStderr();
+    LoadSaveData();
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(SaveData::damagedCopyPath.empty());
+    EXPECT_NE(SaveData::damagedCopyPath, aside);
+    EXPECT_EQ(FileText(SaveData::damagedCopyPath), "not a save");
+    EXPECT_EQ(FileText(aside), damaged);
+    PlayerNotice::Clear();
+}
+
+// A folder that takes no new file (here a folder sits where the writer's temporary file goes):
+// the main menu is told at the start, and the write at the end fails with its line, the file
+// left as it was.
+TEST_F(SaveDataTest, ASaveThatCannotBeWrittenIsToldAtTheStart)
+{
+    fs::create_directories(fs::path(SavePath()).parent_path());
+    std::ofstream(SavePath()) << "{\"Top\": 2}";
+    LoadSaveData();
+    EXPECT_TRUE(SaveFileWritable());
+    EXPECT_TRUE(PlayerNotice::Posted().empty());
+
+    fs::create_directories(SavePath() + ".tmp/blocked");
+    LoadSaveData();
+    EXPECT_EQ(GetTop(), 2);
+    EXPECT_FALSE(SaveFileWritable());
+    ASSERT_EQ(PlayerNotice::Posted().size(), 1u);
+    EXPECT_NE(PlayerNotice::Posted()[0].find(SavePath()), std::string::npos) << PlayerNotice::Posted()[0];
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteSaveData());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(SavePath()), std::string::npos) << errors;
+    EXPECT_EQ(FileText(SavePath()), "{\"Top\": 2}");
+    PlayerNotice::Clear();
 }
 
 TEST_F(SaveDataTest, RemappedKeysArrowsAndSwapsSurviveARestart)

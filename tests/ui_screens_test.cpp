@@ -17,6 +17,7 @@
 #include "objects/Transform.h"
 #include "support/UiWorld.h"
 #include "ui/MenuScreens.h"
+#include "ui/PlayerNotice.h"
 #include "ui/RemapPrompt.h"
 #include "ui/SplashScreen.h"
 
@@ -332,5 +333,75 @@ TEST_F(ScreenTest, ThePresentationRestartsOnRestartAndReadsItsFileAgainOnReload)
     EXPECT_NE(StateManager::current, presentation);
     EXPECT_EQ(StateManager::current->type, GsPresentation2);
     EXPECT_EQ(PositionOf("NAME"), glm::vec2(0.0f, 0.0f)) << "read again from its file";
+}
+}
+
+namespace
+{
+// What the notice objects on the screen say, top line first, with their boxes.
+struct ShownLine
+{
+    std::string text;
+    glm::vec2 at;
+    glm::vec2 glyph;
+    bool hud;
+    float layer;
+};
+
+std::vector<ShownLine> NoticeLines()
+{
+    std::vector<ShownLine> lines;
+    for (GameObject* obj : ObjectManager::objects)
+    {
+        if (obj->name != PlayerNotice::kObjectName)
+            continue;
+        const Sprite* sprite = obj->GetComponent<Sprite>(CtSprite);
+        const Transform* t = obj->GetComponent<Transform>(CtTransform);
+        if (!sprite || !sprite->GetText() || !t)
+            continue;
+        lines.push_back({sprite->GetText()->text, t->position, t->scale, t->isHUD, obj->renderLayer});
+    }
+    return lines;
+}
+
+TEST_F(ScreenTest, TheMainMenuShowsWhatTheGameHadToTellThePlayer)
+{
+    WriteLevel("MainMenuLevel.json", {{"Panel", "PLAY", {0, 0}}, {"Label", "TITLE", {0, 300}}});
+    const std::string path(150, 'p');
+    PlayerNotice::Post("Your save file could not be read. The old file was kept as\n" + path);
+    Start(new PlainState(false));
+    RequestState(GsMainMenu);
+    driver.Step(0.016f);
+
+    const std::vector<ShownLine> lines = NoticeLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Your save file could not be read. The old file was kept as");
+    EXPECT_EQ(lines[1].text, path);
+    EXPECT_GT(lines[0].at.y, lines[1].at.y);
+    for (const ShownLine& line : lines)
+    {
+        SCOPED_TRACE(line.text);
+        // On the screen, whatever the camera, over the menu, and the long path within its width.
+        EXPECT_TRUE(line.hud);
+        EXPECT_LT(line.layer, FindByName("TITLE")->renderLayer);
+        EXPECT_GE(line.at.x, -960.0f);
+        EXPECT_LE(line.at.x + line.glyph.x * static_cast<float>(line.text.size()), 960.0f);
+        EXPECT_LE(line.at.y + line.glyph.y * 0.5f, 508.5f);
+        EXPECT_GT(line.glyph.x, 5.0f);
+    }
+
+    // Every visit to the menu shows it again; a run with nothing to tell shows nothing.
+    RequestState(GsOptions);
+    driver.Step(0.016f);
+    EXPECT_TRUE(NoticeLines().empty());
+    RequestState(GsMainMenu);
+    driver.Step(0.016f);
+    EXPECT_EQ(NoticeLines().size(), 2u);
+    PlayerNotice::Clear();
+    RequestState(GsOptions);
+    driver.Step(0.016f);
+    RequestState(GsMainMenu);
+    driver.Step(0.016f);
+    EXPECT_TRUE(NoticeLines().empty());
 }
 }

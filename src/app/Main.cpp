@@ -1,12 +1,16 @@
 // The game's entry: everything it does lives in the tessel_core library.
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include <SDL2/SDL.h>
 #include <json/value.h>
 
+#include "app/FatalExit.h"
 #include "app/Game.h"
 #include "app/Replay.h"
+#include "app/SaveData.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
 
@@ -47,18 +51,31 @@ int main(int argc, char* argv[])
             recorder.BeginFrame(dt);
             RunFrame(dt);
         }
+        // The player quit: a save that cannot be written is said on screen while there is one.
+        if (!stopRequested)
+            WarnOnScreenIfSaveIsLost();
         ShutdownGame();
     }
     catch (const ReaderError& error)
     {
-        std::fprintf(stderr, "Error from reader: %s\n", error.what());
-        return 1;
+        return EndOnFatalError("Error from reader: ", error.what());
     }
     catch (const Json::Exception& error)
     {
         // A value of a type the reader cannot convert, such as a string where a number belongs.
-        std::fprintf(stderr, "Error from reader: %s\n", error.what());
-        return 1;
+        return EndOnFatalError("Error from reader: ", error.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return EndOnFatalError("Tessel ran out of memory and stopped", ".");
+    }
+    catch (const std::exception& error)
+    {
+        return EndOnFatalError("Tessel stopped on an error: ", error.what());
+    }
+    catch (...)
+    {
+        return EndOnFatalError("Tessel stopped on an unknown error", ".");
     }
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "app/SaveData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "input/Input.h"
 #include "objects/JsonFile.h"
+#include "ui/PlayerNotice.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +25,7 @@ namespace SaveData
 {
 Json::Value root(Json::objectValue);
 std::string saveFilePath;
+std::string damagedCopyPath;
 }
 
 using SaveData::root;
@@ -89,10 +93,74 @@ std::string GameFolder()
     return (fs::path(documents) / "Velmora" / "Tessel").string();
 }
 
+namespace
+{
+// One line, however many the parser wrote.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// "<save>.damaged-2026-12-19-001122" beside the save, with "-2", "-3", ... when that is taken.
+std::string DamagedCopyName(const std::string& savePath)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    const std::string base = savePath + ".damaged-" + stamp;
+    std::string name = base;
+    std::error_code ignored;
+    for (int n = 2; fs::exists(name, ignored); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Tells the main menu when the save's folder takes no new file: nothing of this run will be kept.
+void PostIfUnwritable()
+{
+    if (!SaveFileWritable())
+        PlayerNotice::Post("Tessel cannot write its save file\n" + SaveData::saveFilePath +
+                           "\nRecords and key changes of this session will not be kept.");
+}
+
+// Moves a save that could not be read out of the way, so the player's file is never overwritten
+// by a fresh one; the game then starts on the defaults.
+void KeepDamagedSaveAside(const std::string& why)
+{
+    const std::string path = SaveData::saveFilePath;
+    const std::string aside = DamagedCopyName(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (!error)
+    {
+        SaveData::damagedCopyPath = aside;
+        std::fprintf(stderr, "Tessel could not read its save file (%s); it was kept as %s and the game starts afresh.\n",
+                     OneLine(why).c_str(), aside.c_str());
+        PlayerNotice::Post("Your save file could not be read, so the game starts afresh. The old file was kept as\n" +
+                           aside);
+        return;
+    }
+    // Nothing may replace a file that could not be kept: this run saves nothing.
+    SaveData::saveFilePath.clear();
+    std::fprintf(stderr, "Tessel could not read its save file (%s) nor keep it aside (%s); nothing is saved this run.\n",
+                 OneLine(why).c_str(), error.message().c_str());
+    PlayerNotice::Post("Your save file could not be read, nor kept aside:\n" + path +
+                       "\nThis session will not be saved, so the file stays as it is.");
+}
+}
+
 void LoadSaveData()
 {
     const std::string folder = GameFolder();
     SaveData::saveFilePath.clear();
+    SaveData::damagedCopyPath.clear();
+    // The notices are all about the save; a new load says afresh what there is to say.
+    PlayerNotice::Clear();
     root = Json::Value(Json::objectValue);
     if (folder.empty())
         return;
@@ -100,11 +168,30 @@ void LoadSaveData()
     fs::create_directories(folder, ignored);
     SaveData::saveFilePath = (fs::path(folder) / "save.data").string();
 
-    if (!fs::exists(SaveData::saveFilePath))
+    if (!fs::exists(SaveData::saveFilePath, ignored))
+    {
+        PostIfUnwritable();
         return;
-    root = ReadJsonFile(SaveData::saveFilePath);
-    if (!root.isObject())
-        throw ReaderError(SaveData::saveFilePath + ": the save data is not a JSON object");
+    }
+    try
+    {
+        Json::Value loaded = ReadJsonFile(SaveData::saveFilePath);
+        if (!loaded.isObject())
+            throw ReaderError(SaveData::saveFilePath + ": the save data is not a JSON object");
+        root = std::move(loaded);
+    }
+    catch (const ReaderError& error)
+    {
+        KeepDamagedSaveAside(error.what());
+        return;
+    }
+    catch (...)
+    {
+        // Out of memory while reading: nothing was loaded, so nothing may be written over the file.
+        SaveData::saveFilePath.clear();
+        throw;
+    }
+    PostIfUnwritable();
 
     // The stored codes are what remapping produced, restored as they are. A shorter array leaves
     // the missing actions on their defaults.
@@ -205,6 +292,29 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text)
     }
     return true;
 }
+}
+
+bool SaveFileWritable()
+{
+    if (SaveData::saveFilePath.empty())
+        return false;
+    // The same first step as the atomic write: a new file beside the save.
+    const std::string probe = SaveData::saveFilePath + ".tmp";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void WarnOnScreenIfSaveIsLost()
+{
+    if (SaveData::saveFilePath.empty() || SaveFileWritable())
+        return;
+    PlayerNotice::ShowBeforeExit("Tessel could not write its save file\n" + SaveData::saveFilePath +
+                                     "\nRecords and key changes of this session are lost.\n\n(any key)",
+                                 6.0f);
 }
 
 std::string SaveDataText()

@@ -13,6 +13,9 @@ namespace SaveData
 extern Json::Value root;
 // <documents>/Velmora/Tessel/save.data, or empty when no documents folder could be found.
 extern std::string saveFilePath;
+// Where a save file that could not be read was kept this run, beside the save; empty when none
+// was. Its name carries the date and time it was put aside.
+extern std::string damagedCopyPath;
 }
 
 // The user's documents folder: XDG_DOCUMENTS_DIR as user-dirs.dirs sets it, else ~/Documents.
@@ -22,8 +25,11 @@ std::string DocumentsFolder();
 std::string GameFolder();
 
 // Reads the save file into `root` and restores the stored bindings; start-up, after the default
-// bindings are set. A missing file leaves the defaults in force. A file that is not valid JSON
-// throws ReaderError naming its path.
+// bindings are set. A missing file leaves the defaults in force. A file that cannot be read as a
+// save (not valid JSON, not a JSON object) is renamed beside the save under a dated name
+// (damagedCopyPath), one line goes to the error stream, and the game starts on the defaults; if it
+// cannot be moved aside, nothing is written this run so the file stays as it is. Either way, and
+// when the save's folder does not take new files, the main menu tells the player.
 void LoadSaveData();
 // Records a completed level: "Top" rises to index + 1, the best score is the highest, the best
 // time the lowest; a stored 0 means no record.
@@ -33,6 +39,14 @@ void ResetProgress();
 // Writes `root` with the current bindings; at exit. The file is replaced atomically: a crash
 // while writing leaves the previous file whole. False when it could not be written.
 bool WriteSaveData();
+
+// Whether WriteSaveData could write the file now: its folder takes a new file (one is made and
+// removed again). False when there is no save file path.
+bool SaveFileWritable();
+// Before the game ends, with the window still open: when the save cannot be written, says so on
+// screen for a few seconds. The write itself, and its line on the error stream, come after, in
+// the shutdown.
+void WarnOnScreenIfSaveIsLost();
 
 // The text WriteSaveData writes: two-space indentation, no comments, 9 significant digits.
 std::string SaveDataText();

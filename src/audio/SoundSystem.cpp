@@ -123,6 +123,13 @@ void OpenSounds(const std::map<int, SoundVariants>& table)
             record.path = soundPath(fileName);
             record.looping = variants.looping[i];
             record.volume = variants.volumes[i];
+            if (!staysInSoundsFolder(fileName))
+            {
+                std::fprintf(stderr, "%s: the sound file name \"%s\" leaves the sounds folder; it stays silent.\n",
+                             soundPath("SoundList.json").c_str(), OneLine(fileName).c_str());
+                soundRecords.emplace(fileName, std::move(record));
+                continue;
+            }
             const Audio::LoopMode mode = record.looping ? Audio::LoopMode::Normal : Audio::LoopMode::Off;
             result = system->createSound(record.path.c_str(), mode, &record.sound);
             if (result != Audio::Result::Ok)
@@ -184,6 +191,26 @@ std::string soundPath(const std::string& fileName)
 {
     std::filesystem::path path = std::filesystem::path(kAssetsDir) / "Sounds" / fileName;
     return path.make_preferred().string();
+}
+
+bool staysInSoundsFolder(const std::string& fileName)
+{
+    // An empty name is the folder itself: no sound, but nothing outside either.
+    if (fileName.empty())
+        return true;
+    if (fileName.find('\0') != std::string::npos)
+        return false;
+    if (fileName[0] == '/' || fileName[0] == '\\' || (fileName.size() >= 2 && fileName[1] == ':'))
+        return false;
+    size_t start = 0;
+    while (start <= fileName.size())
+    {
+        const size_t end = std::min(fileName.find_first_of("/\\", start), fileName.size());
+        if (fileName.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void init()

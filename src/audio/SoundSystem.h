@@ -74,4 +74,8 @@ void setMusicVolume(float volume);
 // The full path of a file of the sounds folder: "../Assets/Sounds/" + fileName, with this system's
 // folder separator.
 std::string soundPath(const std::string& fileName);
+// Whether a sound list's file name stays inside the sounds folder: not absolute (no leading
+// separator or drive), no ".." step, whichever of the two separators it is written with.
+// Names that leave the folder are reported and stay silent, like missing files.
+bool staysInSoundsFolder(const std::string& fileName);
 }

@@ -11,6 +11,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/LogError.h"
+#include "graphics/PictureFile.h"
 #include "graphics/Renderer.h"
 
 namespace TextureCache
@@ -47,36 +48,6 @@ unsigned int CachedPicture(std::map<std::string, unsigned int>& cache, const std
 }
 }
 
-namespace
-{
-// Whether every chunk of a PNG file lies inside the file, up to its end chunk. The picture library
-// copies an image data chunk by the length the chunk claims, without looking where the file ends,
-// so a file cut short or a damaged length would have it read past the bytes it was given. Files
-// of other kinds are left to the library.
-bool PngChunksFit(const std::vector<unsigned char>& bytes)
-{
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < sizeof kSignature || !std::equal(kSignature, kSignature + sizeof kSignature, bytes.begin()))
-        return true;
-    // A chunk: its length (4 bytes, big-endian), its type (4), its data, a checksum (4).
-    size_t at = sizeof kSignature;
-    while (bytes.size() - at >= 12)
-    {
-        uint32_t length = 0;
-        for (size_t i = 0; i < 4; ++i)
-            length = (length << 8) | bytes[at + i];
-        if (length > bytes.size() - at - 12)
-            return false;
-        const bool end = std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                                    bytes.begin() + static_cast<std::ptrdiff_t>(at + 8), "IEND");
-        at += 12 + static_cast<size_t>(length);
-        if (end)
-            return true;
-    }
-    return false;
-}
-}
-
 unsigned int LoadPicture(const std::string& path)
 {
     if (!Renderer::Ready())
@@ -85,11 +56,18 @@ unsigned int LoadPicture(const std::string& path)
     if (!file)
         return 0;
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (bytes.empty() || !PngChunksFit(bytes))
+    // The picture library would decode whatever it recognises, trusting every size a header
+    // claims; pictures are checked and decoded here, and the library only uploads the pixels.
+    DecodedPicture picture;
+    if (!DecodePicture(bytes.data(), bytes.size(), picture))
+        return 0;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (picture.width > largest || picture.height > largest)
         return 0;
     const unsigned int texture =
-        SOIL_load_OGL_texture_from_memory(bytes.data(), static_cast<int>(bytes.size()), SOIL_LOAD_RGBA,
-                                          SOIL_CREATE_NEW_ID, SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
+        SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
+                                SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
     if (texture == 0)
         return 0;
     // The picture library's own clamp mode samples a border colour at the edges; cells of a

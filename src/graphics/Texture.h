@@ -24,7 +24,8 @@ struct FrameGrid
 
 // Decodes a picture file into a new GL texture: RGBA bytes, bottom row first (t = 0 is the bottom
 // of the picture), colours pre-multiplied by alpha, linear filtering, clamped at the edges.
-// 0 when the file cannot be opened or decoded, and always 0 without a renderer.
+// 0 when the file cannot be opened, is not a PNG within the limits of graphics/PictureFile.h or is
+// damaged, when it is larger than the driver's textures may be, and always 0 without a renderer.
 unsigned int LoadPicture(const std::string& path);
 
 // Every picture is decoded once per run: path -> GL texture. A path that failed maps to the error

@@ -21,11 +21,15 @@ enum ComponentType : int
 // Base of every component. Constructing a component attaches it to its owner's slot; the slot's
 // previous occupant is left alone (a sprite list keeps several sprites that take the sprite slot
 // in turn), so code that replaces a component for good deletes the old one first.
+// A component whose constructor throws takes itself out of the slot again and puts back what was
+// there, so the owner stays whole and never deletes the half-built component a second time.
 class Component
 {
 public:
     Component(GameObject* owner, ComponentType type);
-    virtual ~Component() = default;
+    // Empties the owner's slot if it still holds this component (a component deleted while
+    // attached, or one whose constructor threw: then the slot gets its previous occupant back).
+    virtual ~Component();
 
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -49,6 +53,12 @@ public:
 
     GameObject* owner = nullptr;
     ComponentType type = CtCount;
+
+private:
+    // What the slot held before this component took it, and how many exceptions were in flight
+    // then: more in flight at destruction means the constructor is being unwound.
+    Component* displaced = nullptr;
+    int unwindingAtBirth = 0;
 };
 
 // Stores an existing component in obj's slot for its type and makes obj its owner. The slot's

@@ -1,9 +1,25 @@
 #include "objects/GameObject.h"
 
-Component::Component(GameObject* owner, ComponentType type) : owner(owner), type(type)
+#include <exception>
+
+Component::Component(GameObject* owner, ComponentType type)
+    : owner(owner), type(type), unwindingAtBirth(std::uncaught_exceptions())
 {
     if (owner)
+    {
+        displaced = owner->components[type];
         owner->components[type] = this;
+    }
+}
+
+Component::~Component()
+{
+    // The object empties a slot before deleting what it held, so this only finds itself there
+    // when deleted by other code, or when a derived constructor threw.
+    if (!owner || type < 0 || type >= CtCount || owner->components[type] != this)
+        return;
+    const bool constructionFailed = std::uncaught_exceptions() > unwindingAtBirth;
+    owner->components[type] = constructionFailed ? displaced : nullptr;
 }
 
 void Attach(Component* component, GameObject* obj)

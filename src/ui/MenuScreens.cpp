@@ -12,6 +12,7 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
+#include "ui/PlayerNotice.h"
 #include "ui/RemapPrompt.h"
 #include "ui/Sliders.h"
 #include "ui/UiSound.h"
@@ -62,6 +63,7 @@ MainMenu::MainMenu()
 void MainMenu::Init()
 {
     ReadScreenLevel("MainMenuLevel.json");
+    PlayerNotice::ShowOnScreen();
     PlayInterfaceMusic(kMenuMusic);
 }
 

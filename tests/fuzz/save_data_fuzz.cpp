@@ -1,8 +1,11 @@
-// The save file on any content: it loads, or the start stops with a ReaderError naming it. What
-// loaded then serves everything the game asks of it (bindings, records, the level select's texts,
+// The save file on any content: it loads, or it is kept aside whole under a dated name and the
+// game starts on the defaults. What loaded then serves everything the game asks of it (bindings, records, the level select's texts,
 // a completed level, a new game, the text written at exit) without a failure of its own.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "FuzzGameDir.h"
@@ -46,14 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         LoadSaveData();
     }
-    catch (const ReaderError& error)
-    {
-        FuzzGame::ExpectNamesPath(error.what(), {(FuzzGame::Root() / kSaveFile).string()});
-        return 0;
-    }
     catch (const std::exception& error)
     {
-        FuzzGame::Finding(std::string("the reader failed with no file named: ") + error.what());
+        FuzzGame::Finding(std::string("a save file stopped the start: ") + error.what());
+    }
+    if (!SaveData::damagedCopyPath.empty())
+    {
+        // Kept byte for byte, then cleared away so the runs do not pile copies up.
+        std::ifstream in(SaveData::damagedCopyPath, std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (kept != std::string(reinterpret_cast<const char*>(data), size))
+            FuzzGame::Finding("the damaged save was not kept as it was");
+        std::filesystem::remove(SaveData::damagedCopyPath);
+        if (GetTop() != -1)
+            FuzzGame::Finding("a damaged save left records in force");
     }
 
     for (int action = 0; action < ButtonMap::kCount; ++action)

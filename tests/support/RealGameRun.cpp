@@ -1,0 +1,221 @@
+#include "support/RealGameRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Tests start in bin/, beside the shipped Assets/ and the game.
+fs::path Shipped()
+{
+    return fs::current_path().parent_path() / "Assets";
+}
+
+fs::path Game()
+{
+    return fs::current_path() / "tessel";
+}
+
+// A 480 x 270 Xvfb for the whole test program (the game goes fullscreen at the display's size,
+// and the rasteriser is software). Falls back to DISPLAY when Xvfb cannot be started.
+class SmallDisplay
+{
+public:
+    static const std::string& Name()
+    {
+        static SmallDisplay display;
+        return display.name;
+    }
+
+private:
+    SmallDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+        {
+            Fallback();
+            return;
+        }
+        pid = fork();
+        if (pid == 0)
+        {
+            // The display goes with this test program, however that ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "480x270x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+        {
+            Fallback();
+            return;
+        }
+        name = ":" + number;
+    }
+    ~SmallDisplay()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    void Fallback()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+        const char* display = std::getenv("DISPLAY");
+        name = display ? display : "";
+    }
+
+    pid_t pid = -1;
+    std::string name;
+};
+}
+
+RealGameCopy::RealGameCopy()
+{
+    std::random_device rd;
+    root = fs::temp_directory_path() / ("tessel-exit-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "home");
+    const fs::path shipped = Shipped();
+    for (const auto& entry : fs::recursive_directory_iterator(shipped))
+    {
+        const fs::path to = root / "Assets" / fs::relative(entry.path(), shipped);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else if (entry.path().extension() == ".json")
+            fs::copy_file(entry.path(), to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+}
+
+RealGameCopy::~RealGameCopy()
+{
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+void RealGameCopy::Write(const std::string& relativePath, const std::string& bytes) const
+{
+    const fs::path path = root / relativePath;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string RealGameCopy::Read(const std::string& relativePath) const
+{
+    std::ifstream in(root / relativePath, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+fs::path RealGameCopy::SavePath() const
+{
+    return root / "home/Documents/Velmora/Tessel/save.data";
+}
+
+std::string RealGameDisplay()
+{
+    return SmallDisplay::Name();
+}
+
+RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
+{
+    const fs::path errors = game.root / "stderr.txt";
+    const std::string display = SmallDisplay::Name();
+    const fs::path executable = Game();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (chdir((game.root / "bin").c_str()) != 0)
+            _exit(126);
+        setenv("HOME", (game.root / "home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const int null = open("/dev/null", O_RDWR);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err, 2);
+        execl(executable.c_str(), "tessel", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    RealGameEnd run;
+    int raw = 0;
+    auto waitFor = [&](double limit) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (waitpid(pid, &raw, WNOHANG) == pid)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    bool ended = run.endedBeforeStop = waitFor(seconds);
+    if (!ended)
+    {
+        kill(pid, SIGTERM);
+        ended = waitFor(20.0);
+    }
+    if (!ended)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &raw, 0);
+    }
+    run.exited = WIFEXITED(raw);
+    run.status = run.exited ? WEXITSTATUS(raw) : -1;
+    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.errors = text.str();
+    return run;
+}
+
+int ErrorLineCount(const std::string& errors)
+{
+    std::istringstream lines(errors);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line))
+        count += !line.empty();
+    return count;
+}
