@@ -1,6 +1,7 @@
 #include "objects/GameObject.h"
 
 #include <exception>
+#include <memory>
 
 Component::Component(GameObject* owner, ComponentType type)
     : owner(owner), type(type), unwindingAtBirth(std::uncaught_exceptions())
@@ -68,15 +69,17 @@ void GameObject::SetName(const std::string& newName)
 
 GameObject* GameObject::Clone() const
 {
-    GameObject* copy = new GameObject(name);
+    // Owned here until every component is cloned: a clone that throws (a card file that cannot
+    // be read) must not leave the half-made copy behind.
+    auto copy = std::make_unique<GameObject>(name);
     copy->archetype = archetype;
     copy->renderLayer = renderLayer;
     // A held component is cloned by its holder, which attaches its own copy to the slot.
     const std::array<bool, CtCount> held = HeldSlots(components);
     for (int i = 0; i < CtCount; ++i)
         if (components[i] && !held[i])
-            components[i]->Clone(copy);
-    return copy;
+            components[i]->Clone(copy.get());
+    return copy.release();
 }
 
 void GameObject::Update(float dt)
