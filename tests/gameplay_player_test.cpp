@@ -206,6 +206,63 @@ TEST_F(PlayerTest, StandsOnlyWhereItRestsOnTheTopOfASurfaceOfAnyShape)
     }
 }
 
+// A listed, static block that the player can stand on.
+GameObject* ListedBlock(glm::vec2 centre, glm::vec2 size)
+{
+    auto* block = new GameObject("STACKED");
+    new Transform(block, 0.0f, centre.x, centre.y, size.x, size.y);
+    new Physics(block, false, 0.0f);
+    Collider* box = new Collider(block, ColliderKind::Box, true, false);
+    box->AddContactCallback(SurfaceContact);
+    box->Update(0.0f);
+    AddObject(block);
+    return block;
+}
+
+// A jump up the face of a wall built of stacked pieces passes the seams between them; the contact
+// handler lifts a player whose feet are a frame's run below a seam onto the lower piece's top,
+// but that top is covered by the piece above, so it is no footing and gives no jump in mid-air.
+// The same lift onto a free top is a landing, and a player standing on the floor with its toes in
+// a wall still stands.
+TEST_F(PlayerTest, ASeamInAWallOfStackedPiecesIsNoFooting)
+{
+    struct Case
+    {
+        const char* what;
+        glm::vec2 lowerSize;
+        glm::vec2 upperCentre; // from the lower piece's centre; no upper piece when its size is 0
+        glm::vec2 upperSize;
+        glm::vec2 player; // centre, from the lower piece's centre
+        bool stands;
+    };
+    // The player box is 40 x 100. In the first two its feet are 3 below the lower piece's top (at
+    // +50) and its right side 5 into the face; in the last it stands on a floor 5 into a wall.
+    const glm::vec2 tile(100.0f, 100.0f);
+    const Case cases[] = {
+        {"against the face of two stacked pieces, feet just below the seam", tile, {0.0f, 100.0f}, tile,
+         {-65.0f, 97.0f}, false},
+        {"against the face of a lone piece, feet just below its top", tile, {}, {}, {-65.0f, 97.0f}, true},
+        {"on a floor, toes in a wall that stands on it", {600.0f, 100.0f}, {250.0f, 100.0f}, tile,
+         {185.0f, 99.8f}, true},
+    };
+    const glm::vec2 lower(5000.0f, 5000.0f);
+    for (const Case& c : cases)
+    {
+        GameObject* bottom = ListedBlock(lower, c.lowerSize);
+        GameObject* top = c.upperSize.x > 0.0f ? ListedBlock(lower + c.upperCentre, c.upperSize) : nullptr;
+        game.PlacePlayer(lower + c.player, glm::vec2(200.0f, 300.0f));
+        Collider* playerBox = ColliderOf(game.Player());
+        playerBox->Update(0.0f);
+        PlayerBehavior* player = game.PlayerBehaviour();
+        player->grounded = false;
+        ColliderOf(bottom)->CheckCollision(*playerBox);
+        EXPECT_EQ(player->grounded, c.stands) << c.what;
+        DestroyObject(bottom);
+        if (top)
+            DestroyObject(top);
+    }
+}
+
 // A word block collides over all its letters; the player stands anywhere along its top, not
 // only over the first letter that its Transform is centred on.
 TEST_F(PlayerTest, StandsAnywhereOnAWordBlock)

@@ -1,6 +1,9 @@
 #include "behaviors/PlayerBehavior.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
@@ -31,6 +34,8 @@ constexpr int kDeadEntry = 1;
 constexpr int kStandingEntry = 2;
 // The lose sequence's state on the "Death" object.
 constexpr int kLost = 3;
+// How far above a surface's top a body must reach to sit on it and take that footing.
+constexpr float kFootingBand = 0.5f;
 
 bool HasDebugFlag(uint32_t bit)
 {
@@ -251,6 +256,36 @@ bool StandsOnSurface(const Collider& surface, const Collider& body)
     return ClassifySide(surface, body) == ContactSide::Top;
 }
 
+bool FootingCovered(const Collider& surface, const Collider& body)
+{
+    const float top = surface.BoxMax().y;
+    const float from = std::fmax(surface.boxMin.x, body.boxMin.x);
+    const float to = std::fmin(surface.BoxMax().x, body.BoxMax().x);
+    if (!(to > from))
+        return true;
+    // The parts of the footing that solid bodies sit on, as x intervals.
+    std::vector<std::pair<float, float>> covered;
+    for (const GameObject* obj : ObjectManager::objects)
+    {
+        const Collider* c = obj ? ColliderOf(obj) : nullptr;
+        if (!c || c == &surface || c == &body || c->isGhost || !c->shape)
+            continue;
+        const glm::vec2 min = c->boxMin;
+        const glm::vec2 max = c->BoxMax();
+        if (min.y < top + kFootingBand && max.y > top && max.x > from && min.x < to)
+            covered.emplace_back(std::fmax(min.x, from), std::fmin(max.x, to));
+    }
+    std::sort(covered.begin(), covered.end());
+    float reached = from;
+    for (const auto& [a, b] : covered)
+    {
+        if (a > reached)
+            return false;
+        reached = std::fmax(reached, b);
+    }
+    return reached >= to;
+}
+
 void SurfaceContact(GameObject* self, GameObject* other)
 {
     if (!self || !other)
@@ -268,7 +303,8 @@ void SurfaceContact(GameObject* self, GameObject* other)
         // word's box spans all its letters, so the player stands anywhere along it.
         const Collider* surfaceBox = ColliderOf(self);
         const Collider* playerBox = ColliderOf(other);
-        if (player && surfaceBox && playerBox && StandsOnSurface(*surfaceBox, *playerBox))
+        if (player && surfaceBox && playerBox && StandsOnSurface(*surfaceBox, *playerBox) &&
+            !FootingCovered(*surfaceBox, *playerBox))
         {
             player->grounded = true;
             SetEmissionColor(other, SurfaceColor(self));

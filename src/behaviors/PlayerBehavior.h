@@ -73,3 +73,9 @@ void SurfaceContact(GameObject* self, GameObject* other);
 // however high up the side it touches and whatever the surface's proportions (a wide, low piece
 // of ground is no easier to climb than a square block); a ghost surface holds nothing up.
 bool StandsOnSurface(const Collider& surface, const Collider& body);
+
+// Whether the part of the surface's top under the body is all taken by other solid bodies sitting
+// on it: where ground is built of stacked pieces, or blocks are stacked, the top of a lower one
+// inside a face is no footing, even when a jump past it lifts the body's box onto it for a moment.
+// Looks at every listed object.
+bool FootingCovered(const Collider& surface, const Collider& body);
