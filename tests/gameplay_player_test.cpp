@@ -152,27 +152,114 @@ TEST_F(PlayerTest, AFallingBlockTrailsDustAndOneAtRestDoesNot)
     EXPECT_TRUE(dust->triggered);
 }
 
-// The standing angle of a 100 x 100 surface: 53 to 127 degrees, both exclusive.
-TEST_F(PlayerTest, StandsOnASquareSurfaceOnlyBetween53And127Degrees)
+// Where the player stands, on surfaces of every proportion. Each case is one real pair test: the
+// contact handler pushes the two apart, then the surface's SurfaceContact judges where the player
+// ended up. The player stands only where it rests on the top; against a side it does not, however
+// high up the side it touches (on a wide, low piece of ground a player touching the face above
+// the middle used to count as standing, and could jump again in mid-air up the face).
+TEST_F(PlayerTest, StandsOnlyWhereItRestsOnTheTopOfASurfaceOfAnyShape)
 {
-    GameObject* block = FindByName("BLOCK");
-    ASSERT_NE(block, nullptr);
-    ASSERT_EQ(TransformOf(block)->scale, glm::vec2(100.0f, 100.0f));
-    const glm::vec2 centre = PositionOf(block);
+    // The fixture's player box is 40 x 100: a centre 50 above a top puts its feet on it.
     struct Case
     {
-        float degrees;
+        const char* what;
+        glm::vec2 size;
+        glm::vec2 player; // centre, from the surface's centre
         bool stands;
+        bool ghost = false;
     };
-    for (const Case c : {Case{52.5f, false}, Case{53.5f, true}, Case{90.0f, true}, Case{126.5f, true},
-                         Case{127.5f, false}, Case{-90.0f, false}, Case{0.0f, false}})
+    const glm::vec2 square(100.0f, 100.0f);
+    const glm::vec2 wideLow(600.0f, 100.0f);
+    const glm::vec2 tallThin(50.0f, 400.0f);
+    const Case cases[] = {
+        {"square, landing on the middle of the top", square, {0.0f, 98.0f}, true},
+        {"square, landing mostly over the edge", square, {62.0f, 98.0f}, true},
+        {"square, against the right side 8 below the top", square, {68.0f, 92.0f}, false},
+        {"square, against the left side at mid height", square, {-68.0f, 0.0f}, false},
+        {"square, bumping the underside", square, {0.0f, -98.0f}, false},
+        {"square, only the corners meet", square, {70.0f - 0.005f, 100.0f - 0.005f}, false},
+        {"square ghost, inside its top", square, {0.0f, 98.0f}, false, true},
+        {"wide and low, landing near its end", wideLow, {290.0f, 98.0f}, true},
+        {"wide and low, against its face 20 below the top", wideLow, {-318.0f, 80.0f}, false},
+        {"wide and low, against its face 4 below the top", wideLow, {318.0f, 96.0f}, false},
+        {"wide and low, against its face at mid height", wideLow, {-318.0f, 0.0f}, false},
+        {"tall and thin, landing on the middle of the top", tallThin, {0.0f, 248.0f}, true},
+        {"tall and thin, landing over the edge of the top", tallThin, {35.0f, 248.0f}, true},
+        {"tall and thin, against its side 10 below the top", tallThin, {43.0f, 240.0f}, false},
+    };
+    for (const Case& c : cases)
     {
-        const float a = c.degrees / 57.29577951f;
-        game.PlacePlayer(centre + 80.0f * glm::vec2(std::cos(a), std::sin(a)));
+        GameObject surface("SURFACE");
+        new Transform(&surface, 0.0f, 5000.0f, 5000.0f, c.size.x, c.size.y);
+        new Physics(&surface, false, 0.0f);
+        Collider* box = new Collider(&surface, ColliderKind::Box, true, c.ghost);
+        box->AddContactCallback(SurfaceContact);
+        box->Update(0.0f);
+
+        game.PlacePlayer(glm::vec2(5000.0f, 5000.0f) + c.player, glm::vec2(0.0f, -50.0f));
+        Collider* playerBox = ColliderOf(game.Player());
+        playerBox->Update(0.0f);
         PlayerBehavior* player = game.PlayerBehaviour();
         player->grounded = false;
-        SurfaceContact(block, game.Player());
-        EXPECT_EQ(player->grounded, c.stands) << c.degrees;
+        box->CheckCollision(*playerBox);
+        EXPECT_EQ(player->grounded, c.stands) << c.what;
+    }
+}
+
+// A listed, static block that the player can stand on.
+GameObject* ListedBlock(glm::vec2 centre, glm::vec2 size)
+{
+    auto* block = new GameObject("STACKED");
+    new Transform(block, 0.0f, centre.x, centre.y, size.x, size.y);
+    new Physics(block, false, 0.0f);
+    Collider* box = new Collider(block, ColliderKind::Box, true, false);
+    box->AddContactCallback(SurfaceContact);
+    box->Update(0.0f);
+    AddObject(block);
+    return block;
+}
+
+// A jump up the face of a wall built of stacked pieces passes the seams between them; the contact
+// handler lifts a player whose feet are a frame's run below a seam onto the lower piece's top,
+// but that top is covered by the piece above, so it is no footing and gives no jump in mid-air.
+// The same lift onto a free top is a landing, and a player standing on the floor with its toes in
+// a wall still stands.
+TEST_F(PlayerTest, ASeamInAWallOfStackedPiecesIsNoFooting)
+{
+    struct Case
+    {
+        const char* what;
+        glm::vec2 lowerSize;
+        glm::vec2 upperCentre; // from the lower piece's centre; no upper piece when its size is 0
+        glm::vec2 upperSize;
+        glm::vec2 player; // centre, from the lower piece's centre
+        bool stands;
+    };
+    // The player box is 40 x 100. In the first two its feet are 3 below the lower piece's top (at
+    // +50) and its right side 5 into the face; in the last it stands on a floor 5 into a wall.
+    const glm::vec2 tile(100.0f, 100.0f);
+    const Case cases[] = {
+        {"against the face of two stacked pieces, feet just below the seam", tile, {0.0f, 100.0f}, tile,
+         {-65.0f, 97.0f}, false},
+        {"against the face of a lone piece, feet just below its top", tile, {}, {}, {-65.0f, 97.0f}, true},
+        {"on a floor, toes in a wall that stands on it", {600.0f, 100.0f}, {250.0f, 100.0f}, tile,
+         {185.0f, 99.8f}, true},
+    };
+    const glm::vec2 lower(5000.0f, 5000.0f);
+    for (const Case& c : cases)
+    {
+        GameObject* bottom = ListedBlock(lower, c.lowerSize);
+        GameObject* top = c.upperSize.x > 0.0f ? ListedBlock(lower + c.upperCentre, c.upperSize) : nullptr;
+        game.PlacePlayer(lower + c.player, glm::vec2(200.0f, 300.0f));
+        Collider* playerBox = ColliderOf(game.Player());
+        playerBox->Update(0.0f);
+        PlayerBehavior* player = game.PlayerBehaviour();
+        player->grounded = false;
+        ColliderOf(bottom)->CheckCollision(*playerBox);
+        EXPECT_EQ(player->grounded, c.stands) << c.what;
+        DestroyObject(bottom);
+        if (top)
+            DestroyObject(top);
     }
 }
 
@@ -183,7 +270,9 @@ TEST_F(PlayerTest, StandsAnywhereOnAWordBlock)
     GameObject word("WORD");
     new Transform(&word, 0, 1000, 500, 50, 50);
     Sprite* sprite = new Sprite(&word, "", FontDesc{"RegularText.png", 13, 94});
+    new Physics(&word, false, 0.0f);
     Collider* box = new Collider(&word, ColliderKind::Box, true, false);
+    box->AddContactCallback(SurfaceContact);
     sprite->SetText("BRIDGE");
     box->FitToTransform();
     box->Update(0.0f);
@@ -197,12 +286,14 @@ TEST_F(PlayerTest, StandsAnywhereOnAWordBlock)
     // Letters at x 1000, 1050, ... 1250; the box spans 975 to 1275. Beside its ends the player
     // touches a side, not the top.
     for (const Case c : {Case{{1000.0f, 560.0f}, true}, Case{{1125.0f, 560.0f}, true}, Case{{1250.0f, 560.0f}, true},
-                         Case{{1300.0f, 510.0f}, false}, Case{{950.0f, 510.0f}, false}})
+                         Case{{1290.0f, 510.0f}, false}, Case{{960.0f, 510.0f}, false}})
     {
-        game.PlacePlayer(c.player);
+        game.PlacePlayer(c.player, glm::vec2(0.0f, -50.0f));
+        Collider* playerBox = ColliderOf(game.Player());
+        playerBox->Update(0.0f);
         PlayerBehavior* player = game.PlayerBehaviour();
         player->grounded = false;
-        SurfaceContact(&word, game.Player());
+        box->CheckCollision(*playerBox);
         EXPECT_EQ(player->grounded, c.stands) << "player at (" << c.player.x << ", " << c.player.y << ")";
     }
 }

@@ -1,6 +1,9 @@
 #include "behaviors/PlayerBehavior.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
@@ -31,7 +34,8 @@ constexpr int kDeadEntry = 1;
 constexpr int kStandingEntry = 2;
 // The lose sequence's state on the "Death" object.
 constexpr int kLost = 3;
-constexpr float kRadToDeg = 57.29577951f;
+// How far above a surface's top a body must reach to sit on it and take that footing.
+constexpr float kFootingBand = 0.5f;
 
 bool HasDebugFlag(uint32_t bit)
 {
@@ -244,21 +248,42 @@ void PlayerBehavior::Move(float dt)
     }
 }
 
-bool StandsOnSurface(glm::vec2 surfacePos, glm::vec2 surfaceScale, glm::vec2 otherPos)
+bool StandsOnSurface(const Collider& surface, const Collider& body)
 {
-    const glm::vec2 d = otherPos - surfacePos;
-    const float length = std::sqrt(d.x * d.x + d.y * d.y);
-    if (length <= 0.0f)
+    // A ghost is never pushed apart from what overlaps it, so nothing rests on it.
+    if (surface.isGhost)
         return false;
-    float a = std::acos(std::fmin(1.0f, std::fmax(-1.0f, d.x / length))) * kRadToDeg;
-    if (surfacePos.y > otherPos.y)
-        a = -a;
-    // A mirrored surface is as wide as an unmirrored one.
-    const glm::vec2 half = glm::abs(surfaceScale) * 0.5f;
-    float c = std::atan2(half.y, half.x) * kRadToDeg;
-    if (c <= 45.0f)
-        c += c / 45.0f * 8.0f;
-    return c < a && a < 180.0f - c;
+    return ClassifySide(surface, body) == ContactSide::Top;
+}
+
+bool FootingCovered(const Collider& surface, const Collider& body)
+{
+    const float top = surface.BoxMax().y;
+    const float from = std::fmax(surface.boxMin.x, body.boxMin.x);
+    const float to = std::fmin(surface.BoxMax().x, body.BoxMax().x);
+    if (!(to > from))
+        return true;
+    // The parts of the footing that solid bodies sit on, as x intervals.
+    std::vector<std::pair<float, float>> covered;
+    for (const GameObject* obj : ObjectManager::objects)
+    {
+        const Collider* c = obj ? ColliderOf(obj) : nullptr;
+        if (!c || c == &surface || c == &body || c->isGhost || !c->shape)
+            continue;
+        const glm::vec2 min = c->boxMin;
+        const glm::vec2 max = c->BoxMax();
+        if (min.y < top + kFootingBand && max.y > top && max.x > from && min.x < to)
+            covered.emplace_back(std::fmax(min.x, from), std::fmin(max.x, to));
+    }
+    std::sort(covered.begin(), covered.end());
+    float reached = from;
+    for (const auto& [a, b] : covered)
+    {
+        if (a > reached)
+            return false;
+        reached = std::fmax(reached, b);
+    }
+    return reached >= to;
 }
 
 void SurfaceContact(GameObject* self, GameObject* other)
@@ -273,16 +298,13 @@ void SurfaceContact(GameObject* self, GameObject* other)
     if (other->archetype == "PLAYER")
     {
         PlayerBehavior* player = other->GetComponent<PlayerBehavior>(CtBehavior);
-        // A word is as wide as all its letters: its box, not the one-letter scale, is what the
-        // player stands on.
-        glm::vec2 surfacePos = selfT->position;
-        glm::vec2 surfaceSize = selfT->scale;
-        if (const Collider* box = ColliderOf(self); box && box->shape && box->CentreOffset() != glm::vec2(0.0f))
-        {
-            surfacePos += box->CentreOffset();
-            surfaceSize = box->BoxSize();
-        }
-        if (player && StandsOnSurface(surfacePos, surfaceSize, otherT->position))
+        // The pair has been pushed apart by the time this runs (the contact handler comes first
+        // in every list), so the boxes say on which side of the surface the player ended up. A
+        // word's box spans all its letters, so the player stands anywhere along it.
+        const Collider* surfaceBox = ColliderOf(self);
+        const Collider* playerBox = ColliderOf(other);
+        if (player && surfaceBox && playerBox && StandsOnSurface(*surfaceBox, *playerBox) &&
+            !FootingCovered(*surfaceBox, *playerBox))
         {
             player->grounded = true;
             SetEmissionColor(other, SurfaceColor(self));

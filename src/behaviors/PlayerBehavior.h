@@ -4,6 +4,7 @@
 
 #include "behaviors/Behavior.h"
 
+class Collider;
 class GameObject;
 
 // The player's states. Frozen is requested by the goal: the player then neither moves nor
@@ -62,13 +63,19 @@ extern int blinkPhase;          // step of the hurt blink, 0 to 2
 
 // The contact callback of everything the player can stand on and be carried by (blocks, moving
 // and timed platforms, fading objects; the player carries it too, where it never acts). With
-// the player as `other` it tells the player it stands on `self` when the player's centre lies
-// within the surface's standing angle; and a moving `self` carries whatever lies on its top
-// along its horizontal velocity.
+// the player as `other` it tells the player it stands on `self` when the player rests on the
+// surface's top; and a moving `self` carries whatever lies on its top along its horizontal
+// velocity. It runs after the pair's contact handler has pushed the two apart.
 void SurfaceContact(GameObject* self, GameObject* other);
 
-// Whether a body centred at otherPos stands on a surface centred at surfacePos with the given
-// scale: the direction from the surface's centre to the body lies above the surface's
-// half-diagonal, widened by up to 8 degrees for surfaces that are not tall (a square gives 53 to
-// 127 degrees, both exclusive).
-bool StandsOnSurface(glm::vec2 surfacePos, glm::vec2 surfaceScale, glm::vec2 otherPos);
+// Whether a body rests on a surface from above, judged on their boxes after the pair has been
+// pushed apart: the body lies on the surface's top side. A body against a side does not stand,
+// however high up the side it touches and whatever the surface's proportions (a wide, low piece
+// of ground is no easier to climb than a square block); a ghost surface holds nothing up.
+bool StandsOnSurface(const Collider& surface, const Collider& body);
+
+// Whether the part of the surface's top under the body is all taken by other solid bodies sitting
+// on it: where ground is built of stacked pieces, or blocks are stacked, the top of a lower one
+// inside a face is no footing, even when a jump past it lifts the body's box onto it for a moment.
+// Looks at every listed object.
+bool FootingCovered(const Collider& surface, const Collider& body);

@@ -36,6 +36,7 @@ Kinds of the [objects] table (sizes w and h in tiles; zones are centred on their
     trigger action=destroy|spawn|start|ghost target= [target2=] [bool=] [time=] w= h=
     label   text=  (a word painted in the level)     greencube  (the developer room's boss)
     button  state= x= y= text=  (a HUD button to a game state, for the rooms)
+    title   x= y= text=  (a HUD line of text centred on x, for the rooms)
 
 Header keys besides these: "file:" names the output when it is not <name>Level.json, and
 "kind: room" drops the goal and coin rules (the showcase and the developer room).
@@ -345,6 +346,13 @@ class LevelBuild:
                          behavior={"type": 27, "StateName": int(opts["state"])})
                 x, label = text_origin(hx, opts["text"], self.arch["Label"]["Transform"]["scale"][0])
                 self.put("Label", (x, hy), text=label, tint=[1, 1, 1])
+            elif kind == "title":
+                # A line of text on the screen (HUD), centred on x, for the rooms: it stays put
+                # while the view follows the player, clear of the clipboard, the score and the
+                # buttons.
+                hx, hy = float(opts["x"]), float(opts["y"])
+                x, label = text_origin(hx, opts["text"], self.arch["Label"]["Transform"]["scale"][0])
+                self.put("Label", (x, hy), text=label, tint=[0.5, 1.0, 0.95])
             elif kind == "label":
                 (col, row), = self.where(ch)
                 x, y = self.world(col, row)
