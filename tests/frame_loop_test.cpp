@@ -118,13 +118,13 @@ TEST_F(FrameLoop, PauseAndConfirmationStopTimeButNotDrawing)
     confirmationOpen = true;
     driver.Step(0.016f);
     confirmationOpen = false;
-    driver.Step(0.02f);
+    driver.Step(0.015f);
 
-    const std::vector<float> expected{0.016f, 0.0f, 0.0f, 0.02f};
+    const std::vector<float> expected{0.016f, 0.0f, 0.0f, 0.015f};
     EXPECT_EQ(state.dts, expected);
     EXPECT_EQ(probe->dts, expected);
     EXPECT_EQ(probe->draws, 4);
-    EXPECT_FLOAT_EQ(gameTime, 0.036f);
+    EXPECT_FLOAT_EQ(gameTime, 0.031f);
 }
 
 // The shutdown steps taken so far, and those taken when the witness's prototype was deleted.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "behaviors/InputHold.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
@@ -143,7 +144,11 @@ void PlayerBehavior::Hurt(float dt)
     {
         if (GameObject* death = FindByName("Death"))
             if (Behavior* lose = death->GetComponent<Behavior>(CtBehavior))
+            {
                 lose->nextState = kLost;
+                // From the death on no key is taken, until the lose screen.
+                InputHold::Take(lose);
+            }
         nextState = PlayerDead;
         return;
     }
