@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "behaviors/InputHold.h"
+#include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
@@ -146,8 +147,10 @@ void PlayerBehavior::Hurt(float dt)
             if (Behavior* lose = death->GetComponent<Behavior>(CtBehavior))
             {
                 lose->nextState = kLost;
-                // From the death on no key is taken, until the lose screen.
-                InputHold::Take(lose);
+                // From the death on no key is taken, until the lose screen. Only a lose
+                // sequence holds the input: it lets go when the switch deletes it.
+                if (auto* sequence = dynamic_cast<LoseConditionBehavior*>(lose))
+                    InputHold::Take(sequence);
             }
         nextState = PlayerDead;
         return;
