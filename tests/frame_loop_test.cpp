@@ -294,12 +294,12 @@ TEST_F(LongFrames, APressInALongFrameIsTakenOnceAndAHeldKeyRuns)
     EXPECT_EQ(game.Heard(kJumpEffect), 1);
     EXPECT_NEAR(game.PlayerPosition().y, 100.0f, 1.0f) << "back on the ground";
 
-    // Held through long frames, a letter runs the player at its run speed (200), from the step
-    // after the press on: the first of the five steps of the press frame stands still.
+    // Held through long frames, a letter runs the player at its run speed (200), from the frame
+    // after the press on.
     const float from = game.PlayerPosition().x;
     game.driver->input.KeyDown('d');
     game.driver->Run(11, kMaxFrameDt);
-    EXPECT_NEAR(game.PlayerPosition().x - from, 200.0f * (11.0f * kMaxFrameDt - kMaxFrameDt / 5.0f), 1.0f);
+    EXPECT_NEAR(game.PlayerPosition().x - from, 200.0f * 10.0f * kMaxFrameDt, 1.0f);
     game.driver->input.KeyUp('d');
     game.driver->Step(kMaxFrameDt);
 

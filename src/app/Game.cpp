@@ -111,17 +111,17 @@ void SimulateFrame(float dt)
     // A long frame is simulated as equal steps no longer than a 60 Hz frame, so a fast body
     // cannot pass through a floor between two collision passes, and the drag, taken once per
     // update, slows things as much over a second whatever the frame rate.
+    // The presses and releases of the frame are seen once, by its first step. A content error
+    // thrown from a step must not leave the next frames deaf to presses.
+    struct EdgesGiveBack
+    {
+        ~EdgesGiveBack() { InputState::edgesTaken = false; }
+    } giveBack;
     const int steps = SimulationSteps(dt);
     const float step = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i)
     {
-        if (i > 0)
-        {
-            // Each later step is like a frame without events: the presses and releases of this
-            // frame were seen once, by the first step; held keys and the mouse are read again.
-            beginFrame();
-            InputState::scanDevices();
-        }
+        InputState::edgesTaken = i > 0;
         SimulateStep(step);
     }
 }

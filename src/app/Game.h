@@ -60,9 +60,9 @@ void UpdateFrame(float dt);
 // events pumped, hot keys), the sound update and the pause bookkeeping. Then the frame's dt is
 // simulated in SimulationSteps(dt) equal steps, each one: the pending state switch, input enabled
 // again (unless locked or held), the state's Update, the objects, the collision pass and the
-// camera. Before every step after the first the one-frame input flags are cleared and the
-// devices read again without events, so a press or release is seen once, by the first step, and
-// a switch requested in one step is carried out before the next.
+// camera. The steps after the first see no press or release (InputState::edgesTaken), so a
+// press or release is seen once, by the first step; a switch requested in one step is carried
+// out before the next.
 void SimulateFrame(float dt);
 // How many steps simulate a frame of dt seconds: 1 up to kMaxStepDt (and for 0 or a paused frame),
 // otherwise the fewest equal steps of at most kMaxStepDt.
