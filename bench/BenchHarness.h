@@ -472,12 +472,13 @@ struct FrameSteps
     double Total() const { return clear + update + draw + post + present; }
 };
 
-// One frame exactly as RunFrame and UpdateFrame run it (keep the two in step with Game.cpp), with
-// each step timed. With `finish` every drawing step waits for the GL work it queued, so its time
-// includes the rasteriser's; the frame always ends with all its GL work done, so no frame's
-// drawing runs on into the next one's update. Without `draw` the drawing steps (clear, draw pass,
-// post-processing, present and swap) are left out and everything else runs: for measuring the
-// simulation step, where a software rasteriser's fixed cost per pass would only lengthen the run.
+// One frame exactly as RunFrame and UpdateFrame run it (the simulation is the game's own
+// SimulateFrame), with each step timed. With `finish` every drawing step waits for the GL work it
+// queued, so its time includes the rasteriser's; the frame always ends with all its GL work done,
+// so no frame's drawing runs on into the next one's update. Without `draw` the drawing steps
+// (clear, draw pass, post-processing, present and swap) are left out and everything else runs: for
+// measuring the simulation step, where a software rasteriser's fixed cost per pass would only
+// lengthen the run.
 inline FrameSteps TimedFrame(float dt, bool finish, bool draw = true)
 {
     FrameSteps s;
@@ -496,19 +497,7 @@ inline FrameSteps TimedFrame(float dt, bool finish, bool draw = true)
     Clock::time_point t1 = Clock::now();
 
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
-    beginFrame();
-    pumpEvents();
-    processHotKeys();
-    SoundSystem::update();
-    updatePauseMenu();
-    if (StateManager::switchPending)
-        PerformStateSwitch();
-    if (!inputLocked)
-        InputState::inputEnabled = true;
-    StateManager::current->Update(dt);
-    UpdateObjects(dt);
-    CollisionPass();
-    UpdateCamera(dt);
+    SimulateFrame(dt);
     Clock::time_point t2 = Clock::now();
 
     if (draw)

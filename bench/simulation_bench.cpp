@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/FrameDriver.h"
+#include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -213,23 +214,6 @@ struct IdleState : iLevel
 {
 };
 
-// The frame without its drawing: the same steps, in the same order, as the frame update.
-void SimulationStep(float dt)
-{
-    beginFrame();
-    pumpEvents();
-    processHotKeys();
-    SoundSystem::update();
-    if (StateManager::switchPending)
-        PerformStateSwitch();
-    if (!inputLocked)
-        InputState::inputEnabled = true;
-    StateManager::current->Update(dt);
-    UpdateObjects(dt);
-    CollisionPass();
-    UpdateCamera(dt);
-}
-
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -265,7 +249,7 @@ int main()
             currentLevelIndex = 0;
             respawnPoint = glm::vec2(0.0f, 0.0f);
             GoToLevel("BenchLevel.json");
-            SimulationStep(dt);
+            SimulateFrame(dt);
             objects = static_cast<int>(ObjectManager::objects.size());
             colliders = CountColliders();
 
@@ -287,7 +271,7 @@ int main()
                 if (f % 45 == 2)
                     driver.input.KeyUp(SDLK_SPACE);
                 const auto start = std::chrono::steady_clock::now();
-                SimulationStep(dt);
+                SimulateFrame(dt);
                 total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             }
             perFrameMs.push_back(total / frames);

@@ -141,15 +141,16 @@ TEST_F(CutPasteTest, HoveringShowsTheFrameAndAfterAMomentWhatTheObjectAllows)
     EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
 
     // Off the objects: the text goes with the first update after a pass without the object, the
-    // FRAME with the second.
-    Hover(kFree, 1, dt);
+    // FRAME with the second; seen in frames of one update each.
+    const float update = 1.0f / 64.0f;
+    Hover(kFree, 1, update);
     EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
-    Hover(kFree, 1, dt);
+    Hover(kFree, 1, update);
     EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 0.0f);
     EXPECT_EQ(hoverTime, 0.0f);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
-    Hover(kFree, 1, dt);
+    Hover(kFree, 1, update);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 0.0f);
     EXPECT_FLOAT_EQ(highlightSprite->fill->alpha, 0.0f);
     EXPECT_FALSE(highlightShown);

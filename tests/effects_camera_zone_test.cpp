@@ -54,6 +54,9 @@ protected:
         if (StateManager::current != &level) // set-up may run again for each case of a table
             savedState = StateManager::current;
         StateManager::current = &level;
+        // A case of a table runs set-up again: the driver it replaces goes first, so the input
+        // devices it took over are handed back before the new one takes them.
+        driver.reset();
         driver = std::make_unique<FrameDriver>();
     }
     void TearDown() override

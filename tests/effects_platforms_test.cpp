@@ -77,6 +77,9 @@ protected:
         auto* cursor = new GameObject("CURSOR");
         new SoundEmitter(cursor);
         AddObject(cursor);
+        // A case of a table runs set-up again: the driver it replaces goes first, so the input
+        // devices it took over are handed back before the new one takes them.
+        driver.reset();
         driver = std::make_unique<FrameDriver>();
     }
     void TearDown() override

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "app/StateManager.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+#include "physics/Physics.h"
+#include "support/GameplayFixture.h"
 #include "support/TestEnv.h"
 
 namespace
@@ -118,13 +122,13 @@ TEST_F(FrameLoop, PauseAndConfirmationStopTimeButNotDrawing)
     confirmationOpen = true;
     driver.Step(0.016f);
     confirmationOpen = false;
-    driver.Step(0.02f);
+    driver.Step(0.015f);
 
-    const std::vector<float> expected{0.016f, 0.0f, 0.0f, 0.02f};
+    const std::vector<float> expected{0.016f, 0.0f, 0.0f, 0.015f};
     EXPECT_EQ(state.dts, expected);
     EXPECT_EQ(probe->dts, expected);
     EXPECT_EQ(probe->draws, 4);
-    EXPECT_FLOAT_EQ(gameTime, 0.036f);
+    EXPECT_FLOAT_EQ(gameTime, 0.031f);
 }
 
 // The shutdown steps taken so far, and those taken when the witness's prototype was deleted.
@@ -182,4 +186,132 @@ TEST_F(FrameLoop, ClosingTheWindowAsksBeforeEndingTheLoop)
     EXPECT_TRUE(running);
     EXPECT_TRUE(confirmationOpen);
 }
+}
+
+// Long frames, as a slow machine or the software renderer makes them, are simulated in steps no
+// longer than a 60 Hz frame: nothing falls through a floor, a tap slides as far as at 60 Hz, and a
+// press is taken once.
+class LongFrames : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game.EnterLevel();
+        game.Run(10);
+    }
+
+    // A floor 400 wide and 50 thick, top at y = 25, far from the level's own ground.
+    void MakeThinFloor(float x)
+    {
+        GameObject* floor = AddArchetype("GROUND");
+        Transform* t = floor->GetComponent<Transform>(CtTransform);
+        t->position = glm::vec2(x, 0.0f);
+        t->scale = glm::vec2(400.0f, 50.0f);
+        t->dirty = true;
+    }
+
+    GameplayFixture game;
+};
+
+TEST_F(LongFrames, AFallOntoAThinFloorLandsOnItAtEveryFrameLength)
+{
+    constexpr float kFloorX = 5000.0f;
+    constexpr float kFloorTop = 25.0f;
+    MakeThinFloor(kFloorX);
+    struct Body
+    {
+        const char* what;
+        float halfHeight;
+        std::vector<float> heights;
+    };
+    // The player is 100 tall and a box 50: a box passes through in a shorter step.
+    const Body bodies[] = {
+        {"player", 50.0f, {100.0f, 1000.0f, 2500.0f, 4000.0f, 6000.0f}},
+        {"box", 25.0f, {100.0f, 500.0f, 1040.0f, 1500.0f, 2500.0f}},
+    };
+    const float frames[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.05f, kMaxFrameDt};
+    for (const Body& body : bodies)
+        for (float dt : frames)
+            for (float height : body.heights)
+            {
+                const float resting = kFloorTop + body.halfHeight;
+                GameObject* obj = body.halfHeight == 50.0f ? game.Player() : AddArchetype("Box");
+                Transform* t = obj->GetComponent<Transform>(CtTransform);
+                t->position = glm::vec2(kFloorX, resting + height);
+                t->dirty = true;
+                obj->GetComponent<Physics>(CtPhysics)->SetVelocity(0.0f, 0.0f);
+                // The fall takes sqrt(2 h / 800) seconds; then a little longer to settle.
+                const float fall = std::sqrt(2.0f * height / 800.0f) + 0.5f;
+                game.driver->Run(static_cast<int>(fall / dt) + 1, dt);
+                EXPECT_NEAR(t->position.y, resting, 1.0f)
+                    << body.what << " falling " << height << ", frames of " << dt;
+                if (obj != game.Player())
+                    DestroyObject(obj);
+                else
+                    game.PlacePlayer(glm::vec2(0.0f, 100.0f)); // off the floor, out of the boxes' way
+            }
+}
+
+TEST_F(LongFrames, ATapSlidesAsFarAtEveryFrameRate)
+{
+    // A tap of 'd' of about 0.12 s; the slide is measured from the last frame the key was held in
+    // to where the player comes to rest.
+    auto slide = [this](float dt) {
+        game.PlacePlayer(glm::vec2(0.0f, 100.0f));
+        game.driver->Run(30, 1.0f / 60.0f); // standing on the ground
+        game.driver->input.KeyDown('d');
+        float held = 0.0f;
+        while (held < 0.12f)
+        {
+            game.driver->Step(dt);
+            held += dt;
+        }
+        const float releasedAt = game.PlayerPosition().x;
+        game.driver->input.KeyUp('d');
+        game.driver->Run(static_cast<int>(3.0f / dt) + 1, dt);
+        EXPECT_NEAR(game.PlayerVelocity().x, 0.0f, 0.01f) << dt;
+        return game.PlayerPosition().x - releasedAt;
+    };
+    const float atSixty = slide(1.0f / 60.0f);
+    EXPECT_GT(atSixty, 0.0f);
+    EXPECT_LT(atSixty, 50.0f) << "less than a tile";
+    // The steps of a 0.075 s frame are 15 ms, not 16.7: the slide may be a little shorter.
+    for (float dt : {1.0f / 30.0f, 0.05f, kMaxFrameDt})
+        EXPECT_NEAR(slide(dt), atSixty, 0.15f * atSixty) << "frames of " << dt;
+}
+
+TEST_F(LongFrames, APressInALongFrameIsTakenOnceAndAHeldKeyRuns)
+{
+    constexpr int kJumpEffect = 1;
+    // A jump pressed in a long frame jumps once, and its sound plays once.
+    game.ClearSounds();
+    game.driver->input.KeyDown(SDLK_SPACE);
+    game.driver->Step(kMaxFrameDt);
+    game.driver->input.KeyUp(SDLK_SPACE);
+    EXPECT_EQ(game.Heard(kJumpEffect), 1);
+    EXPECT_GT(game.PlayerVelocity().y, 0.0f);
+    game.driver->Run(40, kMaxFrameDt);
+    EXPECT_EQ(game.Heard(kJumpEffect), 1);
+    EXPECT_NEAR(game.PlayerPosition().y, 100.0f, 1.0f) << "back on the ground";
+
+    // Held through long frames, a letter runs the player at its run speed (200), from the frame
+    // after the press on.
+    const float from = game.PlayerPosition().x;
+    game.driver->input.KeyDown('d');
+    game.driver->Run(11, kMaxFrameDt);
+    EXPECT_NEAR(game.PlayerPosition().x - from, 200.0f * 10.0f * kMaxFrameDt, 1.0f);
+    game.driver->input.KeyUp('d');
+    game.driver->Step(kMaxFrameDt);
+
+    // The restart key in a long frame restarts the level once, within that frame: the player is
+    // back at the start and the rest of the frame already runs the restarted level.
+    game.driver->Run(20, kMaxFrameDt);
+    game.driver->input.KeyDown('r');
+    game.driver->Step(kMaxFrameDt);
+    game.driver->input.KeyUp('r');
+    EXPECT_FALSE(StateManager::switchPending);
+    EXPECT_NEAR(game.PlayerPosition().x, 0.0f, 1.0f);
+    game.driver->Run(5, kMaxFrameDt);
+    EXPECT_FALSE(StateManager::switchPending) << "restarted once";
+    EXPECT_NEAR(game.PlayerPosition().x, 0.0f, 1.0f);
 }

@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +10,12 @@
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "behaviors/CheckPoint.h"
+#include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/Collectable.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "behaviors/WinConditionBehavior.h"
+#include "app/Game.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
 #include "objects/GameObject.h"
@@ -17,6 +23,8 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "support/GameplayFixture.h"
+#include "input/Input.h"
+#include "ui/ConfirmationWindow.h"
 #include "ui/MenuScreens.h"
 
 namespace
@@ -26,6 +34,21 @@ std::string ShownText(const GameObject* obj)
     const Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
     const Text* text = sprite ? sprite->GetText() : nullptr;
     return text ? text->text : "";
+}
+
+const std::filesystem::path kShipped = std::filesystem::current_path().parent_path() / "Assets";
+
+// Shipped content files the fixture's own folder lacks, copied into it.
+void CopyShipped(const ScopedGameDir& dir, const std::vector<std::string>& files)
+{
+    for (const std::string& file : files)
+    {
+        std::ifstream in(kShipped / file);
+        ASSERT_TRUE(in) << file;
+        std::stringstream text;
+        text << in.rdbuf();
+        dir.WriteAsset(file, text.str());
+    }
 }
 
 int VisibleCoins()
@@ -282,6 +305,76 @@ TEST_F(WinTest, TheWonLevelsRecordGoesToTheSaveDataOnShutdown)
     EXPECT_EQ(GetLevelScore(0), 20.0f);
     EXPECT_GT(GetLevelTime(0), 2.0f);
     EXPECT_EQ(GetTop(), 1);
+}
+
+// Once the goal is touched or the player has died, no key may cut the sequence short: the restart
+// key pressed at any point of it (even in the frame right after the touch, or after a confirmation
+// window was opened and answered over it) is not taken, and the win or lose screen comes.
+TEST_F(WinTest, TheRestartKeyDuringTheWinOrLoseSequenceIsNotTaken)
+{
+    struct Case
+    {
+        const char* what;
+        bool win;
+        int pressAt;  // frames after the sequence began
+        bool confirmationFirst;
+        GameStates screen;
+    };
+    const Case cases[] = {
+        {"win, next frame", true, 1, false, GsWin},
+        {"win, halfway", true, 60, false, GsWin},
+        {"win, last frames", true, 115, false, GsWin},
+        {"win, after a confirmation window", true, 30, true, GsWin},
+        {"lose, next frame", false, 1, false, GsLose},
+        {"lose, halfway", false, 30, false, GsLose},
+    };
+    for (const Case& c : cases)
+    {
+        game.EnterLevel();
+        game.Run(10);
+        if (c.win)
+        {
+            game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
+            game.driver->input.KeyDown('a');
+            goal = FindByName("GOAL")->GetComponent<WinConditionBehavior>(CtBehavior);
+            while (goal->nextState != WinConditionBehavior::Won)
+                game.Step();
+            game.driver->input.KeyUp('a');
+        }
+        else
+        {
+            game.PlacePlayer(glm::vec2(1030.0f, 100.0f)); // walks off the ledge into the zone
+            Behavior* lose = FindByName("Death")->GetComponent<Behavior>(CtBehavior);
+            int fall = 0;
+            while (lose->nextState != LoseConditionBehavior::Lost && fall++ < 300)
+                game.Step();
+            ASSERT_EQ(lose->nextState, LoseConditionBehavior::Lost) << c.what;
+        }
+        int frames = 0;
+        while (StateManager::current->type == GsGenericLevel && frames < 400)
+        {
+            if (frames == c.pressAt - 1 && c.confirmationFirst)
+            {
+                // The window is closed: the quit confirmation opens over the sequence and must
+                // still take its answer; it is answered "no".
+                CopyShipped(game.dir, {"Levels/UI_QuitLevel.json", "Objects/ConfirmDimObject.json",
+                                       "Objects/ConfirmBackingObject.json", "Objects/ConfirmPanelObject.json",
+                                       "Objects/ConfirmTextObject.json", "Objects/ConfirmButtonObject.json"});
+                game.driver->input.Quit();
+                game.Run(3);
+                ASSERT_TRUE(confirmationOpen) << c.what;
+                EXPECT_TRUE(InputState::inputEnabled) << c.what;
+                closeConfirmation(nullptr);
+            }
+            if (frames == c.pressAt)
+                game.driver->input.KeyDown('r');
+            if (frames == c.pressAt + 1)
+                game.driver->input.KeyUp('r');
+            game.Step();
+            ++frames;
+        }
+        EXPECT_EQ(StateManager::current->type, c.screen) << c.what;
+    }
 }
 
 TEST(GenericLevelTest, BackgroundEveryTwoLevelsFromTheEndAndMusicByHalfOfTheList)

@@ -185,7 +185,8 @@ TEST_F(SpeechTest, CharactersComeAtMostOnePerUpdateAndNoFasterThanEvery003Second
         float dt;
         int updatesPerCharacter;
     };
-    for (const Case c : {Case{1.0f / 60.0f, 2}, Case{0.05f, 1}, Case{0.012f, 3}})
+    // Frames of one update each (a longer frame is simulated as several updates, below).
+    for (const Case c : {Case{1.0f / 60.0f, 2}, Case{0.0175f, 2}, Case{0.012f, 3}})
     {
         SCOPED_TRACE(c.dt);
         queueSpeech("SPEAKER", "0123456789");
@@ -208,6 +209,16 @@ TEST_F(SpeechTest, CharactersComeAtMostOnePerUpdateAndNoFasterThanEvery003Second
             EXPECT_EQ(growth[i] - growth[i - 1], static_cast<size_t>(c.updatesPerCharacter));
         EXPECT_EQ(moments.back().typingSounds, 10);
     }
+
+    // A slow machine's long frames type as fast in seconds as 60 frames a second do, not a
+    // character a frame: 0.05 s frames are three updates each.
+    queueSpeech("SPEAKER", "0123456789");
+    const std::vector<Moment> slow = Converse(0.05f);
+    size_t frame = 0;
+    while (frame < slow.size() && slow[frame].text.size() < 10)
+        ++frame;
+    ASSERT_LT(frame, slow.size());
+    EXPECT_NEAR(slow[frame].time, 10 * 2 / 60.0f, 0.05f);
 }
 
 TEST_F(SpeechTest, AnEmptyLineTypesOnceAndShowsOnlyTheCaret)

@@ -371,7 +371,7 @@ TEST_F(ButtonTest, ATriggerFiresEveryFrameFromItsDelayAfterTheFirstTouch)
     GameObject* trigger = TriggerBox({0, 0});
     new TriggerBehavior(trigger, [&calls] { ++calls; }, 0.5f, false);
     GameObject* player = Player({1000, 0});
-    const float dt = 0.125f;
+    const float dt = 1.0f / 64.0f; // one update a frame, and exact: 32 of them are half a second
     driver.Run(3, dt);
 
     player->GetComponent<Transform>(CtTransform)->position = glm::vec2(10, 0);
@@ -380,7 +380,7 @@ TEST_F(ButtonTest, ATriggerFiresEveryFrameFromItsDelayAfterTheFirstTouch)
     player->GetComponent<Transform>(CtTransform)->position = glm::vec2(1000, 0);
     player->GetComponent<Transform>(CtTransform)->dirty = true;
     driver.Step(dt); // armed
-    driver.Run(3, dt);
+    driver.Run(31, dt);
     EXPECT_EQ(calls, 0) << "not before half a second";
     driver.Step(dt);
     EXPECT_EQ(calls, 1);

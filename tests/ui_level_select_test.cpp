@@ -205,12 +205,12 @@ TEST_F(LevelSelectTest, TheCameraGlidesAlongTheCheckpointsAndTurnsAtTheEnd)
     driver.Run(5, 0.016f);
     EXPECT_NEAR(camera.position.x, 150.0f, 1e-3f);
     driver.Run(5, 0.05f);
-    EXPECT_NEAR(camera.position.x, 200.0f, 1e-3f) << "10 units an update, whatever dt";
+    EXPECT_NEAR(camera.position.x, 300.0f, 1e-3f) << "10 units an update, whatever dt; a 0.05 s frame is three";
 
     paused = true;
     driver.Run(5, 0.016f);
     paused = false;
-    EXPECT_NEAR(camera.position.x, 200.0f, 1e-3f) << "still while the game stands still";
+    EXPECT_NEAR(camera.position.x, 300.0f, 1e-3f) << "still while the game stands still";
 
     camera.position = camera.targetPosition = glm::vec2(2350.0f, 0.0f);
     LevelSelectState::pathIndex = 2;

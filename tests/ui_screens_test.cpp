@@ -87,8 +87,8 @@ TEST_F(ScreenTest, SpaceSkipsFromTheSecondLogoOnly)
     PlayFor(0.0625f); // into the second logo
     driver.input.KeyDown(SDLK_SPACE);
     driver.Step(kDt);
-    EXPECT_TRUE(StateManager::switchPending);
-    EXPECT_EQ(StateManager::next->type, GsMainMenu);
+    // A frame of 1/32 s is two steps: the second one carries out the switch the first asked for.
+    EXPECT_EQ(StateManager::current->type, GsMainMenu);
 }
 
 TEST_F(ScreenTest, TheLeftButtonSkipsTooThroughTheSkipBinding)

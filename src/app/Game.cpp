@@ -1,12 +1,14 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL2/SDL.h>
 
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
+#include "behaviors/InputHold.h"
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
@@ -70,21 +72,63 @@ bool StartGame()
     return true;
 }
 
-void UpdateFrame(float dt)
+int SimulationSteps(float dt)
+{
+    if (!(dt > kMaxStepDt))
+        return 1;
+    return static_cast<int>(std::ceil(dt / kMaxStepDt));
+}
+
+namespace
+{
+// One step of the simulation: the pending switch, the state, the objects, the collision pass and
+// the camera, all with the step's dt.
+void SimulateStep(float dt)
+{
+    if (StateManager::switchPending)
+        PerformStateSwitch();
+    // The win and lose sequences keep the input off until the switch; a confirmation window
+    // opened over them still takes its answer.
+    if (InputHold::Held() && !confirmationOpen)
+        InputState::inputEnabled = false;
+    else if (!inputLocked)
+        InputState::inputEnabled = true;
+    StateManager::current->Update(dt);
+    UpdateObjects(dt);
+    CollisionPass();
+    UpdateCamera(dt);
+}
+}
+
+void SimulateFrame(float dt)
 {
     beginFrame();
     pumpEvents();
     processHotKeys();
     SoundSystem::update();
     updatePauseMenu();
-    if (StateManager::switchPending)
-        PerformStateSwitch();
-    if (!inputLocked)
-        InputState::inputEnabled = true;
-    StateManager::current->Update(dt);
-    UpdateObjects(dt);
-    CollisionPass();
-    UpdateCamera(dt);
+
+    // A long frame is simulated as equal steps no longer than a 60 Hz frame, so a fast body
+    // cannot pass through a floor between two collision passes, and the drag, taken once per
+    // update, slows things as much over a second whatever the frame rate.
+    // The presses and releases of the frame are seen once, by its first step. A content error
+    // thrown from a step must not leave the next frames deaf to presses.
+    struct EdgesGiveBack
+    {
+        ~EdgesGiveBack() { InputState::edgesTaken = false; }
+    } giveBack;
+    const int steps = SimulationSteps(dt);
+    const float step = dt / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i)
+    {
+        InputState::edgesTaken = i > 0;
+        SimulateStep(step);
+    }
+}
+
+void UpdateFrame(float dt)
+{
+    SimulateFrame(dt);
     DrawObjects();
 }
 

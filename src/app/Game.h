@@ -12,6 +12,9 @@ extern float gameTime;
 
 inline constexpr float kMaxFrameDt = 0.075f;
 inline constexpr float kFramePeriod = 0.0167f;
+// The longest simulation step: one frame at 60 Hz as the millisecond clock measures it (16 or
+// 17 ms), so a paced frame is simulated in one step; a longer frame is split (SimulationSteps).
+inline constexpr float kMaxStepDt = 0.0175f;
 inline constexpr int kSoundChannels = 100;
 
 // The time source of the frame loop: SDL's millisecond ticks and a real sleep in the game, a
@@ -51,9 +54,19 @@ bool StartGame();
 // post passes, the projection update and the buffer swap. The real loop and the test driver both
 // run frames through here.
 void RunFrame(float dt);
-// The frame update: input, sound, pause bookkeeping, the state switch, the state, the objects,
-// collisions, the camera and the draw pass.
+// The frame update: SimulateFrame, then the draw pass, once.
 void UpdateFrame(float dt);
+// Everything of the frame update but drawing. Once per frame: the input step (edges cleared,
+// events pumped, hot keys), the sound update and the pause bookkeeping. Then the frame's dt is
+// simulated in SimulationSteps(dt) equal steps, each one: the pending state switch, input enabled
+// again (unless locked or held), the state's Update, the objects, the collision pass and the
+// camera. The steps after the first see no press or release (InputState::edgesTaken), so a
+// press or release is seen once, by the first step; a switch requested in one step is carried
+// out before the next.
+void SimulateFrame(float dt);
+// How many steps simulate a frame of dt seconds: 1 up to kMaxStepDt (and for 0 or a paused frame),
+// otherwise the fewest equal steps of at most kMaxStepDt.
+int SimulationSteps(float dt);
 // Takes everything down in order: the state's Shutdown, the renderer, sound, then the save file.
 void ShutdownGame();
 

@@ -1,9 +1,9 @@
 #include "behaviors/LoseConditionBehavior.h"
 
 #include "app/StateManager.h"
+#include "behaviors/InputHold.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
-#include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
@@ -25,6 +25,11 @@ constexpr float kLoseTime = 1.0f;
 }
 
 LoseConditionBehavior::LoseConditionBehavior(GameObject* owner) : Behavior(owner) {}
+
+LoseConditionBehavior::~LoseConditionBehavior()
+{
+    InputHold::Release(this);
+}
 
 Component* LoseConditionBehavior::Clone(GameObject* newOwner) const
 {
@@ -56,7 +61,9 @@ void LoseConditionBehavior::Lose(float dt)
         loseSoundPlayed = true;
         PlayInterfaceEffect(kLoseEffect);
     }
-    InputState::inputEnabled = false;
+    // The input stays off until the switch to the lose screen: the frame loop would switch it on
+    // again every frame, and a restart pressed now would skip the lose screen.
+    InputHold::Take(this);
     if (owner->renderLayer != kLoseLayer)
     {
         owner->renderLayer = kLoseLayer;

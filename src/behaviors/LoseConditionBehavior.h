@@ -17,6 +17,8 @@ public:
     };
 
     explicit LoseConditionBehavior(GameObject* owner);
+    // Lets go of the player's input if the lose sequence holds it (InputHold.h).
+    ~LoseConditionBehavior() override;
 
     Component* Clone(GameObject* newOwner) const override;
     void Update(float dt) override;

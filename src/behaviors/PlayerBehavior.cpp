@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "behaviors/InputHold.h"
+#include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
 #include "input/Input.h"
@@ -147,7 +149,13 @@ void PlayerBehavior::Hurt(float dt)
     {
         if (GameObject* death = FindByName("Death"))
             if (Behavior* lose = death->GetComponent<Behavior>(CtBehavior))
+            {
                 lose->nextState = kLost;
+                // From the death on no key is taken, until the lose screen. Only a lose
+                // sequence holds the input: it lets go when the switch deletes it.
+                if (auto* sequence = dynamic_cast<LoseConditionBehavior*>(lose))
+                    InputHold::Take(sequence);
+            }
         nextState = PlayerDead;
         return;
     }

@@ -4,9 +4,9 @@
 
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
+#include "behaviors/InputHold.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
-#include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "physics/Collider.h"
@@ -16,7 +16,6 @@
 float winTime = 0.0f;
 float winDuration = 2.0f;
 bool winSoundPlayed = false;
-bool winInputOnce = false;
 
 namespace
 {
@@ -35,6 +34,11 @@ WinConditionBehavior::WinConditionBehavior(GameObject* owner, const std::string&
     winSoundPlayed = false;
 }
 
+WinConditionBehavior::~WinConditionBehavior()
+{
+    InputHold::Release(this);
+}
+
 Component* WinConditionBehavior::Clone(GameObject* newOwner) const
 {
     return new WinConditionBehavior(newOwner, nextLevel);
@@ -48,7 +52,6 @@ void WinConditionBehavior::Update(float dt)
         if (Collider* collider = ColliderOf(owner))
             collider->AddContactCallback(WinContact);
         winTime = 0.0f;
-        winInputOnce = true;
         break;
     case Won:
         Celebrate(dt);
@@ -81,11 +84,8 @@ void WinConditionBehavior::Celebrate(float dt)
         winSoundPlayed = true;
         PlayInterfaceEffect(kWinEffect);
     }
-    if (winInputOnce)
-    {
-        InputState::inputEnabled = false;
-        winInputOnce = false;
-    }
+    // No key may end the win early: from the touch to the switch the input is ours.
+    InputHold::Take(this);
     levelWon = true;
     StartEmission(owner);
 
@@ -134,5 +134,9 @@ void WinContact(GameObject* self, GameObject* other)
     if (Behavior* player = other->GetComponent<Behavior>(CtBehavior))
         player->nextState = PlayerFrozen;
     if (Behavior* goal = self->GetComponent<Behavior>(CtBehavior))
+    {
         goal->nextState = WinConditionBehavior::Won;
+        // Held from the touch itself, so a key pressed in the very next frame is not taken.
+        InputHold::Take(goal);
+    }
 }

@@ -22,6 +22,8 @@ public:
 
     // Building a goal starts the level unwon.
     WinConditionBehavior(GameObject* owner, const std::string& nextLevel);
+    // Lets go of the player's input if the win sequence holds it (InputHold.h).
+    ~WinConditionBehavior() override;
 
     Component* Clone(GameObject* newOwner) const override;
     void Update(float dt) override;
@@ -38,11 +40,11 @@ private:
     bool switchRequested = false;
 };
 
-// With the player as `other`: the player freezes and self goes to its won state.
+// With the player as `other`: the player freezes, self goes to its won state and holds the input
+// until the level is left.
 void WinContact(GameObject* self, GameObject* other);
 
 // levelWon (GenericLevel.h) is cleared by building a goal and set by reaching it.
 extern float winTime;          // seconds since the goal was reached
 extern float winDuration;      // length of the win sequence
 extern bool winSoundPlayed;
-extern bool winInputOnce;      // input is still to be switched off once

@@ -22,6 +22,7 @@ namespace InputState
 {
 glm::vec2 mouseWorld{0.0f, 0.0f};
 uint8_t lastInputCode = kNoInput;
+bool edgesTaken = false;
 bool inputEnabled = true;
 const uint8_t* keyboardState = nullptr;
 bool answerWanted = false;
@@ -306,11 +307,11 @@ bool InputState::query(int32_t code, KeyFlag flag)
     switch (flag)
     {
     case KeyFlag::Pressed:
-        return record->pressed;
+        return record->pressed && !edgesTaken;
     case KeyFlag::Held:
-        return record->held;
+        return record->held && !(edgesTaken && record->released);
     case KeyFlag::Released:
-        return record->released;
+        return record->released && !edgesTaken;
     }
     return false;
 }

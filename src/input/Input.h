@@ -92,6 +92,10 @@ extern uint8_t lastInputCode;
 // While clear, presses are neither recorded nor reported; releases still are. The frame loop
 // clears it on the frame of a state switch and sets it again unless input is locked.
 extern bool inputEnabled;
+// Set by the frame loop for the later steps of a long frame, which its first step has already
+// answered: queries then answer Pressed and Released false, and a key released this frame is
+// no longer held. Cleared at the end of the frame, so the tables read as the frame left them.
+extern bool edgesTaken;
 // SDL's keyboard state as the devices last reported it, indexed by scan code.
 extern const uint8_t* keyboardState;
 // Set while a prompt waits for the next key or button (the key prompt of the controls): the

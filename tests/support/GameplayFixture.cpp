@@ -5,6 +5,7 @@
 #include "app/StateManager.h"
 #include "behaviors/BossBehavior.h"
 #include "behaviors/Collectable.h"
+#include "behaviors/InputHold.h"
 #include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
@@ -206,6 +207,7 @@ GameplayFixture::GameplayFixture()
     SetDefaultBindings();
     DebugFlags = 0;
     inputLocked = false;
+    InputHold::Reset();
     InputState::inputEnabled = true;
     playerAirborne = false;
     landingPoint = glm::vec2(0.0f, 0.0f);
