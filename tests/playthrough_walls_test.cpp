@@ -247,7 +247,9 @@ TEST_P(WallClimb, NoFaceHigherThanAJumpIsClimbedByJumpingAgainstIt)
     DebugFlags = flags;
     // The next level starts from a quiet one.
     if (ReadLevelProgress().goalReached)
+    {
         ASSERT_TRUE(enter());
+    }
     std::printf("%s: %d faces higher than a jump (%.1f) tried (the level entered again %d times), %d low "
                 "enough to jump\n",
                 level.c_str(), tried, reach, reentered, lowFaces);
