@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/BadContentGame.h"
+#include "support/RealGameRun.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ const char* const kBadFile = "../Assets/Objects/BadObject.json";
 const char* const kSplashFile = "../Assets/Levels/SplashScreenLevel.json";
 
 // An archetype "Bad" with a Transform (so it can be placed) and `keys`, placed on the first screen.
-void PlaceBad(const BadContentGame& game, const std::string& keys)
+void PlaceBad(const RealGameCopy& game, const std::string& keys)
 {
     game.Write("Assets/Objects/BadObject.json",
                R"({"_Name": "Bad", "Transform": {"scale": [50, 50]}, )" + keys + "}");
@@ -24,7 +24,7 @@ void PlaceBad(const BadContentGame& game, const std::string& keys)
 }
 
 // Sets `key` of the splash screen's first placed archetype, or of its "Archetypes" block.
-void SpoilSplash(const BadContentGame& game, bool archetypesBlock, const char* key, double value)
+void SpoilSplash(const RealGameCopy& game, bool archetypesBlock, const char* key, double value)
 {
     const std::string file = "Assets/Levels/SplashScreenLevel.json";
     Json::Value level = game.ReadJson(file);
@@ -38,55 +38,55 @@ void SpoilSplash(const BadContentGame& game, bool archetypesBlock, const char* k
 struct BadCase
 {
     const char* name;
-    void (*spoil)(const BadContentGame&);
+    void (*spoil)(const RealGameCopy&);
     const char* file;                 // the file the line names; null: the game plays on
     std::vector<std::string> parts;   // more the line holds: key, value, limit, or the cycle
 };
 
 const BadCase kCases[] = {
     {"AtTheLimits",
-     [](const BadContentGame& g) {
+     [](const RealGameCopy& g) {
          PlaceBad(g, R"("SpriteNum": 4096, "Sprite": [{"fillType": "Color", "alpha": 1}],
                         "Behavior": {"type": 1, "Size": 65536})");
      },
      nullptr, {}},
-    {"SpritesBeyondTheLimit", [](const BadContentGame& g) { PlaceBad(g, R"("SpriteNum": 2e8, "Sprite": [])"); },
+    {"SpritesBeyondTheLimit", [](const RealGameCopy& g) { PlaceBad(g, R"("SpriteNum": 2e8, "Sprite": [])"); },
      kBadFile, {"\"SpriteNum\"", "200000000", "4096"}},
-    {"SpritesBelowZero", [](const BadContentGame& g) { PlaceBad(g, R"("SpriteNum": -1, "Sprite": [])"); }, kBadFile,
+    {"SpritesBelowZero", [](const RealGameCopy& g) { PlaceBad(g, R"("SpriteNum": -1, "Sprite": [])"); }, kBadFile,
      {"\"SpriteNum\"", "-1", "4096"}},
     {"SheetBeyondTheLimit",
-     [](const BadContentGame& g) {
+     [](const RealGameCopy& g) {
          PlaceBad(g, R"("SpriteNum": 1, "Sprite": [{"fillType": "Texture", "alpha": 1,
                         "texture": {"name": "Block.png", "dim": [70000, 70000]}}])");
      },
      kBadFile, {"\"dim\"", "70000", "8192"}},
     {"GlyphsBeyondTheLimit",
-     [](const BadContentGame& g) {
+     [](const RealGameCopy& g) {
          PlaceBad(g, R"("SpriteNum": 1, "Sprite": [{"fillType": "Text", "alpha": 1,
                         "text": {"name": "Hi", "font": "Regular", "cnum": 2000000000, "cols": 13}}])");
      },
      kBadFile, {"\"cnum\"", "2000000000", "65536"}},
     {"ParticleColoursBeyondTheLimit",
-     [](const BadContentGame& g) { PlaceBad(g, R"("Particles": {"count": 1, "C_numColors": 2e8, "Colors": []})"); },
+     [](const RealGameCopy& g) { PlaceBad(g, R"("Particles": {"count": 1, "C_numColors": 2e8, "Colors": []})"); },
      kBadFile, {"\"C_numColors\"", "200000000", "4096"}},
     {"ParticlePicturesBeyondTheLimit",
-     [](const BadContentGame& g) { PlaceBad(g, R"("Particles": {"count": 1, "T_numTextures": 2e8, "Textures": []})"); },
+     [](const RealGameCopy& g) { PlaceBad(g, R"("Particles": {"count": 1, "T_numTextures": 2e8, "Textures": []})"); },
      kBadFile, {"\"T_numTextures\"", "200000000", "4096"}},
     {"ParticlesBeyondTheLimit",
-     [](const BadContentGame& g) { PlaceBad(g, R"("Particles": {"count": 2e9, "cycle": 1, "lifetime": 1})"); },
+     [](const RealGameCopy& g) { PlaceBad(g, R"("Particles": {"count": 2e9, "cycle": 1, "lifetime": 1})"); },
      kBadFile, {"\"count\"", "2000000000", "4096"}},
     {"WaypointsBeyondTheLimit",
-     [](const BadContentGame& g) { PlaceBad(g, R"("Behavior": {"type": 1, "Size": 2147483647})"); }, kBadFile,
+     [](const RealGameCopy& g) { PlaceBad(g, R"("Behavior": {"type": 1, "Size": 2147483647})"); }, kBadFile,
      {"\"Size\"", "2147483647", "65536"}},
-    {"InstancesBeyondTheLimit", [](const BadContentGame& g) { SpoilSplash(g, false, "amount", 2e9); }, kSplashFile,
+    {"InstancesBeyondTheLimit", [](const RealGameCopy& g) { SpoilSplash(g, false, "amount", 2e9); }, kSplashFile,
      {"\"amount\"", "2000000000", "8192"}},
-    {"ArchetypesBeyondTheLimit", [](const BadContentGame& g) { SpoilSplash(g, true, "size", 1e9); }, kSplashFile,
+    {"ArchetypesBeyondTheLimit", [](const RealGameCopy& g) { SpoilSplash(g, true, "size", 1e9); }, kSplashFile,
      {"\"size\"", "1000000000", "4096"}},
     {"CardThatNamesItself",
-     [](const BadContentGame& g) { PlaceBad(g, R"("Behavior": {"type": 31, "Filename": "Bad"})"); }, kBadFile,
+     [](const RealGameCopy& g) { PlaceBad(g, R"("Behavior": {"type": 31, "Filename": "Bad"})"); }, kBadFile,
      {"BadObject.json -> BadObject.json"}},
     {"CardsThatNameEachOther",
-     [](const BadContentGame& g) {
+     [](const RealGameCopy& g) {
          g.Write("Assets/Objects/BadCardObject.json",
                  R"({"_Name": "BadCard", "Transform": {"scale": [50, 50]},
                      "Behavior": {"type": 31, "Filename": "Bad"}})");
@@ -113,19 +113,19 @@ class BadContent : public ::testing::TestWithParam<BadCase>
 TEST_P(BadContent, StopsWithOneLineNamingTheFileOrPlaysOnNeverASignal)
 {
     const BadCase& c = GetParam();
-    BadContentGame game;
+    RealGameCopy game;
     c.spoil(game);
-    const BadContentGame::Run run = game.Start(c.file ? kStopSeconds : kPlaySeconds);
+    const RealGameEnd run = RunRealGame(game, c.file ? kStopSeconds : kPlaySeconds);
     ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "; error stream:\n" << run.errors;
     const std::vector<std::string> lines = ReaderLines(run.errors);
     if (!c.file)
     {
-        EXPECT_FALSE(run.endedByItself) << run.errors;
+        EXPECT_FALSE(run.endedBeforeStop) << run.errors;
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_TRUE(lines.empty()) << run.errors;
         return;
     }
-    EXPECT_TRUE(run.endedByItself) << "still running after " << kStopSeconds << " s";
+    EXPECT_TRUE(run.endedBeforeStop) << "still running after " << kStopSeconds << " s";
     EXPECT_EQ(run.status, 1) << run.errors;
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];

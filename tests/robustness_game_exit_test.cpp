@@ -8,13 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include "app/FatalExit.h"
@@ -36,29 +33,10 @@ const char* const kLogo = "Assets/Pictures/Marrowfern_Logo.png";
 const char* const kLogoArchetype = "Assets/Objects/Marrowfern_LogoObject.json";
 const char* const kSoundList = "Assets/Sounds/SoundList.json";
 const char* const kMenuLevel = "Assets/Levels/MainMenuLevel.json";
-const char* const kSave = "home/Documents/Velmora/Tessel/save.data";
+const char* const kSave = RealGameCopy::kSaveFile;
 // A save of an earlier run, with a key of no meaning to the game that must survive.
 const char* const kEarlierSave =
     R"({"Top": 3, "Levels": [{"Score": 120, "Time": 83.5}, null, {"Score": 10, "Time": 12.25}], "Note": "kept"})";
-
-// How long a game that should play on is watched before it is asked to stop: long enough for the
-// logos to be drawn.
-constexpr double kPlaySeconds = 8.0;
-// How long a game that should stop may take: the menu's file is only read after the splash, which
-// on a loaded machine's software rasteriser can take over a minute. A game that stops as it
-// should ends the wait at once.
-constexpr double kStopSeconds = 180.0;
-
-Json::Value Parse(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(text);
-    if (!Json::parseFromStream(builder, in, &value, &errors))
-        return Json::Value();
-    return value;
-}
 
 std::string Written(const Json::Value& value)
 {
@@ -87,7 +65,7 @@ std::string Tga(unsigned width, unsigned height)
 
 void SpoilArchetype(const RealGameCopy& game, const char* file, void (*change)(Json::Value&))
 {
-    Json::Value content = Parse(game.Read(file));
+    Json::Value content = game.ReadJson(file);
     change(content);
     game.Write(file, Written(content));
 }
@@ -121,7 +99,7 @@ const ExitCase kCases[] = {
      Ending::PlaysOn},
     {"SoundListNamesFilesOutsideItsFolder", kSoundList,
      [](const RealGameCopy& g) {
-         Json::Value list = Parse(g.Read(kSoundList));
+         Json::Value list = g.ReadJson(kSoundList);
          list["SoundEffects"][0]["filename"] = "/etc/hostname";
          list["SoundEffects"][1]["filename"] = "../../../../../../../etc/hostname";
          list["MusicTracks"][0]["filename"] = "..\\..\\Levels\\LevelList.json";
@@ -155,7 +133,7 @@ const ExitCase kCases[] = {
      },
      Ending::StopsNamingTheFile,
      [](const RealGameCopy& g, const RealGameEnd&) {
-         const Json::Value save = Parse(g.Read(kSave));
+         const Json::Value save = g.ReadJson(kSave);
          EXPECT_EQ(save["Top"].asInt(), 3);
          EXPECT_EQ(save["Levels"][0]["Time"].asDouble(), 83.5);
          EXPECT_EQ(save["Note"].asString(), "kept");
@@ -172,7 +150,7 @@ const ExitCase kCases[] = {
          EXPECT_EQ(g.Read(fs::relative(aside, g.root).string()), "{\"Top\": 3, \"Levels\": [{");
          EXPECT_NE(run.errors.find(aside.string()), std::string::npos) << run.errors;
          // The game started afresh and wrote a save of its own at the end.
-         const Json::Value save = Parse(g.Read(kSave));
+         const Json::Value save = g.ReadJson(kSave);
          EXPECT_TRUE(save.isObject());
          EXPECT_FALSE(save.isMember("Top"));
      }},
@@ -199,7 +177,7 @@ TEST_P(GameExit, EndsCleanlyOrPlaysOnAndNeverDiesOfASignal)
     RealGameCopy game;
     c.spoil(game);
     const bool stops = c.ending != Ending::PlaysOn;
-    const RealGameEnd run = RunRealGame(game, stops ? kStopSeconds : kPlaySeconds);
+    const RealGameEnd run = RunRealGame(game, stops ? kRealGameStopSeconds : kRealGamePlaySeconds);
     EXPECT_EQ(run.signal, 0) << "the game died of signal " << run.signal << "\n" << run.errors;
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.errors.find("Aborted"), std::string::npos) << run.errors;
@@ -241,17 +219,12 @@ TEST(GameExitMidSession, TheSaveWrittenOnAContentErrorHoldsTheSessionsRecordsAnd
         GTEST_SKIP() << "no display: Xvfb could not be started and DISPLAY is not set";
     RealGameCopy game;
     game.Write("Assets/Levels/WinScreenLevel.json", "{\"Objects\": {");
-    const std::string display = RealGameDisplay();
     const pid_t pid = fork();
     if (pid == 0)
     {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir((game.root / "bin").c_str()) != 0)
+        if (!EnterRealGameCopy(game))
             _exit(126);
-        setenv("HOME", (game.root / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         try
         {
             if (!StartGame() || levelList.empty())
@@ -282,7 +255,7 @@ TEST(GameExitMidSession, TheSaveWrittenOnAContentErrorHoldsTheSessionsRecordsAnd
     waitpid(pid, &raw, 0);
     ASSERT_TRUE(WIFEXITED(raw)) << "signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
     ASSERT_EQ(WEXITSTATUS(raw), 1);
-    const Json::Value save = Parse(game.Read(kSave));
+    const Json::Value save = game.ReadJson(kSave);
     ASSERT_TRUE(save.isObject()) << "no save was written";
     EXPECT_EQ(save["Top"].asInt(), 1);
     EXPECT_TRUE(save["Levels"][0].isMember("Time")) << save["Levels"];

@@ -3,21 +3,10 @@
 // one, and the game plays on and ends normally; any other content file stops the start with
 // "Error from reader: " and its path, and status 1. Nothing crashes. The files to break are
 // chosen from what the content names, so the table follows whatever Assets/ holds.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +17,7 @@
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
 #include "graphics/Texture.h"
+#include "support/RealGameRun.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +26,7 @@ namespace
 // Tests start in bin/, beside the shipped Assets/ and the game.
 const fs::path kShipped = fs::current_path().parent_path() / "Assets";
 const fs::path kGame = fs::current_path() / "tessel";
-const char* const kSavePath = "home/Documents/Velmora/Tessel/save.data";
+const char* const kSavePath = RealGameCopy::kSaveFile;
 
 // ---- The content, read to choose what to break -------------------------------------------
 
@@ -114,207 +104,11 @@ std::string IfShipped(const std::string& relativePath)
     return fs::exists(kShipped / relativePath) ? relativePath : std::string();
 }
 
-// ---- A copy of the game to break ---------------------------------------------------------
-
-// <root>/Assets as shipped (content files copied, pictures and sounds linked), <root>/bin to run
-// in, <root>/home as the player's home with its documents folder.
-class GameCopy
-{
-public:
-    GameCopy()
-    {
-        std::random_device rd;
-        root = fs::temp_directory_path() / ("tessel-missing-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(root / "bin");
-        fs::create_directories(root / "home");
-        for (const auto& entry : fs::recursive_directory_iterator(kShipped))
-        {
-            const fs::path to = root / "Assets" / fs::relative(entry.path(), kShipped);
-            if (entry.is_directory())
-                fs::create_directories(to);
-            else if (entry.path().extension() == ".json")
-                fs::copy_file(entry.path(), to);
-            else
-                fs::create_symlink(entry.path(), to);
-        }
-    }
-    ~GameCopy()
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    GameCopy(const GameCopy&) = delete;
-    GameCopy& operator=(const GameCopy&) = delete;
-
-    void Remove(const std::string& relativePath) const { fs::remove(root / relativePath); }
-    void Write(const std::string& relativePath, const std::string& bytes) const
-    {
-        fs::remove(root / relativePath);
-        fs::create_directories((root / relativePath).parent_path());
-        std::ofstream(root / relativePath, std::ios::binary) << bytes;
-    }
-    // The first half of the shipped file, as a copy cut short would leave it.
-    void Truncate(const std::string& relativePath) const
-    {
-        std::ifstream in(root / relativePath, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string whole = bytes.str();
-        Write(relativePath, whole.substr(0, whole.size() / 2));
-    }
-
-    fs::path root;
-};
-
-// ---- A small display of our own ----------------------------------------------------------
-
-// A 480 x 270 Xvfb for the whole test program (the game goes fullscreen at the display's size,
-// and the rasteriser is software). Falls back to DISPLAY when Xvfb cannot be started.
-class SmallDisplay
-{
-public:
-    static std::string Name()
-    {
-        static SmallDisplay display;
-        return display.name;
-    }
-
-private:
-    SmallDisplay()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-        {
-            Fallback();
-            return;
-        }
-        pid = fork();
-        if (pid == 0)
-        {
-            // The display goes with this test program, however that ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "480x270x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-        {
-            Fallback();
-            return;
-        }
-        name = ":" + number;
-    }
-    ~SmallDisplay()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    void Fallback()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-        const char* display = std::getenv("DISPLAY");
-        name = display ? display : "";
-    }
-
-    pid_t pid = -1;
-    std::string name;
-};
-
-// ---- Running the game --------------------------------------------------------------------
-
-struct GameRun
-{
-    bool exitedBeforeStop = false;  // ended by itself within the time it was given
-    bool exited = false;            // ended with an exit status (no signal)
-    int status = -1;
-    int signal = 0;
-    std::string errors;
-};
-
-// Runs the game from <root>/bin as a player would. It is given `seconds` to end by itself; then
-// it is asked to stop as the system asks at logout (SIGTERM) and given 20 s more to end.
-GameRun RunGame(const GameCopy& game, double seconds)
-{
-    const fs::path errors = game.root / "stderr.txt";
-    const std::string display = SmallDisplay::Name();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir((game.root / "bin").c_str()) != 0)
-            _exit(126);
-        setenv("HOME", (game.root / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const int null = open("/dev/null", O_RDWR);
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(err, 2);
-        execl(kGame.c_str(), "tessel", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    GameRun run;
-    int raw = 0;
-    auto waitFor = [&](double limit) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    };
-    bool ended = run.exitedBeforeStop = waitFor(seconds);
-    if (!ended)
-    {
-        kill(pid, SIGTERM);
-        ended = waitFor(20.0);
-    }
-    if (!ended)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, &raw, 0);
-    }
-    run.exited = WIFEXITED(raw);
-    run.status = run.exited ? WEXITSTATUS(raw) : -1;
-    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
-    return run;
-}
-
 // The sound driver may speak first; one line of the error stream is the reader's, naming `path`.
 bool HasReaderLine(const std::string& errors, const std::string& path)
 {
-    std::istringstream lines(errors);
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.rfind("Error from reader: ", 0) == 0 && line.find(path) != std::string::npos)
+    for (const std::string& line : ReaderLines(errors))
+        if (line.find(path) != std::string::npos)
             return true;
     return false;
 }
@@ -379,15 +173,6 @@ const BrokenFile kBrokenFiles[] = {
      R"({"Button Controls": [1e300, "w", [1]], "Top": "three", "Levels": [7, {"Score": "x", "Time": {}}]})"},
 };
 
-// How long a game that should play on is watched before it is asked to stop: long enough for the
-// splash screen to pass and the menu (with its fonts) to load on a fast machine.
-constexpr double kPlaySeconds = 8.0;
-// How long a game that should stop may take: the menu's file is only read after the splash, and
-// the game draws its first screens at 1920 x 1017 whatever the small screen, so on a loaded
-// two-core machine the software rasteriser takes well over a minute to get there. A game that
-// stops as it should ends the wait at once.
-constexpr double kStopSeconds = 180.0;
-
 void PrintTo(const BrokenFile& c, std::ostream* out)
 {
     *out << c.name;
@@ -403,13 +188,13 @@ TEST_P(MissingContent, OnlyPicturesAndSoundsMayBeMissingAndNothingCrashes)
     ASSERT_TRUE(fs::exists(kGame)) << kGame;
     if (!fs::exists(kShipped / "Levels/SplashScreenLevel.json"))
         GTEST_SKIP() << "Assets/ holds no first screen yet";
-    if (SmallDisplay::Name().empty())
+    if (RealGameDisplay().empty())
         GTEST_SKIP() << "no display: Xvfb could not be started and DISPLAY is not set";
     const std::string file = c.choose();
     if (file.empty())
         GTEST_SKIP() << "the shipped content names no file of this kind";
 
-    GameCopy game;
+    RealGameCopy game;
     switch (c.damage)
     {
     case Damage::None:
@@ -428,7 +213,7 @@ TEST_P(MissingContent, OnlyPicturesAndSoundsMayBeMissingAndNothingCrashes)
         game.Remove("Assets/Pictures/error.png");
     SCOPED_TRACE(file);
 
-    const GameRun run = RunGame(game, c.fatal ? kStopSeconds : kPlaySeconds);
+    const RealGameEnd run = RunRealGame(game, c.fatal ? kRealGameStopSeconds : kRealGamePlaySeconds);
     EXPECT_EQ(run.signal, 0) << "the game died of signal " << run.signal << "\n" << run.errors;
     EXPECT_EQ(run.errors.find("Aborted"), std::string::npos) << run.errors;
     if (c.fatal)
@@ -437,7 +222,7 @@ TEST_P(MissingContent, OnlyPicturesAndSoundsMayBeMissingAndNothingCrashes)
         // of the save.
         const std::string path =
             file == kSavePath ? (game.root / kSavePath).string() : "../" + file;
-        EXPECT_TRUE(run.exitedBeforeStop) << "still running after " << kStopSeconds << " s";
+        EXPECT_TRUE(run.endedBeforeStop) << "still running after " << kRealGameStopSeconds << " s";
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 1) << run.errors;
         EXPECT_TRUE(HasReaderLine(run.errors, path)) << run.errors;
@@ -445,7 +230,7 @@ TEST_P(MissingContent, OnlyPicturesAndSoundsMayBeMissingAndNothingCrashes)
     else
     {
         // Played on until asked to stop, then ended normally and wrote the save.
-        EXPECT_FALSE(run.exitedBeforeStop) << "ended by itself with status " << run.status << "\n" << run.errors;
+        EXPECT_FALSE(run.endedBeforeStop) << "ended by itself with status " << run.status << "\n" << run.errors;
         EXPECT_TRUE(run.exited);
         EXPECT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(run.errors.find("Error from reader: "), std::string::npos) << run.errors;
@@ -466,19 +251,15 @@ TEST(MissingContentInTheGame, PicturesBecomeTheErrorPictureAndSoundsSilence)
     const std::string sound = FirstSound();
     if (picture.empty() || font.empty() || sound.empty())
         GTEST_SKIP() << "the shipped content names no splash picture, menu font or sound yet";
-    if (SmallDisplay::Name().empty())
+    if (RealGameDisplay().empty())
         GTEST_SKIP() << "no display: Xvfb could not be started and DISPLAY is not set";
 
-    GameCopy game;
+    RealGameCopy game;
     for (const std::string& file : {picture, font, sound})
         game.Remove("Assets/" + file);
     const fs::path here = fs::current_path();
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    fs::current_path(game.root / "bin");
-    setenv("HOME", (game.root / "home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
-    setenv("DISPLAY", SmallDisplay::Name().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(EnterRealGameCopy(game));
 
     ASSERT_TRUE(StartGame());
     {

@@ -14,6 +14,9 @@
 #include <sstream>
 #include <thread>
 
+#include <json/reader.h>
+#include <json/writer.h>
+
 namespace fs = std::filesystem;
 
 namespace
@@ -100,12 +103,20 @@ private:
     pid_t pid = -1;
     std::string name;
 };
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 }
 
 RealGameCopy::RealGameCopy()
 {
     std::random_device rd;
-    root = fs::temp_directory_path() / ("tessel-exit-" + std::to_string(rd()) + std::to_string(rd()));
+    root = fs::temp_directory_path() / ("tessel-real-game-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(root / "bin");
     fs::create_directories(root / "home");
     const fs::path shipped = Shipped();
@@ -136,17 +147,69 @@ void RealGameCopy::Write(const std::string& relativePath, const std::string& byt
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+void RealGameCopy::Remove(const std::string& relativePath) const
+{
+    fs::remove(root / relativePath);
+}
+
+void RealGameCopy::Truncate(const std::string& relativePath) const
+{
+    const std::string whole = Read(relativePath);
+    Write(relativePath, whole.substr(0, whole.size() / 2));
+}
+
 std::string RealGameCopy::Read(const std::string& relativePath) const
 {
-    std::ifstream in(root / relativePath, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return ReadFile(root / relativePath);
+}
+
+Json::Value RealGameCopy::ReadJson(const std::string& relativePath) const
+{
+    Json::CharReaderBuilder builder;
+    Json::Value value;
+    std::string errors;
+    std::istringstream in(Read(relativePath));
+    if (!Json::parseFromStream(builder, in, &value, &errors))
+        return Json::Value();
+    return value;
 }
 
 fs::path RealGameCopy::SavePath() const
 {
-    return root / "home/Documents/Velmora/Tessel/save.data";
+    return root / kSaveFile;
+}
+
+void RealGameCopy::PlaceOnFirstScreen(const std::string& archetype) const
+{
+    const std::string file = "Assets/Levels/SplashScreenLevel.json";
+    Json::Value level = ReadJson(file);
+    Json::Value& archetypes = level["Archetypes"];
+    archetypes["filenames"].append(archetype);
+    archetypes["size"] = archetypes["filenames"].size();
+    Json::Value entry;
+    entry["amount"] = 1;
+    entry["Names"].append("");
+    Json::Value origin(Json::arrayValue);
+    origin.append(0);
+    origin.append(0);
+    entry["Positions"].append(origin);
+    Json::Value one(Json::arrayValue);
+    one.append(1);
+    one.append(1);
+    entry["Scales"].append(one);
+    level["Objects"][archetype] = entry;
+    Write(file, Json::writeString(Json::StreamWriterBuilder(), level));
+}
+
+bool EnterRealGameCopy(const RealGameCopy& game)
+{
+    if (chdir((game.root / "bin").c_str()) != 0)
+        return false;
+    setenv("HOME", (game.root / "home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
+    setenv("DISPLAY", SmallDisplay::Name().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
 }
 
 std::string RealGameDisplay()
@@ -157,18 +220,15 @@ std::string RealGameDisplay()
 RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
 {
     const fs::path errors = game.root / "stderr.txt";
-    const std::string display = SmallDisplay::Name();
     const fs::path executable = Game();
+    // Started here, before the fork, so the display belongs to this program and not to the child.
+    SmallDisplay::Name();
     const pid_t pid = fork();
     if (pid == 0)
     {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (chdir((game.root / "bin").c_str()) != 0)
+        if (!EnterRealGameCopy(game))
             _exit(126);
-        setenv("HOME", (game.root / "home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (game.root / "home/.config").c_str(), 1);
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         const int null = open("/dev/null", O_RDWR);
         const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(null, 0);
@@ -185,7 +245,7 @@ RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
         {
             if (waitpid(pid, &raw, WNOHANG) == pid)
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
     };
@@ -203,19 +263,25 @@ RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
     run.exited = WIFEXITED(raw);
     run.status = run.exited ? WEXITSTATUS(raw) : -1;
     run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
-    std::ifstream in(errors);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.errors = text.str();
+    run.errors = ReadFile(errors);
     return run;
+}
+
+std::vector<std::string> ReaderLines(const std::string& errors)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Error from reader: ", 0) == 0)
+            lines.push_back(line);
+    return lines;
 }
 
 int ErrorLineCount(const std::string& errors)
 {
-    std::istringstream lines(errors);
-    std::string line;
     int count = 0;
-    while (std::getline(lines, line))
+    std::istringstream in(errors);
+    for (std::string line; std::getline(in, line);)
         count += !line.empty();
     return count;
 }

@@ -2,28 +2,44 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <json/value.h>
 
 // The built game (bin/tessel) started as a player starts it, on a copy of the shipped content, to
 // see how it ends: for the tests that spoil a file and watch the real executable.
 
 // <root>/Assets as shipped (content files copied, pictures and sounds linked to the shipped ones),
-// <root>/bin to run in, <root>/home as the player's home with its documents folder. Removed when
-// it goes.
+// <root>/bin to run in, <root>/home as the player's home with its documents folder, so the real
+// save file is never touched. Removed when it goes.
 class RealGameCopy
 {
 public:
+    // Where the game keeps its save in the copy, relative to the root.
+    static constexpr const char* kSaveFile = "home/Documents/Velmora/Tessel/save.data";
+
     RealGameCopy();
     ~RealGameCopy();
     RealGameCopy(const RealGameCopy&) = delete;
     RealGameCopy& operator=(const RealGameCopy&) = delete;
 
-    // Replaces <root>/<relativePath> with `bytes` (a link to a shipped file is replaced, never
-    // written through), creating folders as needed.
+    // Replaces <root>/<relativePath> ("Assets/Objects/...") with `bytes` (a link to a shipped file
+    // is replaced, never written through), creating folders as needed.
     void Write(const std::string& relativePath, const std::string& bytes) const;
+    // Removes <root>/<relativePath> (the link, for a picture or a sound).
+    void Remove(const std::string& relativePath) const;
+    // Leaves the first half of the file, as a copy cut short would.
+    void Truncate(const std::string& relativePath) const;
     // The bytes of <root>/<relativePath>; empty when there is no such file.
     std::string Read(const std::string& relativePath) const;
-    // The save file's path and its folder, as the game finds them from HOME.
+    // The JSON file <root>/<relativePath>, parsed; null when it is missing or not JSON.
+    Json::Value ReadJson(const std::string& relativePath) const;
+    // The save file's path, as the game finds it from HOME.
     std::filesystem::path SavePath() const;
+
+    // Adds one instance of `archetype` at the centre of the splash screen, the first screen the
+    // game loads, so a fault in the archetype's file is met at start-up.
+    void PlaceOnFirstScreen(const std::string& archetype) const;
 
     std::filesystem::path root;
 };
@@ -38,14 +54,33 @@ struct RealGameEnd
     std::string errors;            // everything it wrote on the error stream
 };
 
+// How long a game that should play on is watched before it is asked to stop: long enough for the
+// splash screen's logos to be drawn, its time to pass and the menu (with its fonts) to load on a
+// fast machine.
+constexpr double kRealGamePlaySeconds = 8.0;
+// How long a game that should stop may take: the menu's file is only read after the splash, and
+// the game draws its first screens at 1920 x 1017 whatever the small screen, so on a loaded
+// two-core machine the software rasteriser takes well over a minute to get there. A game that
+// stops as it should ends the wait at once.
+constexpr double kRealGameStopSeconds = 180.0;
+
 // Starts bin/tessel from <root>/bin with HOME in the copy, SDL's dummy sound driver, on a small
 // X display of this test program's own (a 480 x 270 Xvfb, or DISPLAY when none can be started).
 // It is given `seconds` to end by itself; then it is asked to stop as the system asks at logout
 // (SIGTERM) and given 20 s more, and last killed.
 RealGameEnd RunRealGame(const RealGameCopy& game, double seconds);
 
+// Puts the calling process where RunRealGame starts the game: in <root>/bin, with HOME in the
+// copy, the small display and SDL's dummy sound driver. For a test that starts the game's own
+// frames in a child, or in itself (it then puts back what it needs). False when <root>/bin cannot
+// be entered.
+bool EnterRealGameCopy(const RealGameCopy& game);
+
 // The display RunRealGame uses; empty when there is none at all.
 std::string RealGameDisplay();
+
+// The lines of `errors` that begin with "Error from reader: ".
+std::vector<std::string> ReaderLines(const std::string& errors);
 
 // The lines of `errors`, without empty ones.
 int ErrorLineCount(const std::string& errors);
