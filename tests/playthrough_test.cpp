@@ -4,13 +4,11 @@
 // change to a level that its solution no longer wins fails here.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
@@ -25,20 +23,6 @@ namespace
 const fs::path kSolutions = "../tests/solutions";
 const char* const kLevelList = "../Assets/Levels/LevelList.json";
 
-// The campaign's levels, read when the tests are listed.
-std::vector<std::string> ListedLevels()
-{
-    std::ifstream in(kLevelList);
-    Json::Value root;
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    std::vector<std::string> names;
-    if (!in || !Json::parseFromStream(reader, in, &root, &errors))
-        return names;
-    for (const Json::Value& name : root["names"])
-        names.push_back(name.asString());
-    return names;
-}
 
 // Takes the game down once every test has run: what is still allocated then is a leak.
 class GameEnvironment : public ::testing::Environment

@@ -8,12 +8,10 @@
 // are.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <json/json.h>
 
 #include "app/FrameDriver.h"
 #include "app/Game.h"
@@ -39,21 +37,6 @@ constexpr float kGravity = 800.0f;
 // A second and a half against the face: one jump's rise and fall, with every frame of it a chance
 // to jump again.
 constexpr int kClimbFrames = 90;
-const char* const kLevelList = "../Assets/Levels/LevelList.json";
-
-std::vector<std::string> ListedLevels()
-{
-    std::ifstream in(kLevelList);
-    Json::Value root;
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    std::vector<std::string> names;
-    if (!in || !Json::parseFromStream(reader, in, &root, &errors))
-        return names;
-    for (const Json::Value& name : root["names"])
-        names.push_back(name.asString());
-    return names;
-}
 
 class GameEnvironment : public ::testing::Environment
 {

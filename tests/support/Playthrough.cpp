@@ -1,7 +1,10 @@
 #include "support/Playthrough.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
+
+#include <json/json.h>
 
 #include "app/Game.h"
 #include "app/GenericLevel.h"
@@ -106,4 +109,18 @@ int LevelIndex(const std::string& name)
         if (levelList[i] == name)
             return static_cast<int>(i);
     return -1;
+}
+
+std::vector<std::string> ListedLevels()
+{
+    std::ifstream in("../Assets/Levels/LevelList.json");
+    Json::Value root;
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    std::vector<std::string> names;
+    if (!in || !Json::parseFromStream(reader, in, &root, &errors))
+        return names;
+    for (const Json::Value& name : root["names"])
+        names.push_back(name.asString());
+    return names;
 }

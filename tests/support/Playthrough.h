@@ -53,3 +53,7 @@ LevelProgress ReadLevelProgress();
 
 // The index of `name` in the level list, or -1.
 int LevelIndex(const std::string& name);
+
+// The campaign's levels as the shipped level list names them, read straight from the file (the
+// parameterised tests list them before any game starts); empty when the list cannot be read.
+std::vector<std::string> ListedLevels();
