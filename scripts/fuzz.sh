@@ -65,6 +65,15 @@ dict="$out/content.dict"
 
 mkdir -p "$out/findings" "$out/logs"
 export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# AddressSanitizer keeps the call stack of every allocation it has seen, for ever, and its quick
+# unwinder reads garbage frames through the system's JSON library (built without frame pointers),
+# so nearly every stack is new: over a long run that store alone outgrew the 2 GiB limit (level
+# list, 850,000 runs, 24 MiB of heap in use). Long runs keep two frames of each allocation, which
+# stays flat (420 MiB after 650,000 runs); the minute of CI keeps the full stacks its leak
+# suppressions are matched against.
+if [ "$seconds" -gt 600 ]; then
+  export ASAN_OPTIONS="malloc_context_size=2${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+fi
 run_target() {
   local t="$1"
   local seeds="$out/seeds/$t" corpus="$out/corpus/$t"
