@@ -327,3 +327,20 @@ TEST_F(PopUpTest, WalkingIntoTheSignShowsTheCardOnceUntilTheSignTouchesSomething
     EXPECT_EQ(Heard(kPopUpSound), 2);
 }
 }
+
+TEST_F(PopUpTest, ACopyOfTheSignReadsTheCardFromTheFileTheSignNames)
+{
+    // The card's own name differs from its file's: a copy still finds the file, and the card.
+    dir.WriteAsset("Objects/RenamedCardObject.json",
+                   R"({"_Name":"SomeOtherName","Transform":{"scale":[120,80]}})");
+    UIPopUpBehavior sign(nullptr, "RenamedCard");
+    ASSERT_NE(sign.popup, nullptr);
+    GameObject copy("SIGN_COPY");
+    const UIPopUpBehavior* copied = nullptr;
+    ASSERT_NO_THROW(copied = static_cast<const UIPopUpBehavior*>(sign.Clone(&copy)));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->popup, nullptr);
+    EXPECT_EQ(copied->popup->archetype, sign.popup->archetype);
+    ASSERT_NE(TransformOf(copied->popup.get()), nullptr);
+    EXPECT_EQ(TransformOf(copied->popup.get())->scale, glm::vec2(120.0f, 80.0f));
+}

@@ -15,7 +15,7 @@ constexpr float kCardGap = 50.0f;
 }
 
 UIPopUpBehavior::UIPopUpBehavior(GameObject* owner, const std::string& fileName)
-    : Behavior(owner, PopUpSetUp, PopUpWatch)
+    : Behavior(owner, PopUpSetUp, PopUpWatch), cardFile(fileName)
 {
     // The name with "Object.json" is taken as the whole file name of the card. A card file that
     // cannot be read ends the game; this half-built behaviour must not stay in the owner's slot
@@ -45,7 +45,7 @@ UIPopUpBehavior::~UIPopUpBehavior() = default;
 
 Component* UIPopUpBehavior::Clone(GameObject* newOwner) const
 {
-    return new UIPopUpBehavior(newOwner, popup ? popup->archetype : std::string());
+    return new UIPopUpBehavior(newOwner, cardFile);
 }
 
 void UIPopUpBehavior::Update(float dt)

@@ -34,6 +34,9 @@ public:
 
     // The card template; shown as a listed copy.
     std::unique_ptr<GameObject> popup;
+    // The card's file as the sign names it, without "Object.json". A copy of the sign reads the
+    // same file: the card's own "_Name" need not match it.
+    std::string cardFile;
     // An object of archetype "PLAYER" touched the owner in the last collision pass.
     bool playerTouching = false;
     // Contacts of the owner in the last collision pass.
