@@ -434,10 +434,6 @@ TEST_F(ReaderEdges, ArchetypeFilesThatLeadBackToThemselvesAreRefusedNamingTheCyc
          {{"Sign", R"({"_Name": "Sign", "Behavior": {"type": 31, "Filename": "Card"}})"},
           {"Card", R"({"_Name": "Card", "Behavior": {"type": 31, "Filename": "Sign"}})"}},
          "SignObject.json -> CardObject.json -> SignObject.json"},
-        {"a card whose own name is its owner's, so a clone of the owner reads the owner again",
-         {{"Sign", R"({"_Name": "Sign", "Behavior": {"type": 31, "Filename": "Card"}})"},
-          {"Card", R"({"_Name": "Sign", "Transform": {"scale": [10, 10]}})"}},
-         "SignObject.json -> SignObject.json"},
     };
     for (const Case& c : cases)
     {
@@ -473,4 +469,19 @@ TEST_F(ReaderEdges, ArchetypeFilesThatLeadBackToThemselvesAreRefusedNamingTheCyc
         EXPECT_NE(popUp->popup, nullptr);
         delete obj;
     }
+
+    // Nor is a card whose own name is its sign's: a copy of the sign reads the card from the file
+    // the sign names, not from the card's name (which would have led back to the sign).
+    ResetWorld();
+    dir.WriteAsset("Objects/CardObject.json", R"({"_Name": "Sign", "Transform": {"scale": [10, 10]}})");
+    GameObject* sign = nullptr;
+    ASSERT_NO_THROW(sign = CreateFromArchetype("Sign"));
+    ASSERT_NE(sign, nullptr);
+    GameObject* copy = nullptr;
+    ASSERT_NO_THROW(copy = sign->Clone());
+    const auto* copied = copy ? copy->GetComponent<UIPopUpBehavior>(CtBehavior) : nullptr;
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied->popup, nullptr);
+    delete copy;
+    delete sign;
 }
