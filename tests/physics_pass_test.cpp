@@ -96,6 +96,81 @@ TEST_F(CollisionScene, ABoxFallingOntoStaticGroundComesToRestOnIt)
     EXPECT_EQ(ground->GetComponent<Transform>(CtTransform)->position, glm::vec2(0, -50));
 }
 
+// A body driven at a steady velocity (set before every step, as input would) against a block of
+// tiles 100 units high, with steps of the given sizes taken in turn.
+struct ApproachCase
+{
+    const char* name;
+    glm::vec2 start;                // centre of the 30 x 30 body
+    glm::vec2 velocity;
+    bool gravity;
+    std::vector<float> steps;       // cycled
+    bool endsOnTop;                 // else it ends beside the left face
+};
+
+TEST_F(CollisionScene, ABodyIsLiftedOntoATopOnlyWhenItCameFromAbove)
+{
+    const float fast = 0.0175f;
+    const ApproachCase cases[] = {
+        // Running into the face with the bottom a little below the top: a step goes deeper into
+        // the face than the body sits below the top, and it must still come back out beside.
+        {"face 3 below, 1/60 s", {28, 112}, {300, 0}, false, {1.0f / 60.0f}, false},
+        {"face 3 below, longest step", {28, 112}, {300, 0}, false, {fast}, false},
+        {"face 4.8 below, longest step", {28, 110.2f}, {300, 0}, false, {fast}, false},
+        {"face 2.5 below, 1/60 s", {28, 112.5f}, {300, 0}, false, {1.0f / 60.0f}, false},
+        {"face 3 below, mixed steps", {28, 112}, {300, 0}, false, {0.004f, fast, 0.009f}, false},
+        {"jumping into the face, 1/60 s", {-30, 95}, {300, 175}, true, {1.0f / 60.0f}, false},
+        {"jumping into the face, mixed steps", {-30, 95}, {300, 175}, true, {fast, 0.004f},
+         false},
+        // Coming down onto the top's corner, straight or while moving right: it lands.
+        {"falling onto the corner", {60, 140}, {0, -300}, false, {fast}, true},
+        {"falling and running onto the corner", {40, 130}, {300, -300}, true, {fast, 0.004f},
+         true},
+        // Standing on the top and running along it across the seam between two tiles, and up a
+        // lip lower than a step (pasted blocks leave those).
+        {"running along the top", {70, 115}, {300, 0}, true, {fast, 0.004f, 1.0f / 60.0f}, true},
+        {"running up a low lip", {28, 113.5f}, {300, 0}, false, {fast, 0.004f, 1.0f / 60.0f}, true},
+    };
+    for (const ApproachCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ResetWorld();
+        Add("TILE_A", {100, 50}, {100, 100}, true);
+        Add("TILE_B", {200, 50}, {100, 100}, true);
+        GameObject* body = Add("BODY", c.start, {30, 30}, false, false, c.gravity);
+        Physics* p = body->GetComponent<Physics>(CtPhysics);
+        p->SetDrag(0, 0);
+
+        bool everOnTop = false;
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            p->SetVelocity(c.velocity.x, frame == 0 || !c.gravity ? c.velocity.y : p->velocity.y);
+            driver.Step(c.steps[frame % c.steps.size()]);
+            const Collider* box = C(body);
+            if (box->boxMin.y == 100.0f && HasSide(box->contacts, ContactSide::Bottom))
+                everOnTop = true;
+            if (!c.endsOnTop)
+            {
+                ASSERT_FALSE(everOnTop) << "lifted onto the top at frame " << frame;
+                ASSERT_LE(box->BoxMax().x, 50.0f) << "inside the face at frame " << frame;
+            }
+            else if (everOnTop)
+            {
+                ASSERT_EQ(box->boxMin.y, 100.0f) << "left the top at frame " << frame;
+            }
+        }
+        if (c.endsOnTop)
+        {
+            EXPECT_TRUE(everOnTop);
+        }
+        else
+        {
+            EXPECT_EQ(C(body)->BoxMax().x, 50.0f);
+            EXPECT_TRUE(HasSide(C(body)->contacts, ContactSide::Right));
+        }
+    }
+}
+
 TEST_F(CollisionScene, AGhostRaisesCallbacksButIsNeverPushed)
 {
     GameObject* ground = Add("GROUND", {0, -50}, {1000, 100}, true);

@@ -154,6 +154,12 @@ void Collider::Update(float dt)
     const Transform* t = TransformOf(owner);
     if (!t)
         return;
+    if (boxFitted)
+    {
+        prevBoxMin = boxMin;
+        prevBoxSize = glm::abs(BoxSize());
+        hasPrevBox = true;
+    }
 
     // Objects with Physics are dirty here every frame (Physics moved them after the Transform's
     // own update); the others keep the size they had when they were built.
@@ -165,6 +171,7 @@ void Collider::Update(float dt)
     if (t->isHUD)
         centre += camera.appliedPosition;
     boxMin = centre - glm::abs(BoxSize()) * 0.5f;
+    boxFitted = true;
 }
 
 void Collider::FitToTransform()

@@ -64,7 +64,8 @@ public:
     // fitToTransform set and no contacts.
     Component* Clone(GameObject* newOwner) const override;
     // Runs after the object's behaviour, Transform and Physics: keeps last pass's contacts in
-    // prevContacts, clears contacts and refits the box. Until the next pass, contacts is empty;
+    // prevContacts and last pass's box in prevBoxMin/prevBoxSize, clears contacts and refits the
+    // box. Until the next pass, contacts is empty;
     // behaviours (which update first) still see the previous pass's result in it.
     void Update(float dt) override;
     // The green outline of the box while the collider outlines are switched on.
@@ -106,6 +107,12 @@ public:
     // Sides touched during the current pass, and those of the pass before.
     uint8_t contacts = 0;
     uint8_t prevContacts = 0;
+    // The box as the previous collision pass left it (after resolution); hasPrevBox is false
+    // until the box has been fitted once by Update. Resolution reads it to tell a body that came
+    // from beside a surface from one that came down onto it.
+    glm::vec2 prevBoxMin{0.0f, 0.0f};
+    glm::vec2 prevBoxSize{0.0f, 0.0f};
+    bool hasPrevBox = false;
     std::vector<ContactCallback> contactCallbacks;
     bool isGhost = false;
     // Static colliders are tested against everything and never yield to a non-static one.
@@ -117,6 +124,8 @@ private:
     // How far the box centre sits from the Transform position: non-zero for text, whose first
     // glyph is centred on the position and whose box covers every glyph.
     glm::vec2 centreOffset{0.0f, 0.0f};
+    // Set by the first Update: from then on boxMin is a box a pass has seen.
+    bool boxFitted = false;
 };
 
 // The interface of collider shapes.

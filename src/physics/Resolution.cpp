@@ -31,6 +31,61 @@ float MassOf(GameObject* obj)
     const Physics* p = PhysicsOf(obj);
     return p ? p->mass : 0.0f;
 }
+
+// How far below a top a bottom must have been to count as beside it. A lip lower than this is
+// stepped onto as before: pasted blocks sit wherever the cursor put them, so a walkway of them
+// has lips of a unit or so between its blocks, and it must still be walkable. A jump that stops a
+// few units short of a ledge's top must not be lifted the rest of the way.
+constexpr float kStepUp = 2.0f;
+
+// Where a body came at a surface from, when it came from beside: in the previous pass its box
+// lay wholly left or right of the surface's with its bottom more than kStepUp below the surface's
+// top. Answers the side of the surface the body was on.
+std::optional<ContactSide> CameFromBeside(const Collider& surface, const Collider& body)
+{
+    if (!body.hasPrevBox)
+        return std::nullopt;
+    const glm::vec2 sMin = surface.hasPrevBox ? surface.prevBoxMin : surface.boxMin;
+    const glm::vec2 sMax =
+        sMin + (surface.hasPrevBox ? surface.prevBoxSize : glm::abs(surface.BoxSize()));
+    const glm::vec2 bMin = body.prevBoxMin;
+    const glm::vec2 bMax = bMin + body.prevBoxSize;
+    // A body put somewhere else (a respawn, a teleport) did not come from where it was.
+    const glm::vec2 moved = glm::abs(body.boxMin - bMin);
+    if (moved.x > body.prevBoxSize.x || moved.y > body.prevBoxSize.y)
+        return std::nullopt;
+    if (bMin.y >= sMax.y - kStepUp)
+        return std::nullopt;
+    if (bMax.x <= sMin.x)
+        return ContactSide::Left;
+    if (bMin.x >= sMax.x)
+        return ContactSide::Right;
+    return std::nullopt;
+}
+
+ContactSide Mirrored(ContactSide side)
+{
+    return side == ContactSide::Left ? ContactSide::Right : ContactSide::Left;
+}
+
+// The side of a's box that b is pushed out to. The shallower overlap decides, except that a box
+// is never lifted onto the other's top when it ran into the other's face from beside: a short
+// step can carry a body well into a face, and the overlap alone would then put it on the top.
+ContactSide SideToResolve(const Collider& a, const Collider& b, bool bothMove)
+{
+    const ContactSide s = ClassifySide(a, b);
+    if (s == ContactSide::Top)
+    {
+        if (const std::optional<ContactSide> from = CameFromBeside(a, b))
+            return *from;
+    }
+    else if (s == ContactSide::Bottom && bothMove)
+    {
+        if (const std::optional<ContactSide> from = CameFromBeside(b, a))
+            return Mirrored(*from);
+    }
+    return s;
+}
 }
 
 ContactScope::ContactScope(const GameObject* a, const GameObject* b) : a(a), b(b), outer(openScope)
@@ -64,7 +119,7 @@ void ResolveAgainst(GameObject* a, GameObject* b, std::optional<ContactSide> sid
     Collider* moving = ColliderOf(b);
     if (!fixed || !moving)
         return;
-    const ContactSide s = side ? *side : ClassifySide(*fixed, *moving);
+    const ContactSide s = side ? *side : SideToResolve(*fixed, *moving, false);
     const glm::vec2 size = glm::abs(moving->BoxSize());
     const float carried = side ? VelocityOf(a).x : 0.0f;
     glm::vec2 v = VelocityOf(b);
@@ -126,7 +181,7 @@ void ResolvePair(GameObject* a, GameObject* b)
     const glm::vec2 va = VelocityOf(a);
     const glm::vec2 vb = VelocityOf(b);
 
-    switch (ClassifySide(*ca, *cb))
+    switch (SideToResolve(*ca, *cb, true))
     {
     case ContactSide::Top: // b above a
         if (ca->Blocked(ContactSide::Bottom))

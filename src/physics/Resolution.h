@@ -7,7 +7,9 @@
 class GameObject;
 
 // Pushes the moving object b out of the fixed object a along one axis, onto the `side` of a's
-// box (ClassifySide of a's and b's boxes when no side is given). b's velocity into a is stopped;
+// box (ClassifySide of a's and b's boxes when no side is given, except that b is not lifted onto
+// a's top when the previous pass had it beside a with its bottom below that top: it goes back out
+// on the side it came from). b's velocity into a is stopped;
 // in a side contact with a given side, b takes over a's horizontal velocity instead, so a pusher
 // carries what it pushes. Sets the touching sides in both contact sets and moves b's box and
 // Transform on that axis. a never moves. A pair needs both colliders; a missing Physics reads as
@@ -15,7 +17,8 @@ class GameObject;
 void ResolveAgainst(GameObject* a, GameObject* b, std::optional<ContactSide> side = std::nullopt);
 
 // Resolves two movable objects: the one that is blocked on the far side (this pass or the last)
-// stays, otherwise the faster one stays and the other yields; at equal speeds b yields.
+// stays, otherwise the faster one stays and the other yields; at equal speeds b yields. The side
+// is chosen as in ResolveAgainst, and neither is lifted onto the other from beside.
 void ResolvePair(GameObject* a, GameObject* b);
 
 // The first callback of every box collider. Resolves the pair once per test (the call from the
