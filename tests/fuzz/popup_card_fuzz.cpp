@@ -92,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     catch (const ReaderError& error)
     {
-        FuzzGame::ExpectNamesPath(error.what(), {"../Assets/Objects/"});
+        // A card whose "_Name" is the sign's own takes the sign's place in the archetype cache; the
+        // level that places the sign then names itself and what its object lacks.
+        FuzzGame::ExpectNamesPath(error.what(), {"../Assets/Objects/", "../Assets/Levels/FuzzSignsLevel.json"});
     }
     catch (const std::exception& error)
     {
