@@ -91,22 +91,12 @@ bool PressedAction(ButtonMap::Button action)
 
 CursorBehavior::CursorBehavior(GameObject* owner) : Behavior(owner, CursorEntering, CursorActive)
 {
-    // A particle file that cannot be read ends the game; this half-built behaviour must not stay
-    // in the owner's slot meanwhile, or the owner would delete it a second time as the error
-    // unwinds.
-    try
-    {
-        copyParticle = FindOrMakeParticle(kCopyParticleName);
-        cutParticle = FindOrMakeParticle(kCutParticleName);
-        pasteParticle = FindOrMakeParticle(kPasteParticleName);
-        dragParticle = FindOrMakeParticle(kDragParticleName);
-    }
-    catch (...)
-    {
-        if (owner && owner->components[CtBehavior] == this)
-            owner->components[CtBehavior] = nullptr;
-        throw;
-    }
+    // A particle file that cannot be read ends the game; the component base takes this
+    // half-built behaviour out of the owner's slot as the error unwinds.
+    copyParticle = FindOrMakeParticle(kCopyParticleName);
+    cutParticle = FindOrMakeParticle(kCutParticleName);
+    pasteParticle = FindOrMakeParticle(kPasteParticleName);
+    dragParticle = FindOrMakeParticle(kDragParticleName);
 }
 
 Component* CursorBehavior::Clone(GameObject* newOwner) const

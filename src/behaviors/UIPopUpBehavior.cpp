@@ -18,18 +18,9 @@ UIPopUpBehavior::UIPopUpBehavior(GameObject* owner, const std::string& fileName)
     : Behavior(owner, PopUpSetUp, PopUpWatch), cardFile(fileName)
 {
     // The name with "Object.json" is taken as the whole file name of the card. A card file that
-    // cannot be read ends the game; this half-built behaviour must not stay in the owner's slot
-    // meanwhile, or the owner would delete it a second time as the error unwinds.
-    try
-    {
-        popup.reset(CreateFromArchetype(fileName + "Object.json"));
-    }
-    catch (...)
-    {
-        if (owner && owner->components[CtBehavior] == this)
-            owner->components[CtBehavior] = nullptr;
-        throw;
-    }
+    // cannot be read ends the game; the component base takes this half-built behaviour out of the
+    // owner's slot as the error unwinds.
+    popup.reset(CreateFromArchetype(fileName + "Object.json"));
     if (!popup)
         return;
     popup->SetName(kPopUpName);
