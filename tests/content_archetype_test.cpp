@@ -6,7 +6,7 @@
 #include <json/reader.h>
 
 #include "audio/SoundEmitter.h"
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "graphics/Animation.h"
 #include "graphics/Color.h"
 #include "graphics/Sprite.h"

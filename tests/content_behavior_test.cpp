@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "behaviors/BehaviorReader.h"
 #include "objects/GameObject.h"
 #include "support/TestEnv.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "graphics/Color.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "behaviors/BlockBehavior.h"
 #include "behaviors/ClipBoardBehavior.h"
 #include "behaviors/CursorBehavior.h"

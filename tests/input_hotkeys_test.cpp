@@ -8,7 +8,7 @@
 #include "app/FrameDriver.h"
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"

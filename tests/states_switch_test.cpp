@@ -9,7 +9,7 @@
 #include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"

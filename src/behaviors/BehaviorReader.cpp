@@ -1,6 +1,6 @@
 #include "behaviors/BehaviorReader.h"
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "behaviors/BlockBehavior.h"
 #include "behaviors/BouncingBehavior.h"
 #include "behaviors/CheckPoint.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A plain block: the player stands on it (and a moving one carries the player), and the cursor
 // may cut, copy or paste it as its permissions say. A block with gravity and a ParticleEmitter

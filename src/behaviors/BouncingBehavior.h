@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A springboard: whatever moving body touches it has its velocity reflected on the axis of the
 // touching side, scaled by `strength` and capped at `maxStrength`. Only the player landing on it

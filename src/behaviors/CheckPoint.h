@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A checkpoint: touching it makes it the place where a retried level puts the player. Its
 // SpriteList shows 2 while untouched, plays 1 once when reached and then rests on 0.

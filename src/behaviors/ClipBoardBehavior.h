@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 class GameObject;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A pick-up: the player's touch adds `score` to the level's score once, and the object lingers
 // while its particles play out, then goes. Coins (archetype "Coin") also show the "+10" pop-up

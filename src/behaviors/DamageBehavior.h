@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A hazard: every contact check that finds the player on it takes `damage` from the player's
 // health. The player's own hurt state is what limits the rate.

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "behaviors/BehaviorReader.h"
 
 // A platform travelling a closed route of waypoints, optionally waiting for the player's first

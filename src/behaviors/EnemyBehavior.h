@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // One thing an enemy can do: `run` is called on every update of the action's turn, including
 // the one on which its time runs out.

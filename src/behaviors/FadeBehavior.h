@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A level object (a platform, a wall) that blinks out and back in on a fixed period: passable
 // while invisible, flickering for half a second before each change, and deadly to a player

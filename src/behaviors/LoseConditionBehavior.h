@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A deadly zone: touching it hurts the player by 10, which kills it with the usual health. The
 // object named "Death" carries the same behaviour and plays the lose sequence when the player's

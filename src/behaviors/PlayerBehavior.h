@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 class Collider;
 class GameObject;

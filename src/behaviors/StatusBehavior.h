@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 class GameObject;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // A platform that, once the player has touched it, rocks ever faster for `time` seconds and then
 // disappears. The player stands on it. States: 1 set-up, 2 waiting for the player, 3 running out.

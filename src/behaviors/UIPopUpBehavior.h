@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 class GameObject;
 

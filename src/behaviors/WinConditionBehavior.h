@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // The goal. When the player touches it the player freezes and fades out, victory particles rise
 // from where it stood, and after the win sequence (2 s, or 7 s when the level has

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // Keeps a background object at a fixed horizontal place on screen while the camera scrolls, or in
 // general moves it by a fraction of the camera's travel: with factor 0 it keeps the offset from

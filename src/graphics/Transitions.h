@@ -1,6 +1,6 @@
 #pragma once
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // How a level's panel opens or closes it.
 enum TransitionType : int

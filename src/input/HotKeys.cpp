@@ -5,7 +5,7 @@
 
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "graphics/Renderer.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 // What a button does, called with the button's own object. Every argument an action needs (a
 // state, a level index, a file or handle name, a scale) is bound into the function object when

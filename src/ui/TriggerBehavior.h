@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 struct TriggerBlock;
 

@@ -36,7 +36,7 @@
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
 #include "app/StateManager.h"
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 #include "behaviors/CutPaste.h"
 #include "objects/GameObject.h"
 #include "graphics/Camera.h"

@@ -1,4 +1,4 @@
-#include "behaviors/Behavior.h"
+#include "objects/Behavior.h"
 
 Behavior::Behavior(GameObject* owner, int currentState, int nextState)
     : Component(owner, CtBehavior), currentState(currentState), nextState(nextState)
