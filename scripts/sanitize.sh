@@ -30,6 +30,11 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
   done
 fi
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Mesa's software renderer rasterises on threads of its own (one per core), which are still
+# running when the process exits. LeakSanitizer's tracer stops every thread at exit to scan it,
+# and once crashed doing so with those threads alive ("LeakSanitizer has encountered a fatal
+# error", after a level was won). Rendering on the calling thread leaves it fewer threads to stop.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 
 . ./scripts/xvfb.sh
 trap stop_xvfb EXIT
