@@ -29,5 +29,6 @@ public:
     void Update(float dt) override;
 };
 
-// Behaviour type -1 of the behaviour table: the selection frame (starts in state 0, next 1); reads no key.
+// Behaviour type -1 of the behaviour table: the selection frame (starts in state 0, next 1);
+// reads no key.
 Behavior* BuildFrameBehavior(GameObject* obj, const Json::Value& block);

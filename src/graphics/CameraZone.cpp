@@ -191,5 +191,6 @@ Behavior* BuildCameraBehavior(GameObject* obj, const Json::Value& block)
 {
     const CameraBlock c = ReadCameraBlock(block);
     return new CameraBehavior(obj, c.position, c.scale, c.rotation, {c.positionMode, c.positionLerp},
-                              {c.scaleMode, c.scaleLerp}, {c.rotationMode, c.rotationLerp}, c.release);
+                              {c.scaleMode, c.scaleLerp}, {c.rotationMode, c.rotationLerp},
+                              c.release);
 }

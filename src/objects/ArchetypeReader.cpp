@@ -23,8 +23,8 @@ namespace
 constexpr int kBlockCount = static_cast<int>(ArchetypeBlock::Count);
 
 // The key of each block, in ArchetypeBlock's order.
-constexpr std::array<const char*, kBlockCount> kBlockKeys = {"Sprite", "Physics", "Collider", "Particles",
-                                                             "SoundEmitter"};
+constexpr std::array<const char*, kBlockCount> kBlockKeys = {
+    "Sprite", "Physics", "Collider", "Particles", "SoundEmitter"};
 
 std::array<ArchetypeBlockReader, kBlockCount>& BlockReaders()
 {
@@ -45,7 +45,8 @@ void ReadTransform(GameObject* obj, const Json::Value& block)
 }
 
 // Hands `block` to its reader when the file has it.
-void ReadBlock(ArchetypeBlock block, GameObject* obj, const Json::Value& root, const std::string& path)
+void ReadBlock(ArchetypeBlock block, GameObject* obj, const Json::Value& root,
+               const std::string& path)
 {
     const int index = static_cast<int>(block);
     const ArchetypeBlockReader read = BlockReaders()[index];

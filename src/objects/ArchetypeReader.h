@@ -33,7 +33,8 @@ enum class ArchetypeBlock : int
 // into obj's components; `path` names the file in a ReaderError. A value of the wrong JSON type
 // throws Json::Exception and a count beyond its limit CountError; the archetype reader adds the
 // file's path to both.
-using ArchetypeBlockReader = void (*)(GameObject* obj, const Json::Value& root, const std::string& path);
+using ArchetypeBlockReader = void (*)(GameObject* obj, const Json::Value& root,
+                                      const std::string& path);
 
 // Enters `read` as the reader of `block`, replacing any earlier one. Start-up fills the table
 // (RegisterReaders in app/Readers.h); a block without a reader is skipped.
