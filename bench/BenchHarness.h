@@ -33,6 +33,7 @@
 #include "app/FrameDriver.h"
 #include "app/Game.h"
 #include "app/GenericLevel.h"
+#include "app/Readers.h"
 #include "app/Replay.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
@@ -117,6 +118,7 @@ public:
         unsetenv("XDG_DOCUMENTS_DIR");
         if (!std::getenv("SDL_AUDIODRIVER"))
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+        RegisterReaders();
     }
     ~Session()
     {
@@ -415,6 +417,7 @@ inline double PeakResidentMiB() { return StatusKb("VmHWM") / 1024.0; }
 // session's documents folder), the level list and the splash screen as the first state.
 inline void StartGameAfterWindow()
 {
+    RegisterReaders();
     SetDefaultBindings();
     SoundSystem::init();
     LoadSaveData();

@@ -21,6 +21,7 @@
 #include "app/FrameDriver.h"
 #include "app/Game.h"
 #include "app/GenericLevel.h"
+#include "app/Readers.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
 #include "graphics/Camera.h"
@@ -228,6 +229,7 @@ int main()
     const fs::path root = fs::temp_directory_path() / ("tessel-bench-" + std::to_string(rd()));
     fs::create_directories(root / "bin");
     setenv("HOME", (root / "home").c_str(), 1);  // nothing may reach the real save file
+    RegisterReaders();
     WriteArchetypes(root / "Assets" / "Objects");
     WriteLevel(root / "Assets" / "Levels");
     const fs::path previous = fs::current_path();

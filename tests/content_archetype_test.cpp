@@ -1,18 +1,23 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include "app/Readers.h"
 #include "audio/SoundEmitter.h"
 #include "objects/Behavior.h"
 #include "graphics/Animation.h"
 #include "graphics/Color.h"
+#include "graphics/ParticleEmitter.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
+#include "graphics/SpriteReader.h"
 #include "graphics/Text.h"
 #include "objects/ArchetypeReader.h"
+#include "objects/BehaviorTable.h"
 #include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/ObjectManager.h"
@@ -318,5 +323,50 @@ TEST_F(ArchetypeTest, TheParticleBlockAppliesItsDefaults)
     EXPECT_EQ(aimed.direction, glm::vec2(3.0f, -4.0f));
     EXPECT_EQ(aimed.rSpeed, 250);
     EXPECT_EQ(ReadParticleBlock(Parse(R"({"shape": "Spiral"})")).shape, 0);
+}
+
+// What the recording readers below saw, in the order they ran.
+std::vector<std::string> blocksRead;
+
+void RecordBlock(const char* block, GameObject* obj)
+{
+    blocksRead.push_back(block);
+    EXPECT_NE(obj->components[CtTransform], nullptr) << block << " is read after the Transform";
+}
+
+TEST_F(ArchetypeTest, BlocksAreReadInTheirOwnOrderWhateverOrderTheirReadersCameIn)
+{
+    constexpr int kRecordingType = 9999;
+    using Root = const Json::Value&;
+    using Path = const std::string&;
+    RegisterArchetypeBlock(ArchetypeBlock::SoundEmitter,
+                           [](GameObject* o, Root, Path) { RecordBlock("SoundEmitter", o); });
+    RegisterArchetypeBlock(ArchetypeBlock::Particles,
+                           [](GameObject* o, Root, Path) { RecordBlock("Particles", o); });
+    RegisterArchetypeBlock(ArchetypeBlock::Collider,
+                           [](GameObject* o, Root, Path) { RecordBlock("Collider", o); });
+    RegisterArchetypeBlock(ArchetypeBlock::Physics,
+                           [](GameObject* o, Root, Path) { RecordBlock("Physics", o); });
+    RegisterArchetypeBlock(ArchetypeBlock::Sprite,
+                           [](GameObject* o, Root, Path) { RecordBlock("Sprite", o); });
+    RegisterBehavior(kRecordingType, [](GameObject* o, Root) -> Behavior* {
+        RecordBlock("Behavior", o);
+        return nullptr;
+    });
+    Archetype("Everything", R"({"_Name": "Everything", "SoundEmitter": 1, "Particles": {},
+        "Collider": {}, "Physics": {}, "Behavior": {"type": 9999}, "Sprite": [],
+        "Transform": {"scale": [1, 1]}})");
+    Archetype("Some", R"({"_Name": "Some", "Collider": {}, "Transform": {"scale": [1, 1]}})");
+
+    blocksRead.clear();
+    delete ReadArchetype("Everything");
+    EXPECT_EQ(blocksRead, (std::vector<std::string>{"Sprite", "Behavior", "Physics", "Collider",
+                                                    "Particles", "SoundEmitter"}));
+    blocksRead.clear();
+    delete ReadArchetype("Some");
+    EXPECT_EQ(blocksRead, std::vector<std::string>{"Collider"}) << "a block the file lacks is skipped";
+
+    RegisterBehavior(kRecordingType, nullptr);
+    RegisterReaders();
 }
 }

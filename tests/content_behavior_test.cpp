@@ -1,14 +1,40 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
-#include "objects/Behavior.h"
+#include "app/Readers.h"
 #include "behaviors/BehaviorReader.h"
+#include "behaviors/BlockBehavior.h"
+#include "behaviors/BouncingBehavior.h"
+#include "behaviors/CheckPoint.h"
+#include "behaviors/ClipBoardBehavior.h"
+#include "behaviors/Collectable.h"
+#include "behaviors/CursorBehavior.h"
+#include "behaviors/DamageBehavior.h"
+#include "behaviors/DynamicBehavior.h"
+#include "behaviors/FadeBehavior.h"
+#include "behaviors/FrameBehavior.h"
+#include "behaviors/LoseConditionBehavior.h"
+#include "behaviors/PlayerBehavior.h"
+#include "behaviors/SpeechBehavior.h"
+#include "behaviors/TimerBehavior.h"
+#include "behaviors/UIPopUpBehavior.h"
+#include "behaviors/WinConditionBehavior.h"
+#include "graphics/CameraZone.h"
+#include "graphics/Parallax.h"
+#include "graphics/Transitions.h"
+#include "objects/Behavior.h"
+#include "objects/BehaviorTable.h"
 #include "objects/GameObject.h"
+#include "objects/Transform.h"
 #include "support/TestEnv.h"
+#include "ui/ButtonBehavior.h"
+#include "ui/TriggerBehavior.h"
 
 namespace
 {
@@ -147,6 +173,7 @@ TEST(BehaviorReader, TheCameraBlockReadsPositionScaleRotationAndRelease)
 
 TEST(BehaviorReader, BlocksOutsideTheTableBuildNothing)
 {
+    RegisterReaders();
     for (const char* block : {"{}", R"({"type": 0})", R"({"type": 32})", R"({"type": -4})",
                               "null"})
     {
@@ -159,10 +186,74 @@ TEST(BehaviorReader, BlocksOutsideTheTableBuildNothing)
 
 TEST(BehaviorReader, AValueOfTheWrongTypeIsRefused)
 {
+    RegisterReaders();
     GameObject obj("X");
     EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": "block"})")), Json::Exception);
     EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": 1, "Size": 1, "Speeds": "fast"})")),
                  Json::Exception);
     EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": 2, "canCut": "yes"})")), Json::Exception);
+}
+
+// Every type the content names builds its own class, with the fewest keys that build one at all.
+TEST(BehaviorReader, EachTypeOfTheTableBuildsItsClass)
+{
+    struct Case
+    {
+        const char* block;
+        std::type_index built;
+    };
+    const Case cases[] = {
+        {R"({"type": -3})", typeid(CursorBehavior)},
+        {R"({"type": -2})", typeid(ClipBoardBehavior)},
+        {R"({"type": -1})", typeid(FrameBehavior)},
+        {R"({"type": 1, "Size": 1})", typeid(DynamicBehavior)},
+        {R"({"type": 2})", typeid(BlockBehavior)},
+        {R"({"type": 3})", typeid(FadeBehavior)},
+        {R"({"type": 4})", typeid(TimerBehavior)},
+        {R"({"type": 5})", typeid(CameraBehavior)},
+        {R"({"type": 6})", typeid(PlayerBehavior)},
+        {R"({"type": 7})", typeid(DamageBehavior)},
+        {R"({"type": 8, "Level": "GsQuit"})", typeid(ButtonBehavior)},
+        {R"({"type": 9})", typeid(ButtonBehavior)},
+        {R"({"type": 10})", typeid(ButtonBehavior)},
+        {R"({"type": 11})", typeid(ButtonBehavior)},
+        {R"({"type": 12})", typeid(WinConditionBehavior)},
+        {R"({"type": 13})", typeid(LoseConditionBehavior)},
+        {R"({"type": 14})", typeid(CheckPoint)},
+        {R"({"type": 15})", typeid(ButtonBehavior)},
+        {R"({"type": 16})", typeid(BouncingBehavior)},
+        {R"({"type": 17})", typeid(Parallax)},
+        {R"({"type": 18})", typeid(ButtonBehavior)},
+        {R"({"type": 19})", typeid(TransitionsObject)},
+        {R"({"type": 20})", typeid(ButtonBehavior)},
+        {R"({"type": 21, "Trigger_Type": 0})", typeid(TriggerBehavior)},
+        {R"({"type": 22})", typeid(Collectable)},
+        {R"({"type": 23})", typeid(ButtonBehavior)},
+        {R"({"type": 24})", typeid(ButtonBehavior)},
+        {R"({"type": 25})", typeid(ButtonBehavior)},
+        {R"({"type": 26})", typeid(ButtonBehavior)},
+        {R"({"type": 27})", typeid(ButtonBehavior)},
+        {R"({"type": 28})", typeid(ButtonBehavior)},
+        {R"({"type": 29})", typeid(ButtonBehavior)},
+        {R"({"type": 30})", typeid(SpeechBehavior)},
+        {R"({"type": 31, "Filename": "Card"})", typeid(UIPopUpBehavior)},
+    };
+    ScopedGameDir dir;
+    // The cursor finds or makes its particle objects, the pop-up reads its card.
+    for (const char* particle : {kCopyParticleName, kCutParticleName, kPasteParticleName, kDragParticleName})
+        dir.WriteAsset(std::string("Objects/") + particle + "Object.json", "{}");
+    dir.WriteAsset("Objects/CardObject.json", R"({"_Name": "Card", "Transform": {"scale": [1, 1]}})");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.block);
+        ResetWorld();
+        GameObject obj("X");
+        new Transform(&obj, 0.0f, 0.0f, 0.0f, 10.0f, 10.0f);
+        Behavior* built = ReadBehavior(&obj, Parse(c.block));
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(obj.components[CtBehavior], built);
+        EXPECT_EQ(std::type_index(typeid(*built)), c.built);
+    }
+    ResetWorld();
 }
 }

@@ -6,9 +6,9 @@
 
 #include "app/FrameDriver.h"
 #include "app/StateManager.h"
-#include "behaviors/BehaviorReader.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraZone.h"
+#include "objects/BehaviorTable.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"

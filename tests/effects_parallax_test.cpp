@@ -2,9 +2,10 @@
 
 #include <json/json.h>
 
-#include "behaviors/BehaviorReader.h"
+#include "app/Readers.h"
 #include "graphics/Camera.h"
 #include "graphics/Parallax.h"
+#include "objects/BehaviorTable.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/Transform.h"
@@ -50,6 +51,7 @@ TEST(Parallax, MovesByTheUnusedFractionOfTheCameraTravel)
 
 TEST(Parallax, BehaviourType17BuildsALayerWithFactorZeroAndClonesKeepTheFactor)
 {
+    RegisterReaders();
     GameObject layer;
     Json::Value block;
     block["type"] = 17;

@@ -21,6 +21,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Game.h"
+#include "app/Readers.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -273,6 +274,7 @@ int main(int argc, char* argv[])
 
     try
     {
+        RegisterReaders();
         if (!InitRendererWindowed(width, height))
         {
             std::fprintf(stderr, "no window: %s\n", RendererStartError());

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/Readers.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -54,6 +55,7 @@ float FramePacer::Measure(FrameClock& clock)
 
 bool StartGame()
 {
+    RegisterReaders();
     if (!InitRenderer())
         return false;
     SetDefaultBindings();

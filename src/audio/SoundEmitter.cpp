@@ -18,3 +18,8 @@ void SoundEmitter::playMusic(int alias) const
 {
     SoundSystem::playMusic(alias);
 }
+
+void ReadSoundEmitterBlock(GameObject* obj, const Json::Value&, const std::string&)
+{
+    new SoundEmitter(obj);
+}

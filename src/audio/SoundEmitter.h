@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include <json/forwards.h>
+
 #include "objects/Component.h"
 
 // Marks an object through which sounds play: the "CURSOR" for every interface sound, the player
@@ -17,3 +21,7 @@ public:
     // Plays a music alias (see SoundSystem::playMusic).
     void playMusic(int alias) const;
 };
+
+// The "SoundEmitter" block of an archetype file: its presence alone gives the object an emitter;
+// the value is not read.
+void ReadSoundEmitterBlock(GameObject* obj, const Json::Value& root, const std::string& path);

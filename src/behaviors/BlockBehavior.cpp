@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <json/value.h>
+
+#include "behaviors/BehaviorReader.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "objects/GameObject.h"
@@ -38,4 +41,10 @@ void BlockBehavior::Update(float dt)
             StartEmission(owner);
     }
     CommitState();
+}
+
+Behavior* BuildBlockBehavior(GameObject* obj, const Json::Value& block)
+{
+    const Permissions p = ReadPermissions(block);
+    return new BlockBehavior(obj, p.copyFlags, p.limit);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A plain block: the player stands on it (and a moving one carries the player), and the cursor
@@ -20,3 +22,6 @@ public:
     Component* Clone(GameObject* newOwner) const override;
     void Update(float dt) override;
 };
+
+// Behaviour type 2 of the behaviour table: the permissions.
+Behavior* BuildBlockBehavior(GameObject* obj, const Json::Value& block);

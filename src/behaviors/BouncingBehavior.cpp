@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <json/value.h>
+
+#include "behaviors/BehaviorReader.h"
 #include "behaviors/ObjectHelpers.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
@@ -78,4 +81,10 @@ void BounceContact(GameObject* self, GameObject* other)
         v.x = Reflect(v.x, spring->strength, spring->maxStrength);
     }
     otherP->SetVelocity(v.x, v.y);
+}
+
+Behavior* BuildBouncingBehavior(GameObject* obj, const Json::Value& block)
+{
+    const float maxStrength = block["MaxStrength"].asFloat() * kContentUnit;
+    return new BouncingBehavior(obj, block["Strength"].asFloat(), maxStrength);
 }

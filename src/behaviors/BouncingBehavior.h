@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A springboard: whatever moving body touches it has its velocity reflected on the axis of the
@@ -27,3 +29,6 @@ float Reflect(float v, float strength, float maxStrength);
 // ghost springboard reflects the velocity of approach. Static bodies and bodies without Physics
 // do not bounce.
 void BounceContact(GameObject* self, GameObject* other);
+
+// Behaviour type 16 of the behaviour table: "Strength" and "MaxStrength" (x 100).
+Behavior* BuildBouncingBehavior(GameObject* obj, const Json::Value& block);

@@ -47,3 +47,8 @@ void CheckPointContact(GameObject* self, GameObject* other)
     }
     StartEmission(self);
 }
+
+Behavior* BuildCheckPoint(GameObject* obj, const Json::Value&)
+{
+    return new CheckPoint(obj);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A checkpoint: touching it makes it the place where a retried level puts the player. Its
@@ -25,3 +27,6 @@ public:
 // With the player as `other`: the respawn point moves to self, on every contact; the first
 // contact also plays the reaching look, its sound and its particles.
 void CheckPointContact(GameObject* self, GameObject* other);
+
+// Behaviour type 14 of the behaviour table: reads no key.
+Behavior* BuildCheckPoint(GameObject* obj, const Json::Value& block);

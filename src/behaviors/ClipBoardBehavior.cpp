@@ -172,3 +172,8 @@ void ClipBoardBehavior::Paste(float dt)
         clipboardCopy = nullptr;
     }
 }
+
+Behavior* BuildClipBoardBehavior(GameObject* obj, const Json::Value&)
+{
+    return new ClipBoardBehavior(obj);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 class GameObject;
@@ -48,3 +50,6 @@ inline constexpr float kClipboardCopyOffsetX = -71.0f;
 inline constexpr float kClipboardCopyLayer = -0.5f;
 // Pasted objects are drawn half transparent.
 inline constexpr float kPastedAlpha = 0.5f;
+
+// Behaviour type -2 of the behaviour table: the clipboard; reads no key.
+Behavior* BuildClipBoardBehavior(GameObject* obj, const Json::Value& block);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <json/value.h>
+
 #include "app/GenericLevel.h"
 #include "behaviors/ObjectHelpers.h"
 #include "objects/GameObject.h"
@@ -184,4 +186,9 @@ void CollectContact(GameObject* self, GameObject* other)
         const glm::vec2 player = PositionOf(other);
         ShowPopupAt(glm::vec2(player.x, player.y + kPopupAbovePlayer));
     }
+}
+
+Behavior* BuildCollectable(GameObject* obj, const Json::Value& block)
+{
+    return new Collectable(obj, block["Score"].asInt());
 }

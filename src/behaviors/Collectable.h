@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A pick-up: the player's touch adds `score` to the level's score once, and the object lingers
@@ -49,3 +51,6 @@ extern int collectableCount;          // live collectables that have entered pla
 extern GameObject* scorePopup;        // the "+10" text, unlisted; none until a collectable makes it
 extern bool scorePopupMade;
 extern bool scorePopupShown;
+
+// Behaviour type 22 of the behaviour table: "Score".
+Behavior* BuildCollectable(GameObject* obj, const Json::Value& block);

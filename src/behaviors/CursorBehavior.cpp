@@ -445,3 +445,8 @@ void RebuildGhost(GameObject* source)
     ghost->Update(0.0f);
     ghostObject = ghost;
 }
+
+Behavior* BuildCursorBehavior(GameObject* obj, const Json::Value&)
+{
+    return new CursorBehavior(obj);
+}

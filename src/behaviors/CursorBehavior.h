@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Behavior.h"
 
@@ -89,3 +90,6 @@ bool PasteRefusedAtGhost();
 // no behaviour, is listed and brought up to date at once, and carries the source's callbacks
 // until the cursor's next update.
 void RebuildGhost(GameObject* source);
+
+// Behaviour type -3 of the behaviour table: the cursor; reads no key.
+Behavior* BuildCursorBehavior(GameObject* obj, const Json::Value& block);

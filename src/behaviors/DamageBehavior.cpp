@@ -32,3 +32,8 @@ void DamageContact(GameObject* self, GameObject* other)
     if (hazard && victim)
         victim->TakeDamage(hazard->damage);
 }
+
+Behavior* BuildDamageBehavior(GameObject* obj, const Json::Value&)
+{
+    return new DamageBehavior(obj, DamageBehavior::kContentDamage);
+}

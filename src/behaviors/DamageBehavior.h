@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A hazard: every contact check that finds the player on it takes `damage` from the player's
@@ -25,3 +27,6 @@ public:
 // With the object named "PLAYER" as `other`: the player takes self's damage. Looks at neither
 // sides nor ghosts.
 void DamageContact(GameObject* self, GameObject* other);
+
+// Behaviour type 7 of the behaviour table: damage 3; reads no key.
+Behavior* BuildDamageBehavior(GameObject* obj, const Json::Value& block);

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <json/value.h>
 
+#include "behaviors/BehaviorReader.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "graphics/ParticleEmitter.h"
@@ -150,4 +152,12 @@ void DynamicBehavior::Update(float dt)
         break;
     }
     CommitState();
+}
+
+Behavior* BuildDynamicBehavior(GameObject* obj, const Json::Value& block)
+{
+    WaypointBlock w = ReadWaypoints(block);
+    if (w.waypoints.empty())
+        return nullptr;
+    return new DynamicBehavior(obj, std::move(w.waypoints), w.onContact);
 }

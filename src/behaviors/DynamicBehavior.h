@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Behavior.h"
 #include "behaviors/BehaviorReader.h"
@@ -38,3 +39,6 @@ inline constexpr int kMovingPlatformSound = 16;
 
 // Contact callback of a platform waiting for the player: the player's touch starts it.
 void PlatformContact(GameObject* self, GameObject* other);
+
+// Behaviour type 1 of the behaviour table: the waypoints; none for "Size" below 1.
+Behavior* BuildDynamicBehavior(GameObject* obj, const Json::Value& block);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <json/value.h>
+
+#include "behaviors/BehaviorReader.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "graphics/Fill.h"
@@ -156,4 +159,12 @@ void FadeBehavior::Update(float dt)
     if (collider && !collider->isGhost)
         CrushPlayerInside();
     CommitState();
+}
+
+Behavior* BuildFadeBehavior(GameObject* obj, const Json::Value& block)
+{
+    const Permissions p = ReadPermissions(block);
+    const float offset = block["Offset"].asFloat();
+    const float time = block["Time"].asFloat();
+    return new FadeBehavior(obj, offset, time, time, p.copyFlags, p.limit);
 }

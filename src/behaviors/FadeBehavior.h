@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A level object (a platform, a wall) that blinks out and back in on a fixed period: passable
@@ -39,3 +41,7 @@ inline constexpr int kFadeSound = 7;
 
 // Contact callback of a fade object: while solid, the player stands on it as on any platform.
 void FadeContact(GameObject* self, GameObject* other);
+
+// Behaviour type 3 of the behaviour table: the permissions, "Offset", and "Time", which it stays
+// visible and invisible for alike.
+Behavior* BuildFadeBehavior(GameObject* obj, const Json::Value& block);

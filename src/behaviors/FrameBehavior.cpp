@@ -72,3 +72,8 @@ void FrameBehavior::Update(float dt)
     if (currentState == FrameShow)
         nextState = FrameHide;
 }
+
+Behavior* BuildFrameBehavior(GameObject* obj, const Json::Value&)
+{
+    return new FrameBehavior(obj);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 class GameObject;
@@ -26,3 +28,7 @@ public:
     // hide makes both transparent and goes idle.
     void Update(float dt) override;
 };
+
+// Behaviour type -1 of the behaviour table: the selection frame (starts in state 0, next 1);
+// reads no key.
+Behavior* BuildFrameBehavior(GameObject* obj, const Json::Value& block);

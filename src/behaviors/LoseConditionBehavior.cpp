@@ -115,3 +115,8 @@ void LoseContact(GameObject* self, GameObject* other)
     if (CreatureBehavior* player = other->GetComponent<CreatureBehavior>(CtBehavior))
         player->TakeDamage(kZoneDamage);
 }
+
+Behavior* BuildLoseConditionBehavior(GameObject* obj, const Json::Value&)
+{
+    return new LoseConditionBehavior(obj);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A deadly zone: touching it hurts the player by 10, which kills it with the usual health. The
@@ -39,3 +41,6 @@ void LoseContact(GameObject* self, GameObject* other);
 
 extern bool levelLost;        // the lose sequence has run its course
 extern bool loseSoundPlayed;
+
+// Behaviour type 13 of the behaviour table: reads no key.
+Behavior* BuildLoseConditionBehavior(GameObject* obj, const Json::Value& block);

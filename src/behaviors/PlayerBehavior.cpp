@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <json/value.h>
+
 #include "behaviors/InputHold.h"
 #include "behaviors/LoseConditionBehavior.h"
 #include "behaviors/ObjectHelpers.h"
@@ -12,6 +14,7 @@
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
+#include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
@@ -340,4 +343,10 @@ void SurfaceContact(GameObject* self, GameObject* other)
     const float v = otherP->velocity.x;
     if ((s > 0.0f && v < s) || (s < 0.0f && v > s))
         otherP->SetVelocity(s, otherP->velocity.y);
+}
+
+Behavior* BuildPlayerBehavior(GameObject* obj, const Json::Value& block)
+{
+    const glm::vec2 velocity = ReadVec2(block["Velocity"]);
+    return new PlayerBehavior(obj, velocity.x, velocity.y, block["Health"].asInt());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Behavior.h"
 
@@ -79,3 +80,6 @@ bool StandsOnSurface(const Collider& surface, const Collider& body);
 // inside a face is no footing, even when a jump past it lifts the body's box onto it for a moment.
 // Looks at every listed object.
 bool FootingCovered(const Collider& surface, const Collider& body);
+
+// Behaviour type 6 of the behaviour table: "Velocity" (run and jump speed) and "Health".
+Behavior* BuildPlayerBehavior(GameObject* obj, const Json::Value& block);

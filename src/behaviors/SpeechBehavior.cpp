@@ -202,3 +202,8 @@ void SpeechBehavior::Show(float dt)
         nextState = lines.empty() ? SpeechBars : SpeechIdle;
     }
 }
+
+Behavior* BuildSpeechBehavior(GameObject* obj, const Json::Value&)
+{
+    return new SpeechBehavior(obj);
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 class GameObject;
@@ -70,3 +72,6 @@ inline constexpr float kLineHold = 3.0f;
 inline constexpr float kCaretBlink = 0.5f;
 // The typing sound, once per character.
 inline constexpr int kTypingSound = 15;
+
+// Behaviour type 30 of the behaviour table: reads no key.
+Behavior* BuildSpeechBehavior(GameObject* obj, const Json::Value& block);

@@ -1,5 +1,8 @@
 #include "behaviors/TimerBehavior.h"
 
+#include <json/value.h>
+
+#include "behaviors/BehaviorReader.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
 #include "objects/GameObject.h"
@@ -96,4 +99,10 @@ void TimerBehavior::Update(float dt)
         break;
     }
     CommitState();
+}
+
+Behavior* BuildTimerBehavior(GameObject* obj, const Json::Value& block)
+{
+    const Permissions p = ReadPermissions(block);
+    return new TimerBehavior(obj, block["Time"].asFloat(), p.copyFlags);
 }

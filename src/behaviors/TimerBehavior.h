@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // A platform that, once the player has touched it, rocks ever faster for `time` seconds and then
@@ -28,3 +30,7 @@ inline constexpr int kTimedPlatformSound = 5;
 
 // Contact callback of a timed platform: the player's first touch sounds and starts the countdown.
 void TimerContact(GameObject* self, GameObject* other);
+
+// Behaviour type 4 of the behaviour table: the permissions and "Time"; its limit stays 1 whatever
+// "Limit" says.
+Behavior* BuildTimerBehavior(GameObject* obj, const Json::Value& block);

@@ -1,5 +1,7 @@
 #include "behaviors/UIPopUpBehavior.h"
 
+#include <json/value.h>
+
 #include "behaviors/ObjectHelpers.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
@@ -81,4 +83,9 @@ void PopUpContact(GameObject* self, GameObject* other)
     if (other && other->archetype == "PLAYER")
         popUp->playerTouching = true;
     popUp->contactCount += 1;
+}
+
+Behavior* BuildUIPopUpBehavior(GameObject* obj, const Json::Value& block)
+{
+    return new UIPopUpBehavior(obj, block["Filename"].asString());
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 class GameObject;
@@ -55,3 +57,6 @@ inline constexpr int kPopUpSound = 5;
 
 // The contact callback of a pop-up's owner: counts the contacts and notes the player's.
 void PopUpContact(GameObject* self, GameObject* other);
+
+// Behaviour type 31 of the behaviour table: "Filename", the card's archetype file.
+Behavior* BuildUIPopUpBehavior(GameObject* obj, const Json::Value& block);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <json/value.h>
+
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
 #include "behaviors/InputHold.h"
@@ -139,4 +141,9 @@ void WinContact(GameObject* self, GameObject* other)
         // Held from the touch itself, so a key pressed in the very next frame is not taken.
         InputHold::Take(goal);
     }
+}
+
+Behavior* BuildWinConditionBehavior(GameObject* obj, const Json::Value& block)
+{
+    return new WinConditionBehavior(obj, block["level"].asString());
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Behavior.h"
 
@@ -48,3 +49,6 @@ void WinContact(GameObject* self, GameObject* other);
 extern float winTime;          // seconds since the goal was reached
 extern float winDuration;      // length of the win sequence
 extern bool winSoundPlayed;
+
+// Behaviour type 12 of the behaviour table: "level".
+Behavior* BuildWinConditionBehavior(GameObject* obj, const Json::Value& block);

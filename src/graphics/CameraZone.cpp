@@ -2,8 +2,11 @@
 
 #include <cfloat>
 
+#include <json/value.h>
+
 #include "graphics/Camera.h"
 #include "objects/GameObject.h"
+#include "objects/ReaderSupport.h"
 #include "physics/Collider.h"
 
 SavedCamera savedCamera{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, FLT_MAX};
@@ -163,4 +166,31 @@ void CameraBehavior::Update(float dt)
     // Touched lasts while contacts go on: each contact sets it again.
     if (currentState == kTouched)
         nextState = release ? kRelease : kWaiting;
+}
+
+CameraBlock ReadCameraBlock(const Json::Value& block)
+{
+    CameraBlock c;
+    const Json::Value& position = block["Position"];
+    c.position = ReadVec2(position["pos"]);
+    c.positionLerp = position["lerp"].asFloat();
+    c.positionMode = position["mode"].asInt();
+    const Json::Value& scale = block["Scale"];
+    c.scale = ReadVec2(scale["scale"]);
+    c.scaleLerp = scale["lerp"].asFloat();
+    c.scaleMode = scale["mode"].asInt();
+    const Json::Value& rotation = block["Rotation"];
+    c.rotation = rotation["rot"].asFloat();
+    c.rotationLerp = rotation["lerp"].asFloat();
+    c.rotationMode = rotation["mode"].asInt();
+    c.release = block["Release"].asBool();
+    return c;
+}
+
+Behavior* BuildCameraBehavior(GameObject* obj, const Json::Value& block)
+{
+    const CameraBlock c = ReadCameraBlock(block);
+    return new CameraBehavior(obj, c.position, c.scale, c.rotation, {c.positionMode, c.positionLerp},
+                              {c.scaleMode, c.scaleLerp}, {c.rotationMode, c.rotationLerp},
+                              c.release);
 }

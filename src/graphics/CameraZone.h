@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Behavior.h"
 
@@ -23,6 +24,22 @@ struct SavedCamera
     float rotation;
 };
 extern SavedCamera savedCamera;
+
+// A camera zone's block: where the camera goes, how it scales and turns, and how fast.
+struct CameraBlock
+{
+    glm::vec2 position{0.0f, 0.0f};
+    float positionLerp = 0.0f;
+    int positionMode = 0;
+    glm::vec2 scale{0.0f, 0.0f};
+    float scaleLerp = 0.0f;
+    int scaleMode = 0;
+    float rotation = 0.0f;
+    float rotationLerp = 0.0f;
+    int rotationMode = 0;
+    bool release = false;
+};
+CameraBlock ReadCameraBlock(const Json::Value& block);
 
 // Turns an object with a collider into a camera zone: when the player touches it the camera
 // moves, zooms or turns as the zone says, instantly or eased; while the player stays the zone
@@ -68,3 +85,6 @@ private:
 
 // Contact callback of a camera zone; anything but the player is ignored.
 void CameraZoneContact(GameObject* self, GameObject* other);
+
+// Behaviour type 5 of the behaviour table: the camera block.
+Behavior* BuildCameraBehavior(GameObject* obj, const Json::Value& block);

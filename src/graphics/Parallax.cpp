@@ -23,3 +23,8 @@ void Parallax::Update(float dt)
     }
     CommitState();
 }
+
+Behavior* BuildParallax(GameObject* obj, const Json::Value&)
+{
+    return new Parallax(obj);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // Keeps a background object at a fixed horizontal place on screen while the camera scrolls, or in
@@ -16,3 +18,6 @@ public:
 
     float factor = 0.0f;
 };
+
+// Behaviour type 17 of the behaviour table: factor 0; reads no key.
+Behavior* BuildParallax(GameObject* obj, const Json::Value& block);

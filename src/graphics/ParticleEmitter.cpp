@@ -5,10 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include <json/value.h>
+
 #include "graphics/Camera.h"
 #include "graphics/Color.h"
 #include "graphics/Texture.h"
 #include "objects/GameObject.h"
+#include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
 
 namespace
@@ -318,4 +321,65 @@ void ParticleEmitter::Draw()
             alpha -= fade;
         }
     }
+}
+
+ParticleBlock ReadParticleBlock(const Json::Value& block)
+{
+    ParticleBlock p;
+    const std::string shape = block["shape"].asString();
+    p.shape = shape == "Vert_Line" ? 1 : shape == "Horz_Line" ? 2 : 0;
+    p.count = ReadCount(block, "count", kMostParticlesPerCycle);
+    p.emit = block["emit"].asBool();
+    p.trailLength = block["trailLength"].asInt();
+    if (p.trailLength < 0)
+        p.trailLength = 0;
+    p.cycle = block["cycle"].asFloat();
+    p.lifetime = block["lifetime"].asFloat();
+    p.delay = block["delay"].asFloat();
+    p.scale = block["scale"].asFloat();
+    p.growth = block["growth"].asFloat();
+    p.degreeOffset = block["degreeOffset"].asInt();
+    const int textureCount = ReadCount(block, "T_numTextures", ContentLimit::kParticleFills);
+    for (int i = 0; i < textureCount; ++i)
+        p.textures.push_back(block["Textures"][i].asString());
+    const int colorCount = ReadCount(block, "C_numColors", ContentLimit::kParticleFills);
+    for (int i = 0; i < colorCount; ++i)
+        p.colors.push_back(ReadRgb(block["Colors"][i]));
+    p.random = block["Random"].asBool();
+    p.rSpeed = block["RSpeed"].asInt();
+    if (p.rSpeed == 0)
+        p.rSpeed = 1000;
+    p.direction = p.random ? glm::vec2(25.0f, 25.0f) : ReadVec2(block["Direction"]);
+    p.hasVortex = block.isMember("vortexIntensity");
+    p.vortexIntensity = block["vortexIntensity"].asFloat();
+    p.shapeOffset = block.isMember("shapeOffset") ? block["shapeOffset"].asInt() : 2000;
+    if (block.isMember("positionOffset"))
+        p.positionOffset = ReadVec2(block["positionOffset"]);
+    return p;
+}
+
+void ReadParticlesBlock(GameObject* obj, const Json::Value& root, const std::string&)
+{
+    const ParticleBlock p = ReadParticleBlock(root["Particles"]);
+    ParticleSettings settings;
+    settings.shape = static_cast<ParticleShape>(p.shape);
+    settings.count = p.count;
+    settings.triggerOnly = p.emit;
+    settings.trailLength = p.trailLength;
+    settings.cycle = p.cycle;
+    settings.lifetime = p.lifetime;
+    settings.delay = p.delay;
+    settings.scale = p.scale;
+    settings.growth = p.growth;
+    settings.degreeOffset = p.degreeOffset;
+    settings.textures = p.textures;
+    settings.colors = p.colors;
+    settings.random = p.random;
+    settings.rSpeed = p.rSpeed;
+    settings.direction = p.direction;
+    settings.vortex = p.hasVortex;
+    settings.vortexIntensity = p.vortexIntensity;
+    settings.shapeOffset = p.shapeOffset;
+    settings.positionOffset = p.positionOffset;
+    new ParticleEmitter(obj, settings);
 }

@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <json/forwards.h>
 
 #include "objects/Component.h"
 
@@ -142,3 +143,31 @@ private:
 // the same way every run. Tests reseed it.
 int ParticleRandom();
 void SeedParticleRandom(unsigned seed);
+
+// "Particles", with the defaults the emitter relies on already applied.
+struct ParticleBlock
+{
+    int shape = 0;  // "Point" 0, "Vert_Line" 1, "Horz_Line" 2; anything else is 0
+    int count = 0;
+    bool emit = false;  // the emitter only runs when triggered
+    int trailLength = 0;  // never negative
+    float cycle = 0.0f;
+    float lifetime = 0.0f;
+    float delay = 0.0f;
+    float scale = 0.0f;
+    float growth = 0.0f;
+    int degreeOffset = 0;
+    std::vector<std::string> textures;
+    std::vector<glm::vec3> colors;
+    bool random = false;
+    int rSpeed = 1000;  // 0 in the file means 1000
+    glm::vec2 direction{0.0f, 0.0f};  // (25, 25) when random
+    bool hasVortex = false;
+    float vortexIntensity = 0.0f;
+    int shapeOffset = 2000;
+    glm::vec2 positionOffset{0.0f, 0.0f};
+};
+ParticleBlock ReadParticleBlock(const Json::Value& block);
+
+// The "Particles" block of an archetype file: an emitter with the settings ReadParticleBlock reads.
+void ReadParticlesBlock(GameObject* obj, const Json::Value& root, const std::string& path);

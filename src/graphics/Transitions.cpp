@@ -179,3 +179,10 @@ bool TransitionStillPlaying(const GameObject* transition)
         transition ? transition->GetComponent<TransitionsObject>(CtBehavior) : nullptr;
     return behavior && behavior->StillPlaying();
 }
+
+Behavior* BuildTransitionsObject(GameObject* obj, const Json::Value&)
+{
+    auto* transition = new TransitionsObject(obj, TtFade, true, 1.0f);
+    transition->counter = 1;
+    return transition;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <json/forwards.h>
+
 #include "objects/Behavior.h"
 
 // How a level's panel opens or closes it.
@@ -55,3 +57,7 @@ GameObject* CreateTransition(int kind, bool atEnd, float duration, float r, floa
 
 // True while `transition` is an end transition that has not yet covered the screen.
 bool TransitionStillPlaying(const GameObject* transition);
+
+// Behaviour type 19 of the behaviour table: a one-second fade at the end, as a clone starts;
+// reads no key.
+Behavior* BuildTransitionsObject(GameObject* obj, const Json::Value& block);

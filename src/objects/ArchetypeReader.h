@@ -1,11 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <json/value.h>
+#include <json/forwards.h>
 
 class GameObject;
 
@@ -19,54 +16,26 @@ GameObject* ReadArchetype(const std::string& name);
 // The path ReadArchetype opens for `name`.
 std::string ArchetypePath(const std::string& name);
 
-// The blocks of an archetype file, as read. Each becomes a component of the prototype.
-
-// One element of "Sprite". Only the part of its "fillType" is used.
-struct SpriteElement
+// The blocks of an archetype file that the subsystems above the objects read, each under its own
+// key. The archetype reader keeps the order above whatever order they were registered in; the
+// Transform, the behaviour (through the behaviour table) and the render layer it reads itself.
+enum class ArchetypeBlock : int
 {
-    float alpha = 0.0f;
-    bool bevel = false;
-    bool bloom = false;
-    std::string fillType;  // "Color", "Texture" or "Text"; anything else makes no sprite
-    // "Color"
-    int mode = 0;
-    glm::vec3 face{0.0f};
-    glm::vec3 edge{0.0f};
-    float edgeWidth = 1.0f;  // 0 or missing in the file means 1
-    // "Texture"
-    std::string picture;
-    unsigned rows = 0;
-    unsigned columns = 0;
-    float delay = 0.0f;
-    // "Text"
-    std::string text;
-    std::string font;  // the font picture: "font" + "Text.png"
-    int columnsOfFont = 0;
-    int charCount = 0;
+    Sprite,        // "Sprite", with its "SpriteNum"
+    Physics,       // "Physics"
+    Collider,      // "Collider"
+    Particles,     // "Particles"
+    SoundEmitter,  // "SoundEmitter"
+    Count
 };
-SpriteElement ReadSpriteElement(const Json::Value& element);
 
-// "Particles", with the defaults the emitter relies on already applied.
-struct ParticleBlock
-{
-    int shape = 0;  // "Point" 0, "Vert_Line" 1, "Horz_Line" 2; anything else is 0
-    int count = 0;
-    bool emit = false;  // the emitter only runs when triggered
-    int trailLength = 0;  // never negative
-    float cycle = 0.0f;
-    float lifetime = 0.0f;
-    float delay = 0.0f;
-    float scale = 0.0f;
-    float growth = 0.0f;
-    int degreeOffset = 0;
-    std::vector<std::string> textures;
-    std::vector<glm::vec3> colors;
-    bool random = false;
-    int rSpeed = 1000;  // 0 in the file means 1000
-    glm::vec2 direction{0.0f, 0.0f};  // (25, 25) when random
-    bool hasVortex = false;
-    float vortexIntensity = 0.0f;
-    int shapeOffset = 2000;
-    glm::vec2 positionOffset{0.0f, 0.0f};
-};
-ParticleBlock ReadParticleBlock(const Json::Value& block);
+// Reads its block of the archetype file `root` (the whole file: a block may read keys beside it)
+// into obj's components; `path` names the file in a ReaderError. A value of the wrong JSON type
+// throws Json::Exception and a count beyond its limit CountError; the archetype reader adds the
+// file's path to both.
+using ArchetypeBlockReader = void (*)(GameObject* obj, const Json::Value& root,
+                                      const std::string& path);
+
+// Enters `read` as the reader of `block`, replacing any earlier one. Start-up fills the table
+// (RegisterReaders in app/Readers.h); a block without a reader is skipped.
+void RegisterArchetypeBlock(ArchetypeBlock block, ArchetypeBlockReader read);

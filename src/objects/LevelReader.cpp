@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "behaviors/BehaviorReader.h"
-#include "graphics/Renderer.h"
-#include "graphics/Sprite.h"
-#include "graphics/Transitions.h"
+#include <json/value.h>
+
+#include "objects/BehaviorTable.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
-#include "physics/Collider.h"
 
 std::vector<std::string> levelList;
 std::vector<float> levelParTimes;
@@ -20,12 +18,9 @@ glm::vec2 levelStartPoint{0.0f, 0.0f};
 glm::vec2 parallaxOrigin{0.0f, 0.0f};
 GameObject* endTransition = nullptr;
 bool inputLocked = false;
-// Every level's panels are black.
-GameObject* (*makeTransition)(int kind, bool atEnd, float duration) =
-    [](int kind, bool atEnd, float duration) {
-        return CreateTransition(kind, atEnd, duration, 0.0f, 0.0f, 0.0f);
-    };
-bool (*transitionPlaying)(const GameObject* transition) = TransitionStillPlaying;
+GameObject* (*makeTransition)(int kind, bool atEnd, float duration) = nullptr;
+bool (*transitionPlaying)(const GameObject* transition) = nullptr;
+LevelHooks levelHooks;
 
 std::string LevelPath(const std::string& fileName)
 {
@@ -41,18 +36,6 @@ bool IsListed(const GameObject* obj)
 {
     return std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), obj) !=
            ObjectManager::objects.end();
-}
-
-// The text and colour a level gives one of its objects: the text goes to a text fill, the
-// colour to any sprite (a face colour or a tint).
-void ApplyTextAndTint(GameObject* obj, const std::string& text, glm::vec3 tint)
-{
-    Sprite* sprite = obj->GetComponent<Sprite>(CtSprite);
-    if (!sprite)
-        return;
-    if (sprite->GetText())
-        sprite->SetText(text);
-    sprite->SetColor(tint.r, tint.g, tint.b);
 }
 
 // Creates, places and lists instance j of archetype `archetype`; none when the archetype name is
@@ -71,7 +54,12 @@ GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
     obj->SetName(name);
 
     if (entry.isMember("Text"))
-        ApplyTextAndTint(obj.get(), entry["Text"][j].asString(), ReadRgb(entry["Tint"][j]));
+    {
+        const std::string text = entry["Text"][j].asString();
+        const glm::vec3 tint = ReadRgb(entry["Tint"][j]);
+        if (levelHooks.textAndTint)
+            levelHooks.textAndTint(obj.get(), text, tint);
+    }
 
     const glm::vec2 position = ReadVec2(entry["Positions"][j]) * kLevelUnit;
     const glm::vec2 scale = ReadVec2(entry["Scales"][j]);
@@ -87,10 +75,9 @@ GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
     t->scale *= scale;
     t->dirty = true;
     obj->startPosition = position;
-    // The box was sized from the archetype's scale; an object without Physics would keep that
-    // size for good, so it is fitted to the placed size here.
-    if (Collider* collider = obj->GetComponent<Collider>(CtCollider))
-        collider->FitToTransform();
+    // A collider sized from the archetype's scale is fitted to the placed size here.
+    if (levelHooks.placed)
+        levelHooks.placed(obj.get());
 
     // The level's behaviour replaces the archetype's, and without one the object has none; an
     // archetype without a behaviour never gets one from the level.
@@ -166,7 +153,8 @@ std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& 
         endTransition = makeTransition(endType - 1, true, endDuration);
 
     const glm::vec3 background = ReadRgb(root["Background Color"]);
-    Renderer::backgroundColor = glm::vec4(background, 1.0f);
+    if (levelHooks.background)
+        levelHooks.background(background);
     return created;
 }
 }

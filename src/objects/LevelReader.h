@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 class GameObject;
 
@@ -21,13 +22,26 @@ extern GameObject* endTransition;
 // Set while a level's begin transition plays; the frame loop then leaves input disabled.
 extern bool inputLocked;
 
-// The transition panels that open and close a level ("Transition Data"): CreateTransition and
-// TransitionStillPlaying. Tests may swap them for fakes; none makes levels open and close without
-// a transition.
+// The transition panels that open and close a level ("Transition Data"): the graphics' black
+// panels, set by start-up (RegisterReaders in app/Readers.h). Tests may swap them for fakes; none
+// makes levels open and close without a transition.
 // Makes the panel of kind "Type" - 1, at the level's end or at its begin, not yet listed.
 extern GameObject* (*makeTransition)(int kind, bool atEnd, float duration);
 // True while an end transition has not yet covered the screen; the state switch waits for it.
 extern bool (*transitionPlaying)(const GameObject* transition);
+
+// What placing a level asks of the subsystems above the objects; start-up sets them
+// (RegisterReaders in app/Readers.h), and an empty hook is skipped.
+struct LevelHooks
+{
+    // Gives a placed object the "Text" and "Tint" the level has for it.
+    void (*textAndTint)(GameObject* obj, const std::string& text, glm::vec3 tint) = nullptr;
+    // Runs once the level has set a placed object's position and scale.
+    void (*placed)(GameObject* obj) = nullptr;
+    // The level's "Background Color".
+    void (*background)(glm::vec3 color) = nullptr;
+};
+extern LevelHooks levelHooks;
 
 // "../Assets/Levels/" + fileName.
 std::string LevelPath(const std::string& fileName);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include <json/value.h>
+
 #include "graphics/Camera.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
 #include "objects/GameObject.h"
+#include "objects/JsonFile.h"
 #include "objects/Transform.h"
 #include "physics/ColliderDebug.h"
 #include "physics/Resolution.h"
@@ -252,4 +255,22 @@ glm::vec2 Collider::PositionForBox() const
     if (const Transform* t = TransformOf(owner); t && t->isHUD)
         position -= camera.appliedPosition;
     return position;
+}
+
+void ReadColliderBlock(GameObject* obj, const Json::Value& root, const std::string& path)
+{
+    const Json::Value& collider = root["Collider"];
+    const bool isGhost = collider["isGhost"].asBool();
+    const bool isStatic = collider["isStatic"].asBool();
+    if (collider["shape"].asString() != "Box")
+        return;
+    if (!obj->components[CtTransform])
+        throw ReaderError(path + ": a \"Box\" collider needs a \"Transform\" to size it");
+    new Collider(obj, ColliderKind::Box, isStatic, isGhost);
+}
+
+void FitPlacedCollider(GameObject* obj)
+{
+    if (Collider* collider = obj->GetComponent<Collider>(CtCollider))
+        collider->FitToTransform();
 }

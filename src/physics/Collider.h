@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Component.h"
 
@@ -162,3 +164,13 @@ bool BoxOverlap(glm::vec2 aMin, glm::vec2 aSize, glm::vec2 bMin, glm::vec2 bSize
 // horizontal side. None when B lies inside A, Enclosed when B encloses A.
 ContactSide ClassifySide(glm::vec2 aMin, glm::vec2 aSize, glm::vec2 bMin, glm::vec2 bSize);
 ContactSide ClassifySide(const Collider& a, const Collider& b);
+
+// The "Collider" block of an archetype file: "isGhost", "isStatic" and "shape". Any shape but
+// "Box" leaves the object without a collider. The box is sized from the Transform, so a box
+// without one is a content mistake: ReaderError naming `path`.
+void ReadColliderBlock(GameObject* obj, const Json::Value& root, const std::string& path);
+
+// Fits the collider of an object the level has just placed (if it has one) to the placed size:
+// the box was sized from the archetype's scale, and an object without Physics would keep that
+// size for good.
+void FitPlacedCollider(GameObject* obj);

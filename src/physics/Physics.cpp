@@ -1,5 +1,7 @@
 #include "physics/Physics.h"
 
+#include <json/value.h>
+
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 
@@ -36,4 +38,12 @@ void Physics::Update(float dt)
     // After the move, once per update whatever dt is: even a paused frame (dt 0) damps.
     velocity.x *= 1.0f - drag.x;
     velocity.y *= 1.0f - drag.y;
+}
+
+void ReadPhysicsBlock(GameObject* obj, const Json::Value& root, const std::string&)
+{
+    const Json::Value& physics = root["Physics"];
+    const float mass = physics["mass"].asFloat();
+    const bool isGrav = physics["isGrav"].asBool();
+    new Physics(obj, isGrav, mass);
 }

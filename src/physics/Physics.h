@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include <glm/vec2.hpp>
+#include <json/forwards.h>
 
 #include "objects/Component.h"
 
@@ -44,3 +47,6 @@ public:
     // Only zero or not matters: between two static bodies the massless one stays put.
     float mass = 0.0f;
 };
+
+// The "Physics" block of an archetype file: "isGrav" and "mass".
+void ReadPhysicsBlock(GameObject* obj, const Json::Value& root, const std::string& path);

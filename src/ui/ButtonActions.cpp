@@ -1,9 +1,10 @@
 #include "ui/ButtonActions.h"
 
+#include <json/value.h>
+
 #include "app/GenericLevel.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
-#include "behaviors/BehaviorReader.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
 #include "objects/ReaderSupport.h"
@@ -13,7 +14,6 @@
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
 #include "ui/Sliders.h"
-#include "ui/TriggerBehavior.h"
 #include "ui/UiSound.h"
 
 void playLevelAction(GameObject* button, int index)
@@ -83,23 +83,9 @@ ButtonBehavior* StateButton(GameObject* obj, GameStates state)
 {
     return MakeButton(obj, StateAction(state));
 }
-
-// Type 10: the first level not yet finished, the last one once all are; inert while nothing has
-// been reached (every call only puts the built scale back).
-ButtonBehavior* ContinueButton(GameObject* obj)
-{
-    const int index = ContinueLevelIndex(GetTop(), static_cast<int>(levelList.size()));
-    if (index < 0)
-    {
-        const ButtonAction still = RestoreUnhover(BuiltScale(obj));
-        return new ButtonBehavior(obj, still, still, still);
-    }
-    return MakeButton(obj, [index](GameObject* button) { playLevelAction(button, index); });
 }
 
-// Type 8: "GsPrevious", "GsQuit" (which shows "Hovered" as its hover scale), "GsOptions",
-// "GsLevelSelect", or the name of a level file without "Level.json".
-ButtonBehavior* LevelButton(GameObject* obj, const Json::Value& block)
+Behavior* BuildLevelButton(GameObject* obj, const Json::Value& block)
 {
     const std::string level = block["Level"].asString();
     if (level == "GsPrevious")
@@ -118,66 +104,77 @@ ButtonBehavior* LevelButton(GameObject* obj, const Json::Value& block)
     const std::string file = level + "Level.json";
     return MakeButton(obj, [file](GameObject* button) { playLevelFileAction(button, file); });
 }
+
+Behavior* BuildNewGameButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, ConfirmationWindow(newGameAction));
 }
 
-bool IsUiBehaviorType(int type)
+Behavior* BuildContinueButton(GameObject* obj, const Json::Value&)
 {
-    switch (type)
+    const int index = ContinueLevelIndex(GetTop(), static_cast<int>(levelList.size()));
+    if (index < 0)
     {
-    case 8: case 9: case 10: case 11: case 15: case 18: case 20: case 21:
-    case 23: case 24: case 25: case 26: case 27: case 28: case 29:
-        return true;
-    default:
-        return false;
+        const ButtonAction still = RestoreUnhover(BuiltScale(obj));
+        return new ButtonBehavior(obj, still, still, still);
     }
+    return MakeButton(obj, [index](GameObject* button) { playLevelAction(button, index); });
 }
 
-Behavior* ReadUiBehavior(GameObject* obj, int type, const Json::Value& block)
+Behavior* BuildQuitButton(GameObject* obj, const Json::Value&)
 {
-    if (!obj)
-        return nullptr;
-    switch (type)
-    {
-    case 8:
-        return LevelButton(obj, block);
-    case 9:
-        return MakeButton(obj, ConfirmationWindow(newGameAction));
-    case 10:
-        return ContinueButton(obj);
-    case 11:
-        return MakeButton(obj, ConfirmationWindow(StateAction(GsQuit)));
-    case 15:
-        return StateButton(obj, GsCredits);
-    case 18:
-        return MakeButton(obj, nextLevelAction);
-    case 20:
-        return MakeButton(obj, ConfirmationWindow(StateAction(GsMainMenu)));
-    case 21:
-        return MakeTrigger(obj, ReadTriggerBlock(block));
-    case 23:
-    {
-        const std::string file = block["level"].asString();
-        return MakeButton(obj, [file](GameObject* button) { openSubMenu(button, file); });
-    }
-    case 24:
-    {
-        const std::string handle = block["HandleName"].asString();
-        return MakePlainButton(obj, [handle](GameObject* bar) { setVolumeAction(bar, handle); });
-    }
-    case 25:
-        return MakeButton(obj, ConfirmationWindow(requestRestartAction));
-    case 26:
-        return MakeButton(obj, [](GameObject*) { togglePauseMenu(); });
-    case 27:
-        return StateButton(obj, static_cast<GameStates>(block["StateName"].asInt()));
-    case 28:
-    {
-        const auto action = static_cast<ButtonMap::Button>(block["Button_Type"].asInt());
-        return MakeButton(obj, [action](GameObject* button) { openRemapPrompt(button, action); });
-    }
-    case 29:
-        return MakeButton(obj, toggleFullscreenAction);
-    default:
-        return nullptr;
-    }
+    return MakeButton(obj, ConfirmationWindow(StateAction(GsQuit)));
+}
+
+Behavior* BuildCreditsButton(GameObject* obj, const Json::Value&)
+{
+    return StateButton(obj, GsCredits);
+}
+
+Behavior* BuildNextLevelButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, nextLevelAction);
+}
+
+Behavior* BuildMainMenuButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, ConfirmationWindow(StateAction(GsMainMenu)));
+}
+
+Behavior* BuildSubMenuButton(GameObject* obj, const Json::Value& block)
+{
+    const std::string file = block["level"].asString();
+    return MakeButton(obj, [file](GameObject* button) { openSubMenu(button, file); });
+}
+
+Behavior* BuildVolumeSlider(GameObject* obj, const Json::Value& block)
+{
+    const std::string handle = block["HandleName"].asString();
+    return MakePlainButton(obj, [handle](GameObject* bar) { setVolumeAction(bar, handle); });
+}
+
+Behavior* BuildRestartButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, ConfirmationWindow(requestRestartAction));
+}
+
+Behavior* BuildPauseButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, [](GameObject*) { togglePauseMenu(); });
+}
+
+Behavior* BuildStateButton(GameObject* obj, const Json::Value& block)
+{
+    return StateButton(obj, static_cast<GameStates>(block["StateName"].asInt()));
+}
+
+Behavior* BuildRemapButton(GameObject* obj, const Json::Value& block)
+{
+    const auto action = static_cast<ButtonMap::Button>(block["Button_Type"].asInt());
+    return MakeButton(obj, [action](GameObject* button) { openRemapPrompt(button, action); });
+}
+
+Behavior* BuildFullscreenButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, toggleFullscreenAction);
 }

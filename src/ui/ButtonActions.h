@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <json/value.h>
+#include <json/forwards.h>
 
 class Behavior;
 class GameObject;
@@ -23,9 +23,35 @@ void requestRestartAction(GameObject* button);
 // Switches between fullscreen and a maximised window.
 void toggleFullscreenAction(GameObject* button);
 
-// True for the behaviour types ReadUiBehavior builds.
-bool IsUiBehaviorType(int type);
-// The behaviour reader's rows for buttons (types 8 to 11, 15, 18, 20, 23 to 29) and triggers
-// (21): builds the behaviour on obj and returns it; none for any other type or a trigger kind
-// outside 0 to 4.
-Behavior* ReadUiBehavior(GameObject* obj, int type, const Json::Value& block);
+// The button builders of the behaviour table, one per type. Each builds a ButtonBehavior on obj
+// with the action its type names and returns it.
+// Type 8: "Level" is "GsPrevious", "GsQuit" (which shows "Hovered" as its hover scale),
+// "GsOptions", "GsLevelSelect", or the name of a level file without "Level.json".
+Behavior* BuildLevelButton(GameObject* obj, const Json::Value& block);
+// Type 9: a new game, after a confirmation window.
+Behavior* BuildNewGameButton(GameObject* obj, const Json::Value& block);
+// Type 10: the first level not yet finished, the last one once all are; inert while nothing has
+// been reached (every call only puts the built scale back).
+Behavior* BuildContinueButton(GameObject* obj, const Json::Value& block);
+// Type 11: quits the game, after a confirmation window.
+Behavior* BuildQuitButton(GameObject* obj, const Json::Value& block);
+// Type 15: the credits.
+Behavior* BuildCreditsButton(GameObject* obj, const Json::Value& block);
+// Type 18: the next level of the list.
+Behavior* BuildNextLevelButton(GameObject* obj, const Json::Value& block);
+// Type 20: the main menu, after a confirmation window.
+Behavior* BuildMainMenuButton(GameObject* obj, const Json::Value& block);
+// Type 23: opens the menu file "level" over the running state.
+Behavior* BuildSubMenuButton(GameObject* obj, const Json::Value& block);
+// Type 24: a volume slider's bar, whose handle is the object named "HandleName".
+Behavior* BuildVolumeSlider(GameObject* obj, const Json::Value& block);
+// Type 25: restarts the level from its beginning, after a confirmation window.
+Behavior* BuildRestartButton(GameObject* obj, const Json::Value& block);
+// Type 26: opens or closes the pause menu.
+Behavior* BuildPauseButton(GameObject* obj, const Json::Value& block);
+// Type 27: the state numbered "StateName".
+Behavior* BuildStateButton(GameObject* obj, const Json::Value& block);
+// Type 28: asks for a new key for the control numbered "Button_Type".
+Behavior* BuildRemapButton(GameObject* obj, const Json::Value& block);
+// Type 29: switches fullscreen.
+Behavior* BuildFullscreenButton(GameObject* obj, const Json::Value& block);

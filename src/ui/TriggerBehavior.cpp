@@ -119,6 +119,27 @@ void queueSpeech(const std::string& target, const std::string& lines)
         speechLineQueue(obj, pieces);
 }
 
+TriggerBlock ReadTriggerBlock(const Json::Value& block)
+{
+    TriggerBlock t;
+    t.kind = block["Trigger_Type"].asInt();
+    if (t.kind < 0 || t.kind > 4)
+        return t;
+    t.valid = true;
+    if (t.kind == 3)
+        t.flag = block["Bool"].asBool();
+    t.permissions = ReadPermissions(block);
+    t.destroy = block["Destroy"].asInt() != 0;
+    t.time = block["Time"].asFloat();
+    // Kind 2 names one target, kind 4 reads the second before the first.
+    if (t.kind == 4)
+        t.target2 = block["Target2"].asString();
+    t.target = block["Target"].asString();
+    if (t.kind == 1)
+        t.target2 = block["Target2"].asString();
+    return t;
+}
+
 TriggerBehavior* MakeTrigger(GameObject* obj, const TriggerBlock& block)
 {
     if (!obj || !block.valid)
@@ -150,4 +171,9 @@ TriggerBehavior* MakeTrigger(GameObject* obj, const TriggerBlock& block)
     trigger->copyFlags = block.permissions.copyFlags;
     trigger->limit = block.permissions.limit;
     return trigger;
+}
+
+Behavior* BuildTrigger(GameObject* obj, const Json::Value& block)
+{
+    return MakeTrigger(obj, ReadTriggerBlock(block));
 }

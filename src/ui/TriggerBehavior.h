@@ -4,9 +4,25 @@
 #include <string>
 #include <vector>
 
+#include <json/forwards.h>
+
+#include "behaviors/BehaviorReader.h"
 #include "objects/Behavior.h"
 
-struct TriggerBlock;
+// A level-scripting trigger's block. Each "Trigger_Type" 0 to 4 reads its own keys; any other
+// kind is not valid and builds nothing.
+struct TriggerBlock
+{
+    int kind = 0;
+    bool valid = false;
+    Permissions permissions;
+    bool destroy = false;
+    float time = 0.0f;
+    std::string target;
+    std::string target2;
+    bool flag = false;  // "Bool", kind 3 only
+};
+TriggerBlock ReadTriggerBlock(const Json::Value& block);
 
 // A piece of level scripting: when the player (the object whose archetype is "PLAYER") first
 // touches it, it waits `delay` seconds and then runs its function on every update from then on,
@@ -60,3 +76,6 @@ extern void (*speechLineQueue)(GameObject* speaker, const std::vector<std::strin
 // spawns an object or queues speech and is not destroyed fires once per touch: firing on every
 // frame would add objects or lines without end while the player stands in it.
 TriggerBehavior* MakeTrigger(GameObject* obj, const TriggerBlock& block);
+
+// Behaviour type 21 of the behaviour table: MakeTrigger on the block ReadTriggerBlock reads.
+Behavior* BuildTrigger(GameObject* obj, const Json::Value& block);

@@ -10,6 +10,8 @@
 
 #include <json/reader.h>
 
+#include "app/Readers.h"
+
 namespace fs = std::filesystem;
 
 namespace FuzzGame
@@ -127,6 +129,7 @@ void Enter(int* argc, char*** argv)
         (*argv)[i] = strdup((prefix + absolute).c_str());  // lives as long as the process
     }
     Root();
+    RegisterReaders();
 }
 
 const fs::path& Root()

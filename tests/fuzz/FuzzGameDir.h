@@ -17,8 +17,9 @@
 // process exits normally.
 namespace FuzzGame
 {
-// Lays the folder out and moves into it; every target calls it from LLVMFuzzerInitialize with
-// libFuzzer's arguments, whose relative paths it makes absolute first.
+// Lays the folder out, moves into it and fills the content readers' tables as start-up does;
+// every target calls it from LLVMFuzzerInitialize with libFuzzer's arguments, whose relative paths
+// it makes absolute first.
 void Enter(int* argc, char*** argv);
 
 // Lays the folder out on first use and returns its root.

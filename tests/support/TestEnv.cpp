@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/Game.h"
+#include "app/Readers.h"
 #include "input/Input.h"
 #include "objects/ObjectManager.h"
 #include "ui/PauseMenu.h"
@@ -27,6 +28,7 @@ ScopedGameDir::ScopedGameDir()
         previousHome = home;
     }
     setenv("HOME", (root / "home").c_str(), 1);
+    RegisterReaders();
 }
 
 ScopedGameDir::~ScopedGameDir()
@@ -49,6 +51,7 @@ void ScopedGameDir::WriteAsset(const std::string& relativePath, const std::strin
 
 void ResetWorld()
 {
+    RegisterReaders();
     DestroyAll();
     ClearArchetypeCache();
     // The overlays pointed at objects that are gone now: a menu or a key prompt left open by

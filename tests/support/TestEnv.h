@@ -5,8 +5,8 @@
 
 // A fresh folder laid out like an installed game: <root>/Assets/... for content and <root>/bin as
 // the working directory, so "../Assets/" reaches the fixture's files. The documents folder (HOME)
-// points inside it too, so nothing touches the real save file. Everything is restored and removed
-// when the fixture ends.
+// points inside it too, so nothing touches the real save file. The content readers' tables are
+// filled as start-up fills them. Everything is restored and removed when the fixture ends.
 class ScopedGameDir
 {
 public:
@@ -28,5 +28,6 @@ private:
 };
 
 // Deletes every listed object and every cached prototype, forgets the open menu and key prompt,
-// and resets the frame globals, so each test starts from an empty world.
+// resets the frame globals, and fills the content readers' tables again (putting back a transition
+// maker a test swapped), so each test starts from an empty world.
 void ResetWorld();
