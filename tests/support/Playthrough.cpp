@@ -56,6 +56,7 @@ void PlaythroughGame::Stop()
     if (!started)
         return;
     ShutdownGame();
+    StateManager::ReleaseAll();
     started = false;
     std::error_code ignored;
     fs::remove_all(home, ignored);
