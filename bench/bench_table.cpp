@@ -40,14 +40,6 @@ const Program kPrograms[] = {
 
 const char* const kParticles = "Particles per frame (1,000 live particles)";
 
-std::string ReadFileText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string CpuModel()
 {
     std::ifstream in("/proc/cpuinfo");

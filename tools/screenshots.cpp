@@ -125,29 +125,32 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return static_cast<bool>(file);
 }
 
-// One more frame, exactly as the loop runs it, with the picture read back before the swap.
-void Shoot(const std::string& name)
-{
-    float dt = kDt;
-    if (paused || confirmationOpen)
-        dt = 0.0f;
-    gameTime += dt;
-    BeginScene();
-    UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
-    UpdateFrame(dt);
-    ApplyBloom();
-    PresentScreen();
-    UpdateProjection();
+// The picture of the frame being run, read back before its swap.
+int shotWidth = 0;
+int shotHeight = 0;
+std::vector<uint8_t> shotPixels;
 
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(RendererWindow(), &width, &height);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+void ReadBackBuffer(FrameStep step)
+{
+    if (step != FrameStep::Present)
+        return;
+    SDL_GL_GetDrawableSize(RendererWindow(), &shotWidth, &shotHeight);
+    shotPixels.assign(static_cast<size_t>(shotWidth) * shotHeight * 3, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    SwapRendererWindow();
+    glReadPixels(0, 0, shotWidth, shotHeight, GL_RGB, GL_UNSIGNED_BYTE, shotPixels.data());
+}
+
+// One more frame of the game's own loop, with the picture read back before the swap.
+void Shoot(const std::string& name)
+{
+    frameStepObserver = ReadBackBuffer;
+    RunFrame(kDt);
+    frameStepObserver = nullptr;
+    const int width = shotWidth;
+    const int height = shotHeight;
+    const std::vector<uint8_t>& pixels = shotPixels;
 
     // GL rows run bottom first; the file's top first.
     std::vector<uint8_t> flipped(pixels.size());
@@ -156,7 +159,7 @@ void Shoot(const std::string& name)
         std::copy_n(pixels.begin() + static_cast<long>((height - 1 - y) * row), row,
                     flipped.begin() + static_cast<long>(y * row));
 
-    char prefix[8];
+    char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d_", ++shotCount);
     const std::string path = outDir + "/" + prefix + name + ".png";
     if (!WritePng(path, width, height, flipped))
@@ -278,20 +281,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no window: %s\n", RendererStartError());
             return 1;
         }
-        SetDefaultBindings();
-        SoundSystem::init();
-        LoadSaveData();
-        ReadLevelList();
-        {
-            using namespace StateManager;
-            previous = CreateState(GsNone);
-            RequestState(GsSplash);
-            current = next;
-            RequestState(GsSplash);
-            current->Load();
-            current->Init();
-            switchPending = false;
-        }
+        StartSubsystems();
         FrameDriver driver;
 
         Settle(driver, 1.5f);
@@ -332,7 +322,7 @@ int main(int argc, char* argv[])
 
         for (size_t i = 0; i < levelList.size(); ++i)
         {
-            char prefix[16];
+            char prefix[32];
             std::snprintf(prefix, sizeof prefix, "level%02zu_", i + 1);
             EnterLevel(driver, levelList[i]);
             Shoot(prefix + levelList[i]);

@@ -23,6 +23,7 @@ bool paused = false;
 bool confirmationOpen = false;
 float gameTime = 0.0f;
 void (*shutdownStepObserver)(const char* step) = nullptr;
+void (*frameStepObserver)(FrameStep step) = nullptr;
 
 uint64_t SdlFrameClock::Ticks()
 {
@@ -56,6 +57,12 @@ bool StartGame()
 {
     if (!InitRenderer())
         return false;
+    StartSubsystems();
+    return true;
+}
+
+void StartSubsystems()
+{
     SetDefaultBindings();
     SoundSystem::init();
     LoadSaveData();
@@ -69,7 +76,6 @@ bool StartGame()
     current->Load();
     current->Init();
     switchPending = false;
-    return true;
 }
 
 int SimulationSteps(float dt)
@@ -132,18 +138,34 @@ void UpdateFrame(float dt)
     DrawObjects();
 }
 
+namespace
+{
+void StepDone(FrameStep step)
+{
+    if (frameStepObserver)
+        frameStepObserver(step);
+}
+}
+
 void RunFrame(float dt)
 {
     if (paused || confirmationOpen)
         dt = 0.0f;
     gameTime += dt;
     BeginScene();
+    StepDone(FrameStep::Clear);
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
-    UpdateFrame(dt);
+    SimulateFrame(dt);
+    StepDone(FrameStep::Update);
+    DrawObjects();
+    StepDone(FrameStep::Draw);
     ApplyBloom();
+    StepDone(FrameStep::Post);
     PresentScreen();
     UpdateProjection();
+    StepDone(FrameStep::Present);
     SwapRendererWindow();
+    StepDone(FrameStep::Swap);
 }
 
 namespace
