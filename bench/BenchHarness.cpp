@@ -1,5 +1,24 @@
 #include "BenchHarness.h"
 
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/GenericLevel.h"
+#include "app/StateManager.h"
+#include "graphics/Renderer.h"
+#include "objects/JsonFile.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+
 namespace bench
 {
 double MsBetween(Clock::time_point a, Clock::time_point b)
@@ -456,6 +475,11 @@ void StandInGame::Enter()
     previous = fs::current_path();
     fs::current_path(root / "bin");
 }
+size_t ListedObjects()
+{
+    return ObjectManager::objects.size();
+}
+
 namespace
 {
 // The frame TimedFrame is timing: when its last step ended and what each step took.
@@ -471,7 +495,7 @@ void TimeStep(FrameStep step)
     // The clear, the draw pass and the post passes wait for their GL work when asked; the frame
     // always ends with all of it done.
     const bool drawing = step == FrameStep::Clear || step == FrameStep::Draw || step == FrameStep::Post;
-    if (Renderer::Ready() && ((timing.finish && drawing) || step == FrameStep::Swap))
+    if (((timing.finish && drawing) || step == FrameStep::Swap) && Renderer::Ready())
         glFinish();
     const Clock::time_point now = Clock::now();
     const double ms = MsBetween(timing.last, now);

@@ -11,41 +11,20 @@
 //   --rows        print the table rows as tab-separated lines for bench_table
 //   --bin DIR     the game's bin folder (default: the working directory), so "../Assets/" is the
 //                 game's content
-#include <GL/glew.h>
+#include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <unistd.h>
 
 #include "app/FrameDriver.h"
-#include "app/Game.h"
-#include "app/GenericLevel.h"
 #include "app/Replay.h"
-#include "app/SaveData.h"
-#include "app/StateManager.h"
-#include "audio/SoundSystem.h"
-#include "graphics/Camera.h"
-#include "graphics/PostProcess.h"
-#include "graphics/Renderer.h"
 #include "input/Input.h"
-#include "objects/JsonFile.h"
-#include "objects/LevelReader.h"
-#include "objects/ObjectManager.h"
-#include "physics/Collision.h"
-#include "ui/PauseMenu.h"
 
 namespace bench
 {
@@ -313,7 +292,7 @@ void RequestLevel(const std::string& levelFile, FrameDriver& driver);
 void EnterLevel(const std::string& levelFile, FrameDriver& driver);
 
 // How many objects are listed right now.
-inline size_t ListedObjects() { return ObjectManager::objects.size(); }
+size_t ListedObjects();
 
 // ---------------------------------------------------------------------------------------------
 // A stand-in game folder, for when no level is listed yet

@@ -14,6 +14,14 @@
 #include <sched.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include "objects/JsonFile.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;
