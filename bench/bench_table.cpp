@@ -14,6 +14,14 @@
 #include <sched.h>
 #include <sys/utsname.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include "objects/JsonFile.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;
@@ -39,14 +47,6 @@ const Program kPrograms[] = {
 };
 
 const char* const kParticles = "Particles per frame (1,000 live particles)";
-
-std::string ReadFileText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string CpuModel()
 {

@@ -14,6 +14,16 @@
 //   frame_draw_bench [--quick] [--rows] [--bin DIR]
 #include <SDL2/SDL.h>
 
+#include <GL/glew.h>
+#include <optional>
+
+#include "app/Game.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Renderer.h"
+#include "objects/JsonFile.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;

@@ -9,6 +9,13 @@
 // untimed read of every level decodes them, and the timed reads find them in the picture cache.
 //
 //   level_read_bench [--quick] [--rows] [--bin DIR]
+#include <optional>
+
+#include "graphics/Renderer.h"
+#include "objects/JsonFile.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;

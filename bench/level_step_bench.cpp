@@ -12,6 +12,14 @@
 // is part of what a step costs). Without a listed level it steps a stand-in level.
 //
 //   level_step_bench [--quick] [--rows] [--bin DIR]
+#include <algorithm>
+#include <optional>
+
+#include "app/Game.h"
+#include "app/StateManager.h"
+#include "graphics/Renderer.h"
+#include "objects/JsonFile.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;

@@ -18,6 +18,12 @@
 //   memory_bench --child play|loop    one measurement, for the parent
 #include <optional>
 
+#include <cstdlib>
+#include <sstream>
+
+#include "app/Game.h"
+#include "objects/JsonFile.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;

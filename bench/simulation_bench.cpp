@@ -111,11 +111,17 @@ struct Group
         std::string n, p, s, b;
         for (size_t i = 0; i < names.size(); ++i)
         {
-            const char* sep = i ? "," : "";
-            n += sep + ("\"" + names[i] + "\"");
-            p += sep + ("[" + std::to_string(positions[i].first) + "," + std::to_string(positions[i].second) + "]");
-            s += sep + ("[" + std::to_string(scales[i].first) + "," + std::to_string(scales[i].second) + "]");
-            b += sep + behavior;
+            if (i > 0)
+            {
+                n += ',';
+                p += ',';
+                s += ',';
+                b += ',';
+            }
+            n += "\"" + names[i] + "\"";
+            p += "[" + std::to_string(positions[i].first) + "," + std::to_string(positions[i].second) + "]";
+            s += "[" + std::to_string(scales[i].first) + "," + std::to_string(scales[i].second) + "]";
+            b += behavior;
         }
         std::string out = "{\"amount\":" + std::to_string(names.size()) + ",\"Names\":[" + n +
                           "],\"Positions\":[" + p + "],\"Scales\":[" + s + "]";
@@ -278,9 +284,7 @@ int main()
             }
             perFrameMs.push_back(total / frames);
             StateManager::current->Shutdown();
-            delete StateManager::current;
-            delete StateManager::previous;
-            StateManager::current = StateManager::previous = StateManager::next = nullptr;
+            StateManager::ReleaseAll();
         }
     }
     ClearArchetypeCache();

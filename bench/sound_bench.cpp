@@ -12,6 +12,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "audio/SoundSystem.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;

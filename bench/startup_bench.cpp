@@ -11,6 +11,13 @@
 //   startup_bench --child game|floor     one start-up, for the parent
 #include <SDL2/SDL.h>
 
+#include <GL/glew.h>
+
+#include "app/Game.h"
+#include "graphics/PostProcess.h"
+#include "graphics/Renderer.h"
+#include "objects/JsonFile.h"
+
 #include "BenchHarness.h"
 
 using namespace bench;

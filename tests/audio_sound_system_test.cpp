@@ -313,16 +313,6 @@ struct QuietState : iLevel
 {
 };
 
-void DeleteStates()
-{
-    std::set<iLevel*> states = {StateManager::previous, StateManager::current, StateManager::next};
-    for (iLevel* state : states)
-        delete state;
-    StateManager::previous = StateManager::current = StateManager::next = nullptr;
-    StateManager::switchPending = false;
-    StateManager::restartPending = false;
-}
-
 // Going back or restarting keeps the music and effects going; entering a new state silences them.
 TEST_F(SoundSystemTest, SwitchingToANewStateStopsEveryChannelButBackAndRestartDoNot)
 {
@@ -368,7 +358,7 @@ TEST_F(SoundSystemTest, SwitchingToANewStateStopsEveryChannelButBackAndRestartDo
         SoundSystem::update();
         EXPECT_EQ(OpenSoundCount(), startSounds - 2) << c.name << ": the stopped effects' voices are kept";
     }
-    DeleteStates();
+    StateManager::ReleaseAll();
 }
 
 TEST_F(SoundSystemTest, ManyEffectPlaysLeaveTheOpenSoundsWhereTheyStarted)

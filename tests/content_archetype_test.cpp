@@ -25,19 +25,10 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "support/TestEnv.h"
+#include "support/JsonText.h"
 
 namespace
 {
-Json::Value Parse(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
-
 class ArchetypeTest : public ::testing::Test
 {
 protected:
@@ -168,7 +159,7 @@ TEST_F(ArchetypeTest, ABoxColliderWithoutATransformIsRefusedWithTheFile)
 
 TEST_F(ArchetypeTest, SpriteElementsReadTheirFillsKeys)
 {
-    const SpriteElement color = ReadSpriteElement(Parse(R"({"alpha": 0.5, "bevel": true,
+    const SpriteElement color = ReadSpriteElement(ParseJson(R"({"alpha": 0.5, "bevel": true,
         "bloom": true, "fillType": "Color",
         "color": {"face": [1, 0.5, 0], "edge": [0, 0, 1], "mode": 2, "edgeWidth": 0}})"));
     EXPECT_FLOAT_EQ(color.alpha, 0.5f);
@@ -178,17 +169,17 @@ TEST_F(ArchetypeTest, SpriteElementsReadTheirFillsKeys)
     EXPECT_EQ(color.face, glm::vec3(1.0f, 0.5f, 0.0f));
     EXPECT_EQ(color.edge, glm::vec3(0.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(color.edgeWidth, 1.0f) << "0 means one pixel";
-    EXPECT_FLOAT_EQ(ReadSpriteElement(Parse(R"({"fillType": "Color",
+    EXPECT_FLOAT_EQ(ReadSpriteElement(ParseJson(R"({"fillType": "Color",
         "color": {"edgeWidth": 4}})")).edgeWidth, 4.0f);
 
-    const SpriteElement texture = ReadSpriteElement(Parse(R"({"fillType": "Texture",
+    const SpriteElement texture = ReadSpriteElement(ParseJson(R"({"fillType": "Texture",
         "texture": {"name": "Run.png", "dim": [2, 3]}, "Animation": {"delay": 0.1}})"));
     EXPECT_EQ(texture.picture, "Run.png");
     EXPECT_EQ(texture.rows, 2u);
     EXPECT_EQ(texture.columns, 3u);
     EXPECT_FLOAT_EQ(texture.delay, 0.1f);
 
-    const SpriteElement text = ReadSpriteElement(Parse(R"({"fillType": "Text",
+    const SpriteElement text = ReadSpriteElement(ParseJson(R"({"fillType": "Text",
         "text": {"name": "Score", "font": "Regular", "cnum": 94, "cols": 13}})"));
     EXPECT_EQ(text.text, "Score");
     EXPECT_EQ(text.font, "RegularText.png");
@@ -196,7 +187,7 @@ TEST_F(ArchetypeTest, SpriteElementsReadTheirFillsKeys)
     EXPECT_EQ(text.columnsOfFont, 13);
 
     // A missing "alpha" is 0: such a sprite stays invisible until something raises it.
-    EXPECT_FLOAT_EQ(ReadSpriteElement(Parse(R"({"fillType": "Color"})")).alpha, 0.0f);
+    EXPECT_FLOAT_EQ(ReadSpriteElement(ParseJson(R"({"fillType": "Color"})")).alpha, 0.0f);
 }
 
 TEST_F(ArchetypeTest, PhysicsAndABoxColliderAreBuiltAfterTheTransform)
@@ -293,7 +284,7 @@ TEST_F(ArchetypeTest, EachElementsAlphaGoesToTheSpriteInTheSlotAtThatMoment)
 
 TEST_F(ArchetypeTest, TheParticleBlockAppliesItsDefaults)
 {
-    const ParticleBlock empty = ReadParticleBlock(Parse("{}"));
+    const ParticleBlock empty = ReadParticleBlock(ParseJson("{}"));
     EXPECT_EQ(empty.shape, 0);
     EXPECT_EQ(empty.rSpeed, 1000);
     EXPECT_EQ(empty.shapeOffset, 2000);
@@ -301,7 +292,7 @@ TEST_F(ArchetypeTest, TheParticleBlockAppliesItsDefaults)
     EXPECT_EQ(empty.direction, glm::vec2(0.0f, 0.0f));
     EXPECT_EQ(empty.positionOffset, glm::vec2(0.0f, 0.0f));
 
-    const ParticleBlock random = ReadParticleBlock(Parse(R"({"shape": "Horz_Line",
+    const ParticleBlock random = ReadParticleBlock(ParseJson(R"({"shape": "Horz_Line",
         "Random": true, "Direction": [3, -4], "RSpeed": 0, "trailLength": -3,
         "vortexIntensity": 0, "shapeOffset": 40, "positionOffset": [10, -5],
         "T_numTextures": 1, "Textures": ["Spark.png", "Unused.png"],
@@ -318,11 +309,11 @@ TEST_F(ArchetypeTest, TheParticleBlockAppliesItsDefaults)
     EXPECT_EQ(random.colors[1], glm::vec3(0.0f, 1.0f, 0.0f));
 
     const ParticleBlock aimed = ReadParticleBlock(
-        Parse(R"({"shape": "Vert_Line", "Direction": [3, -4], "RSpeed": 250})"));
+        ParseJson(R"({"shape": "Vert_Line", "Direction": [3, -4], "RSpeed": 250})"));
     EXPECT_EQ(aimed.shape, 1);
     EXPECT_EQ(aimed.direction, glm::vec2(3.0f, -4.0f));
     EXPECT_EQ(aimed.rSpeed, 250);
-    EXPECT_EQ(ReadParticleBlock(Parse(R"({"shape": "Spiral"})")).shape, 0);
+    EXPECT_EQ(ReadParticleBlock(ParseJson(R"({"shape": "Spiral"})")).shape, 0);
 }
 
 // What the recording readers below saw, in the order they ran.

@@ -33,21 +33,12 @@
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "support/TestEnv.h"
+#include "support/JsonText.h"
 #include "ui/ButtonBehavior.h"
 #include "ui/TriggerBehavior.h"
 
 namespace
 {
-Json::Value Parse(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
-}
-
 TEST(BehaviorBase, AStateRequestIsCommittedAtTheEndOfTheNextUpdate)
 {
     GameObject obj("BLOCK");
@@ -101,7 +92,7 @@ TEST(BehaviorReader, PermissionsComeFromTheirFlagsAndTheLimitsLowByte)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.block);
-        const Permissions p = ReadPermissions(Parse(c.block));
+        const Permissions p = ReadPermissions(ParseJson(c.block));
         EXPECT_EQ(p.copyFlags, c.flags);
         EXPECT_EQ(p.limit, c.limit);
     }
@@ -109,7 +100,7 @@ TEST(BehaviorReader, PermissionsComeFromTheirFlagsAndTheLimitsLowByte)
 
 TEST(BehaviorReader, WaypointsTakeSizeEntriesInHundredsOfUnits)
 {
-    const WaypointBlock w = ReadWaypoints(Parse(R"({"type": 1, "Size": 2, "onContact": true,
+    const WaypointBlock w = ReadWaypoints(ParseJson(R"({"type": 1, "Size": 2, "onContact": true,
         "Speeds": [1.5, 2, 9], "Durations": [0.5, 1, 9], "Positions": [[1, 2], [-3, 0.5], [9, 9]]})"));
     EXPECT_TRUE(w.onContact);
     ASSERT_EQ(w.waypoints.size(), 2u);
@@ -118,7 +109,7 @@ TEST(BehaviorReader, WaypointsTakeSizeEntriesInHundredsOfUnits)
     EXPECT_EQ(w.waypoints[0].position, glm::vec2(100.0f, 200.0f));
     EXPECT_FLOAT_EQ(w.waypoints[1].speed, 200.0f);
     EXPECT_EQ(w.waypoints[1].position, glm::vec2(-300.0f, 50.0f));
-    EXPECT_TRUE(ReadWaypoints(Parse(R"({"Size": 0, "Speeds": [1]})")).waypoints.empty());
+    EXPECT_TRUE(ReadWaypoints(ParseJson(R"({"Size": 0, "Speeds": [1]})")).waypoints.empty());
 }
 
 TEST(BehaviorReader, EachTriggerKindReadsItsOwnKeys)
@@ -141,7 +132,7 @@ TEST(BehaviorReader, EachTriggerKindReadsItsOwnKeys)
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         char text[512];
         std::snprintf(text, sizeof text, block, c.kind);
-        const TriggerBlock t = ReadTriggerBlock(Parse(text));
+        const TriggerBlock t = ReadTriggerBlock(ParseJson(text));
         EXPECT_EQ(t.valid, c.valid);
         if (!c.valid)
             continue;
@@ -157,7 +148,7 @@ TEST(BehaviorReader, EachTriggerKindReadsItsOwnKeys)
 
 TEST(BehaviorReader, TheCameraBlockReadsPositionScaleRotationAndRelease)
 {
-    const CameraBlock c = ReadCameraBlock(Parse(R"({"type": 5,
+    const CameraBlock c = ReadCameraBlock(ParseJson(R"({"type": 5,
         "Position": {"pos": [300, -20], "lerp": 0.1, "mode": 1},
         "Scale": {"scale": [1.5, 1.5], "lerp": 0.2, "mode": 2},
         "Rotation": {"rot": 0.25, "lerp": 0.3, "mode": 0}, "Release": true})"));
@@ -179,7 +170,7 @@ TEST(BehaviorReader, BlocksOutsideTheTableBuildNothing)
     {
         SCOPED_TRACE(block);
         GameObject obj("X");
-        EXPECT_EQ(ReadBehavior(&obj, Parse(block)), nullptr);
+        EXPECT_EQ(ReadBehavior(&obj, ParseJson(block)), nullptr);
         EXPECT_EQ(obj.components[CtBehavior], nullptr);
     }
 }
@@ -188,10 +179,10 @@ TEST(BehaviorReader, AValueOfTheWrongTypeIsRefused)
 {
     RegisterReaders();
     GameObject obj("X");
-    EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": "block"})")), Json::Exception);
-    EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": 1, "Size": 1, "Speeds": "fast"})")),
+    EXPECT_THROW(ReadBehavior(&obj, ParseJson(R"({"type": "block"})")), Json::Exception);
+    EXPECT_THROW(ReadBehavior(&obj, ParseJson(R"({"type": 1, "Size": 1, "Speeds": "fast"})")),
                  Json::Exception);
-    EXPECT_THROW(ReadBehavior(&obj, Parse(R"({"type": 2, "canCut": "yes"})")), Json::Exception);
+    EXPECT_THROW(ReadBehavior(&obj, ParseJson(R"({"type": 2, "canCut": "yes"})")), Json::Exception);
 }
 
 // Every type the content names builds its own class, with the fewest keys that build one at all.
@@ -249,7 +240,7 @@ TEST(BehaviorReader, EachTypeOfTheTableBuildsItsClass)
         ResetWorld();
         GameObject obj("X");
         new Transform(&obj, 0.0f, 0.0f, 0.0f, 10.0f, 10.0f);
-        Behavior* built = ReadBehavior(&obj, Parse(c.block));
+        Behavior* built = ReadBehavior(&obj, ParseJson(c.block));
         ASSERT_NE(built, nullptr);
         EXPECT_EQ(obj.components[CtBehavior], built);
         EXPECT_EQ(std::type_index(typeid(*built)), c.built);

@@ -25,6 +25,8 @@
 #include <json/json.h>
 
 #include "support/GlContext.h"
+#include "support/JsonText.h"
+#include "support/RealGameRun.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -52,54 +54,17 @@ const fs::path kShots = TESSEL_E2E_SHOTS;
 const fs::path kShots = "e2e-shots";
 #endif
 
-std::vector<std::string> WithEnvironment(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-    {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& x : extra)
-            replaced = replaced || entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), extra.begin(), extra.end());
-    return env;
-}
-
-// Starts `argv` with `env`; -1 when it could not be started.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const posix_spawn_file_actions_t* actions = nullptr)
+// Starts `argv` in this program's environment; -1 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions = nullptr)
 {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), envp.data()) != 0)
+    if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), environ) != 0)
         return -1;
     return pid;
-}
-
-// Waits up to `timeout` for the process to end; its exit status, or -1 if it did not end (or
-// ended by a signal).
-int WaitFor(pid_t pid, std::chrono::seconds timeout)
-{
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until)
-    {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(100ms);
-    }
-    return -1;
 }
 
 void Stop(pid_t& pid)
@@ -171,7 +136,7 @@ protected:
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                       std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
-                     WithEnvironment({}), &actions);
+                     &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         ASSERT_GT(xvfb, 0) << "cannot start Xvfb";
@@ -188,7 +153,7 @@ protected:
 
     void TearDown() override
     {
-        Stop(game);
+        game.reset();
         if (x)
             XCloseDisplay(x);
         Stop(xvfb);
@@ -304,7 +269,7 @@ protected:
     std::string display;
     Display* x = nullptr;
     pid_t xvfb = -1;
-    pid_t game = -1;
+    std::unique_ptr<LaunchedGame> game;
     std::string window;
     int shots = 0;
 };
@@ -313,10 +278,8 @@ TEST_F(EndToEnd, APlayerStartsPlaysPausesAndQuits)
 {
     ASSERT_TRUE(fs::exists("tessel")) << "run from bin/ after building the game";
     const Shot empty = Screen();
-    game = Spawn({"./tessel"}, WithEnvironment({"DISPLAY=" + display, "HOME=" + home.string(),
-                                                "XDG_CONFIG_HOME=" + (home / ".config").string(),
-                                                "SDL_AUDIODRIVER=dummy"}));
-    ASSERT_GT(game, 0);
+    game = std::make_unique<LaunchedGame>(BuiltGame(), fs::current_path(), home, display);
+    ASSERT_TRUE(game->Started());
 
     // The game's window appears; the player takes it out of fullscreen into a window.
     window = Xdotool("search --sync --onlyvisible --name '^Tessel$'");
@@ -359,17 +322,13 @@ TEST_F(EndToEnd, APlayerStartsPlaysPausesAndQuits)
     const Shot asked = NextScreen(resumed, "quit-confirmation");
     ClickAt(-250.0f, -100.0f);  // "Yes"
 
-    const int status = WaitFor(game, kStepTimeout);
-    game = -1;
-    EXPECT_EQ(status, 0) << "the game did not end normally";
+    EXPECT_TRUE(game->WaitFor(std::chrono::duration<double>(kStepTimeout).count())) << "the game did not end";
+    EXPECT_EQ(game->ExitStatus(), 0) << "the game did not end normally";
 
     const fs::path save = home / "Documents" / "Velmora" / "Tessel" / "save.data";
-    std::ifstream in(save);
-    ASSERT_TRUE(in) << "no save file at " << save;
     Json::Value root;
-    Json::CharReaderBuilder reader;
     std::string errors;
-    ASSERT_TRUE(Json::parseFromStream(reader, in, &root, &errors)) << errors;
+    ASSERT_TRUE(TryParseJsonFile(save, root, &errors)) << "no save file at " << save << ": " << errors;
     const Json::Value& bindings = root["Button Controls"];
     ASSERT_TRUE(bindings.isArray()) << "the save file holds no bindings";
     // Jump, Left, Right, Cut, Copy, Skip, and the four fixed keys, as the game starts with them.

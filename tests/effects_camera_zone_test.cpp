@@ -14,6 +14,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "support/TestEnv.h"
+#include "support/JsonText.h"
 
 namespace
 {
@@ -30,15 +31,6 @@ public:
     }
     bool follow = false;
 };
-
-Json::Value Parse(const std::string& text)
-{
-    Json::Value value;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-    return value;
-}
 
 // A 200 x 200 zone at the origin and a 50 x 50 toucher far to its right; the frames run through
 // the frame driver.
@@ -72,7 +64,7 @@ protected:
         auto* zoneObj = new GameObject("ZONE");
         new Transform(zoneObj, 0.0f, 0.0f, 0.0f, 200.0f, 200.0f);
         new Collider(zoneObj, ColliderKind::Box, true, true);
-        ReadBehavior(zoneObj, Parse(block));
+        ReadBehavior(zoneObj, ParseJson(block));
         if (pasted)
         {
             GameObject* copy = zoneObj->Clone();

@@ -26,6 +26,7 @@
 #include "physics/Physics.h"
 #include "support/GameplayFixture.h"
 #include "support/TestEnv.h"
+#include "support/JsonText.h"
 
 namespace
 {
@@ -43,15 +44,6 @@ int Heard(int alias)
     for (int a : heard)
         n += a == alias;
     return n;
-}
-
-Json::Value Parse(const std::string& text)
-{
-    Json::Value value;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-    return value;
 }
 
 struct QuietLevel : iLevel
@@ -99,7 +91,7 @@ protected:
         obj->startPosition = at;
         new Transform(obj, 0.0f, at.x, at.y, 200.0f, 20.0f);
         new Sprite(obj, 1, false, glm::vec3(0.5f), glm::vec3(0.0f));
-        ReadBehavior(obj, Parse(block));
+        ReadBehavior(obj, ParseJson(block));
         new Physics(obj, false, mass);
         new Collider(obj, ColliderKind::Box, true, false);
         ParticleSettings dust;

@@ -51,13 +51,7 @@ protected:
             delete endTransition;
         endTransition = nullptr;
         ResetWorld();
-        for (iLevel* s : {StateManager::previous, StateManager::next})
-            if (s != StateManager::current)
-                delete s;
-        delete StateManager::current;
-        StateManager::previous = StateManager::current = StateManager::next = nullptr;
-        StateManager::switchPending = StateManager::restartPending = false;
-        StateManager::endTransitionListed = false;
+        StateManager::ReleaseAll();
         levelFile.clear();
         lastLevelFile.clear();
         inputLocked = false;

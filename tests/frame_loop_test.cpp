@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ protected:
         StateManager::current = savedState;
     }
 
+public:
+    size_t StateUpdates() const { return state.dts.size(); }
+    size_t ObjectUpdates() const { return probe->dts.size(); }
+    int Draws() const { return probe->draws; }
+
+protected:
     ProbeState state;
     Probe* probe = nullptr;
     iLevel* savedState = nullptr;
@@ -158,6 +165,54 @@ TEST_F(FrameLoop, ShutdownRunsStateRendererSoundThenSave)
     EXPECT_EQ(state.shutdowns, 1);
     EXPECT_EQ(stepsWhenPrototypeDeleted, (std::vector<std::string>{"state"}));
     EXPECT_TRUE(ObjectManager::archetypeCache.empty());
+}
+
+// What a frame had done when each of its steps was reported: the benchmarks time the steps from
+// these reports and the screenshot tool reads the picture at the end of Present, before the swap.
+struct StepSeen
+{
+    FrameStep step;
+    size_t stateUpdates;
+    size_t objectUpdates;
+    int draws;
+};
+std::vector<StepSeen> stepsSeen;
+FrameLoop* stepFixture = nullptr;
+
+TEST_F(FrameLoop, EachStepOfTheFrameIsReportedInOrderOnceItIsDone)
+{
+    stepsSeen.clear();
+    stepFixture = this;
+    frameStepObserver = [](FrameStep step) {
+        stepsSeen.push_back({step, stepFixture->StateUpdates(), stepFixture->ObjectUpdates(), stepFixture->Draws()});
+    };
+    FrameDriver driver;
+    driver.Step(0.016f);
+    frameStepObserver = nullptr;
+    driver.Step(0.016f);  // nothing is reported without an observer
+    stepFixture = nullptr;
+
+    struct Expected
+    {
+        FrameStep step;
+        size_t stateUpdates;
+        size_t objectUpdates;
+        int draws;
+    };
+    const Expected expected[] = {
+        {FrameStep::Clear, 0, 0, 0},   {FrameStep::Update, 1, 1, 0}, {FrameStep::Draw, 1, 1, 1},
+        {FrameStep::Post, 1, 1, 1},    {FrameStep::Present, 1, 1, 1}, {FrameStep::Swap, 1, 1, 1},
+    };
+    ASSERT_EQ(stepsSeen.size(), std::size(expected));
+    for (size_t i = 0; i < stepsSeen.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stepsSeen[i].step, expected[i].step);
+        EXPECT_EQ(stepsSeen[i].stateUpdates, expected[i].stateUpdates);
+        EXPECT_EQ(stepsSeen[i].objectUpdates, expected[i].objectUpdates);
+        EXPECT_EQ(stepsSeen[i].draws, expected[i].draws);
+    }
+    EXPECT_EQ(state.dts.size(), 2u);
 }
 
 TEST_F(FrameLoop, TenThousandEmptyFramesTakeWellUnderASecond)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <GL/glew.h>
 #include <SOIL/SOIL.h>
 #include <gtest/gtest.h>
@@ -299,6 +301,57 @@ TEST(PictureFile, EveryKindOfPngDecodesToThePixelsThePictureLibraryGave)
     }
     // The library read the seven kinds of 8-bit samples that are not interlaced; all were compared.
     EXPECT_EQ(compared, 7);
+}
+
+// The PNG writer of the screenshot tool and the tests: what it writes decodes to the same pixels,
+// RGB as opaque RGBA, also when the rows need more than one deflate block, and it refuses sizes
+// its pixels do not fill.
+TEST(PictureFile, WrittenPngsDecodeToThePixelsGiven)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height, channels;
+        bool written;
+    };
+    const Case cases[] = {
+        {"one RGBA pixel", 1, 1, 4, true},
+        {"RGB", 7, 5, 3, true},
+        {"RGBA over several deflate blocks", 300, 120, 4, true},
+        {"RGB over several deflate blocks", 250, 100, 3, true},
+        {"two channels", 4, 4, 2, false},
+        {"more pixels claimed than given", 8, 8, 0, false},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("tessel-png-writer-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int channels = c.channels > 0 ? c.channels : 4;
+        Bytes pixels(static_cast<size_t>(c.width) * c.height * channels);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>((i * 37 + i / 5) & 0xff);
+        if (c.channels == 0)
+            pixels.resize(pixels.size() / 2);
+        const fs::path file = dir / "picture.png";
+        fs::remove(file);
+        ASSERT_EQ(WritePngFile(file.string(), c.width, c.height, c.channels > 0 ? c.channels : 4, pixels), c.written);
+        if (!c.written)
+            continue;
+        const Bytes bytes = ReadBytes(file);
+        DecodedPicture decoded;
+        ASSERT_TRUE(DecodePicture(bytes.data(), bytes.size(), decoded));
+        ASSERT_EQ(decoded.width, c.width);
+        ASSERT_EQ(decoded.height, c.height);
+        Bytes expected;
+        for (size_t i = 0; i < pixels.size(); i += channels)
+        {
+            expected.insert(expected.end(), pixels.begin() + i, pixels.begin() + i + 3);
+            expected.push_back(channels == 4 ? pixels[i + 3] : 255);
+        }
+        EXPECT_TRUE(decoded.rgba == expected);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(PictureFile, EveryShippedPictureDecodesToThePixelsThePictureLibraryGave)

@@ -70,15 +70,7 @@ protected:
         lastLevelFile.clear();
         currentLevelIndex = 0;
         Renderer::windowed = 0;
-        // The manager owns its states; each is deleted once.
-        std::vector<iLevel*> states;
-        for (iLevel* s : {StateManager::previous, StateManager::current, StateManager::next})
-            if (s && std::find(states.begin(), states.end(), s) == states.end())
-                states.push_back(s);
-        for (iLevel* s : states)
-            delete s;
-        StateManager::previous = StateManager::current = StateManager::next = nullptr;
-        StateManager::switchPending = false;
+        StateManager::ReleaseAll();
     }
 
     // Holds C long enough for it to count as held.

@@ -40,8 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        delete StateManager::current;
-        StateManager::current = nullptr;
+        StateManager::ReleaseAll();
         inputLocked = false;
         InputState::inputEnabled = true;
         DebugFlags = 0;

@@ -23,6 +23,7 @@
 #include "objects/JsonFile.h"
 #include "objects/LevelReader.h"
 #include "support/RealGameRun.h"
+#include "support/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,6 @@ const char* const kSave = RealGameCopy::kSaveFile;
 // A save of an earlier run, with a key of no meaning to the game that must survive.
 const char* const kEarlierSave =
     R"({"Top": 3, "Levels": [{"Score": 120, "Time": 83.5}, null, {"Score": 10, "Time": 12.25}], "Note": "kept"})";
-
-std::string Written(const Json::Value& value)
-{
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value);
-}
 
 std::string Padded(std::string header, size_t padding = 256)
 {
@@ -67,7 +62,7 @@ void SpoilArchetype(const RealGameCopy& game, const char* file, void (*change)(J
 {
     Json::Value content = game.ReadJson(file);
     change(content);
-    game.Write(file, Written(content));
+    game.Write(file, JsonText(content));
 }
 
 enum class Ending
@@ -103,7 +98,7 @@ const ExitCase kCases[] = {
          list["SoundEffects"][0]["filename"] = "/etc/hostname";
          list["SoundEffects"][1]["filename"] = "../../../../../../../etc/hostname";
          list["MusicTracks"][0]["filename"] = "..\\..\\Levels\\LevelList.json";
-         g.Write(kSoundList, Written(list));
+         g.Write(kSoundList, JsonText(list));
      },
      Ending::PlaysOn,
      [](const RealGameCopy&, const RealGameEnd& run) {

@@ -18,6 +18,7 @@
 #include "audio/SoundSystem.h"
 #include "graphics/Texture.h"
 #include "support/RealGameRun.h"
+#include "support/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -32,13 +33,7 @@ const char* const kSavePath = RealGameCopy::kSaveFile;
 
 Json::Value ReadShipped(const std::string& relativePath)
 {
-    std::ifstream in(kShipped / relativePath, std::ios::binary);
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    if (!in || !Json::parseFromStream(builder, in, &value, &errors))
-        return Json::Value();
-    return value;
+    return ReadJsonOrNull(kShipped / relativePath);
 }
 
 std::vector<std::string> ArchetypesOf(const std::string& levelFile)

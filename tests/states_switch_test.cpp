@@ -98,16 +98,7 @@ protected:
         transitionPlaying = nullptr;
         inputLocked = false;
         ResetWorld();
-        std::vector<iLevel*> states;
-        for (iLevel* s : {StateManager::previous, StateManager::current, StateManager::next})
-            if (s && std::find(states.begin(), states.end(), s) == states.end())
-                states.push_back(s);
-        for (iLevel* s : states)
-            delete s;
-        StateManager::previous = StateManager::current = StateManager::next = nullptr;
-        StateManager::switchPending = false;
-        StateManager::restartPending = false;
-        StateManager::endTransitionListed = false;
+        StateManager::ReleaseAll();
         levelFile.clear();
         lastLevelFile.clear();
         running = true;
@@ -468,4 +459,60 @@ TEST_F(StateSwitchTest, TheFactoryMakesEveryStateWithItsTypeAndPausability)
     for (int value : {-5, -4, -3, -2, -1, 0, 10, 31})
         EXPECT_EQ(CreateState(static_cast<GameStates>(value)), nullptr) << value;
 }
+}
+
+// ReleaseAll deletes each held state once however the three slots share them, with no Shutdown,
+// and leaves no pending switch behind.
+TEST_F(StateSwitchTest, ReleaseAllDeletesEveryHeldStateOnceAndClearsTheSwitch)
+{
+    struct Case
+    {
+        const char* name;
+        int previous, current, next;  // which probe each slot holds, -1 for none
+    };
+    const Case cases[] = {
+        {"three different states", 0, 1, 2},
+        {"current also previous", 0, 0, 2},
+        {"current also next (a restart)", -1, 1, 1},
+        {"one state in every slot", 0, 0, 0},
+        {"only current", -1, 1, -1},
+        {"nothing held", -1, -1, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        lifeLog.clear();
+        const char* names[] = {"A", "B", "C"};
+        Probe* probes[3] = {};
+        auto slot = [&](int i) -> iLevel* {
+            if (i < 0)
+                return nullptr;
+            if (!probes[i])
+                probes[i] = new Probe(names[i]);
+            return probes[i];
+        };
+        StateManager::previous = slot(c.previous);
+        StateManager::current = slot(c.current);
+        StateManager::next = slot(c.next);
+        StateManager::switchPending = StateManager::restartPending = true;
+        StateManager::endTransitionListed = StateManager::nextLevelRequested = true;
+
+        StateManager::ReleaseAll();
+
+        std::vector<std::string> expected;
+        for (int i = 0; i < 3; ++i)
+            if (probes[i])
+                expected.push_back(std::string(names[i]) + ".deleted");
+        std::vector<std::string> got = lifeLog;
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << "each held state deleted once, none shut down";
+        EXPECT_EQ(StateManager::previous, nullptr);
+        EXPECT_EQ(StateManager::current, nullptr);
+        EXPECT_EQ(StateManager::next, nullptr);
+        EXPECT_FALSE(StateManager::switchPending);
+        EXPECT_FALSE(StateManager::restartPending);
+        EXPECT_FALSE(StateManager::endTransitionListed);
+        EXPECT_FALSE(StateManager::nextLevelRequested);
+    }
+    lifeLog.clear();
 }

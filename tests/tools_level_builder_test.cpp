@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include "support/JsonText.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -33,16 +35,6 @@ std::string ReadText(const fs::path& path)
 void WriteText(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-Json::Value ParseText(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors;
-    return value;
 }
 
 struct ToolRun
@@ -106,7 +98,7 @@ const char* const kHandArchetype = R"({"_Name": "HandMade", "Transform": {"scale
 
 void AddHandMadeEntry(const fs::path& list, const std::string& name, int par)
 {
-    Json::Value value = ParseText(ReadText(list));
+    Json::Value value = ParseJson(ReadText(list));
     Json::Value names(Json::arrayValue), pars(Json::arrayValue);
     for (Json::ArrayIndex i = 0; i < value["names"].size(); ++i)
     {
@@ -126,7 +118,7 @@ void AddHandMadeEntry(const fs::path& list, const std::string& name, int par)
 
 TEST_F(BuilderCopy, FilesItDoesNotMakeAreKeptAndNamedAndSoIsTheirLevelListEntry)
 {
-    const Json::Value before = ParseText(ReadText(Levels() / "LevelList.json"));
+    const Json::Value before = ParseJson(ReadText(Levels() / "LevelList.json"));
     ASSERT_GE(before["names"].size(), 2u);
     WriteText(Levels() / "MyOwnLevel.json", kHandLevel);
     WriteText(Objects() / "HandMadeObject.json", kHandArchetype);
@@ -155,7 +147,7 @@ TEST_F(BuilderCopy, FilesItDoesNotMakeAreKeptAndNamedAndSoIsTheirLevelListEntry)
     EXPECT_EQ(ReadText(Levels() / "MainMenuLevel.json"), made);
 
     // The campaign as its sources give it, with the hand-made level where it was and its par.
-    const Json::Value after = ParseText(ReadText(Levels() / "LevelList.json"));
+    const Json::Value after = ParseJson(ReadText(Levels() / "LevelList.json"));
     ASSERT_EQ(after["names"].size(), before["names"].size() + 1);
     EXPECT_EQ(after["size"].asUInt(), after["names"].size());
     EXPECT_EQ(after["names"][0], before["names"][0]);

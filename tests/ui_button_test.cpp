@@ -17,6 +17,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "support/UiWorld.h"
+#include "support/JsonText.h"
 #include "ui/ButtonActions.h"
 #include "ui/ButtonBehavior.h"
 #include "ui/ConfirmationWindow.h"
@@ -420,10 +421,7 @@ TEST_F(ButtonTest, TriggersThatAddObjectsOrSpeechFireOncePerTouch)
             new Transform(speaker, 0.0f, 5000.0f, 0.0f, 10.0f, 10.0f);
             AddObject(speaker);
             Json::Value block;
-            Json::CharReaderBuilder builder;
-            std::string errors;
-            std::istringstream in(c.block);
-            ASSERT_TRUE(Json::parseFromStream(builder, in, &block, &errors));
+            ASSERT_TRUE(TryParseJson(c.block, block));
             GameObject* trigger = TriggerBox({0, 0});
             ASSERT_NE(ReadBehavior(trigger, block), nullptr);
             if (pasted)
@@ -498,10 +496,7 @@ TEST_F(ButtonTest, TriggerKindsFromTheirBlocks)
         new Behavior(victim, 4, 4);
         AddObject(victim);
         Json::Value block;
-        Json::CharReaderBuilder builder;
-        std::string errors;
-        std::istringstream in(c.block);
-        ASSERT_TRUE(Json::parseFromStream(builder, in, &block, &errors));
+        ASSERT_TRUE(TryParseJson(c.block, block));
         GameObject* trigger = TriggerBox({0, 0});
         ASSERT_NE(ReadBehavior(trigger, block), nullptr);
         Player({0, 0});

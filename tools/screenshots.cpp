@@ -26,6 +26,7 @@
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
 #include "graphics/Camera.h"
+#include "graphics/PictureFile.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
@@ -47,108 +48,32 @@ constexpr float kSettleDt = 0.05f;
 std::string outDir;
 int shotCount = 0;
 
-void Put32(std::vector<uint8_t>& out, uint32_t v)
+// The picture of the frame being run, read back before its swap.
+int shotWidth = 0;
+int shotHeight = 0;
+std::vector<uint8_t> shotPixels;
+
+void ReadBackBuffer(FrameStep step)
 {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-uint32_t Crc(const uint8_t* data, size_t n, uint32_t crc)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i)
-        {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    for (size_t i = 0; i < n; ++i)
-        crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-    return crc;
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data)
-{
-    Put32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    Put32(png, Crc(body.data(), body.size(), 0xffffffffu) ^ 0xffffffffu);
-}
-
-// An RGB picture, rows top first, as a PNG with stored (uncompressed) deflate blocks.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
-{
-    std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(width * 3 + 1) * height);
-    for (int y = 0; y < height; ++y)
-    {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb.begin() + static_cast<long>(y) * width * 3,
-                   rgb.begin() + static_cast<long>(y + 1) * width * 3);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    for (size_t at = 0; at < raw.size();)
-    {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        const bool last = at + n >= raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n & 0xff));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n & 0xff));
-        z.push_back(static_cast<uint8_t>((~n >> 8) & 0xff));
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
-        at += n;
-    }
-    uint32_t a = 1;
-    uint32_t b = 0;
-    for (uint8_t v : raw)
-    {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    Put32(z, (b << 16) | a);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> header;
-    Put32(header, static_cast<uint32_t>(width));
-    Put32(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
-    Chunk(png, "IHDR", header);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(file);
-}
-
-// One more frame, exactly as the loop runs it, with the picture read back before the swap.
-void Shoot(const std::string& name)
-{
-    float dt = kDt;
-    if (paused || confirmationOpen)
-        dt = 0.0f;
-    gameTime += dt;
-    BeginScene();
-    UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
-    UpdateFrame(dt);
-    ApplyBloom();
-    PresentScreen();
-    UpdateProjection();
-
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(RendererWindow(), &width, &height);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    if (step != FrameStep::Present)
+        return;
+    SDL_GL_GetDrawableSize(RendererWindow(), &shotWidth, &shotHeight);
+    shotPixels.assign(static_cast<size_t>(shotWidth) * shotHeight * 3, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    SwapRendererWindow();
+    glReadPixels(0, 0, shotWidth, shotHeight, GL_RGB, GL_UNSIGNED_BYTE, shotPixels.data());
+}
+
+// One more frame of the game's own loop, with the picture read back before the swap.
+void Shoot(const std::string& name)
+{
+    frameStepObserver = ReadBackBuffer;
+    RunFrame(kDt);
+    frameStepObserver = nullptr;
+    const int width = shotWidth;
+    const int height = shotHeight;
+    const std::vector<uint8_t>& pixels = shotPixels;
 
     // GL rows run bottom first; the file's top first.
     std::vector<uint8_t> flipped(pixels.size());
@@ -157,10 +82,10 @@ void Shoot(const std::string& name)
         std::copy_n(pixels.begin() + static_cast<long>((height - 1 - y) * row), row,
                     flipped.begin() + static_cast<long>(y * row));
 
-    char prefix[8];
+    char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d_", ++shotCount);
     const std::string path = outDir + "/" + prefix + name + ".png";
-    if (!WritePng(path, width, height, flipped))
+    if (!WritePngFile(path, width, height, 3, flipped))
         std::fprintf(stderr, "could not write %s\n", path.c_str());
     else
         std::printf("%s\n", path.c_str());
@@ -280,20 +205,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no window: %s\n", RendererStartError());
             return 1;
         }
-        SetDefaultBindings();
-        SoundSystem::init();
-        LoadSaveData();
-        ReadLevelList();
-        {
-            using namespace StateManager;
-            previous = CreateState(GsNone);
-            RequestState(GsSplash);
-            current = next;
-            RequestState(GsSplash);
-            current->Load();
-            current->Init();
-            switchPending = false;
-        }
+        StartSubsystems();
         FrameDriver driver;
 
         Settle(driver, 1.5f);
@@ -334,7 +246,7 @@ int main(int argc, char* argv[])
 
         for (size_t i = 0; i < levelList.size(); ++i)
         {
-            char prefix[16];
+            char prefix[32];
             std::snprintf(prefix, sizeof prefix, "level%02zu_", i + 1);
             EnterLevel(driver, levelList[i]);
             Shoot(prefix + levelList[i]);

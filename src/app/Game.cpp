@@ -24,6 +24,7 @@ bool paused = false;
 bool confirmationOpen = false;
 float gameTime = 0.0f;
 void (*shutdownStepObserver)(const char* step) = nullptr;
+void (*frameStepObserver)(FrameStep step) = nullptr;
 
 uint64_t SdlFrameClock::Ticks()
 {
@@ -58,6 +59,14 @@ bool StartGame()
     RegisterReaders();
     if (!InitRenderer())
         return false;
+    StartSubsystems();
+    return true;
+}
+
+void StartSubsystems()
+{
+    // Again here for the benchmarks and tools, which open their own window and start from here.
+    RegisterReaders();
     SetDefaultBindings();
     SoundSystem::init();
     LoadSaveData();
@@ -71,7 +80,6 @@ bool StartGame()
     current->Load();
     current->Init();
     switchPending = false;
-    return true;
 }
 
 int SimulationSteps(float dt)
@@ -134,18 +142,34 @@ void UpdateFrame(float dt)
     DrawObjects();
 }
 
+namespace
+{
+void StepDone(FrameStep step)
+{
+    if (frameStepObserver)
+        frameStepObserver(step);
+}
+}
+
 void RunFrame(float dt)
 {
     if (paused || confirmationOpen)
         dt = 0.0f;
     gameTime += dt;
     BeginScene();
+    StepDone(FrameStep::Clear);
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
-    UpdateFrame(dt);
+    SimulateFrame(dt);
+    StepDone(FrameStep::Update);
+    DrawObjects();
+    StepDone(FrameStep::Draw);
     ApplyBloom();
+    StepDone(FrameStep::Post);
     PresentScreen();
     UpdateProjection();
+    StepDone(FrameStep::Present);
     SwapRendererWindow();
+    StepDone(FrameStep::Swap);
 }
 
 namespace

@@ -47,13 +47,31 @@ private:
     uint64_t last = 0;
 };
 
-// Brings every subsystem up in order and enters the splash screen. False when no window could be
-// opened; the caller then ends the game. Content errors are thrown as ReaderError.
+// Opens the game's window, then StartSubsystems. False when no window could be opened; the caller
+// then ends the game. Content errors are thrown as ReaderError.
 bool StartGame();
-// One frame with the measured dt: the pause rule, gameTime, drawing set-up, UpdateFrame, the
-// post passes, the projection update and the buffer swap. The real loop and the test driver both
-// run frames through here.
+// Everything of start-up after the window: the default bindings, sound, the save file, the level
+// list, and the splash screen entered as the first state. For a program that opens a window of its
+// own first, or none: without a renderer every drawing step does nothing and the rest runs as in
+// the game. Content errors are thrown as ReaderError.
+void StartSubsystems();
+// One frame with the measured dt: the pause rule, gameTime, drawing set-up, the frame update
+// (SimulateFrame, then the draw pass), the post passes, the projection update and the buffer swap.
+// The real loop, the test driver and the benchmarks all run frames through here.
 void RunFrame(float dt);
+
+// The steps of RunFrame, in order, as frameStepObserver is told of them.
+enum class FrameStep
+{
+    Clear,    // BeginScene
+    Update,   // the cull rectangle and SimulateFrame
+    Draw,     // DrawObjects
+    Post,     // ApplyBloom
+    Present,  // PresentScreen and the projection update: the back buffer holds the frame
+    Swap,     // the buffer swap
+};
+// Called as each step of RunFrame ends; lets the benchmarks time them. None in the game.
+extern void (*frameStepObserver)(FrameStep step);
 // The frame update: SimulateFrame, then the draw pass, once.
 void UpdateFrame(float dt);
 // Everything of the frame update but drawing. Once per frame: the input step (edges cleared,

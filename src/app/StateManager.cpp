@@ -72,6 +72,20 @@ bool StillCovering()
 }
 }
 
+void StateManager::ReleaseAll()
+{
+    iLevel* const held[] = {previous, current, next};
+    previous = current = next = nullptr;
+    for (int i = 0; i < 3; ++i)
+        if (std::find(held, held + i, held[i]) == held + i)
+            delete held[i];
+    switchPending = false;
+    restartPending = false;
+    endTransitionListed = false;
+    nextLevelRequested = false;
+    waitedTransition = nullptr;
+}
+
 iLevel* CreateState(GameStates value)
 {
     switch (value)

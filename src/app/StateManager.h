@@ -56,6 +56,11 @@ extern bool switchPending;        // a switch runs at the next frame update
 extern bool restartPending;       // the pending switch restarts current
 extern bool endTransitionListed;  // the level's end transition is playing for the pending switch
 extern bool nextLevelRequested;   // one-shot guard of the pause menu's next-level request
+
+// Deletes every state held in previous, current and next (a state held twice once), empties the
+// three and clears the flags of a pending switch. No Shutdown is called: the caller shuts the
+// running state down first where it has to (ShutdownGame does).
+void ReleaseAll();
 }
 
 // A new state of the class for `value` (GsSplash to GsLevelSelect); none for every other value.

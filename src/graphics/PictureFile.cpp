@@ -1,8 +1,11 @@
 #include "graphics/PictureFile.h"
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 #include <png.h>
@@ -204,3 +207,92 @@ bool DecodePicture(const unsigned char* bytes, size_t size, DecodedPicture& out)
     out.rgba = std::move(rgba);
     return true;
 }
+
+namespace
+{
+std::uint32_t PngCrc(const unsigned char* data, size_t n, std::uint32_t crc = 0xffffffffu)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i)
+        {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    for (size_t i = 0; i < n; ++i)
+        crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
+    return crc;
+}
+
+void PutBig32(std::vector<unsigned char>& out, std::uint32_t v)
+{
+    for (int s = 24; s >= 0; s -= 8)
+        out.push_back(static_cast<unsigned char>(v >> s));
+}
+
+void PngChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    PutBig32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<unsigned char> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    PutBig32(out, PngCrc(body.data(), body.size()) ^ 0xffffffffu);
+}
+}
+
+bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels)
+{
+    if ((channels != 3 && channels != 4) || width < 0 || height < 0 ||
+        pixels.size() < static_cast<size_t>(width) * height * channels)
+        return false;
+    const long rowBytes = static_cast<long>(width) * channels;
+    // Filter byte 0 on every row, then zlib with stored (uncompressed) deflate blocks.
+    std::vector<unsigned char> raw;
+    for (int y = 0; y < height; ++y)
+    {
+        raw.push_back(0);
+        raw.insert(raw.end(), pixels.begin() + static_cast<long>(y) * rowBytes,
+                   pixels.begin() + static_cast<long>(y + 1) * rowBytes);
+    }
+    std::vector<unsigned char> z = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size() || raw.empty();)
+    {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n >= raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<unsigned char>(n & 0xff));
+        z.push_back(static_cast<unsigned char>(n >> 8));
+        z.push_back(static_cast<unsigned char>(~n & 0xff));
+        z.push_back(static_cast<unsigned char>((~n >> 8) & 0xff));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        at += n;
+        if (last)
+            break;
+    }
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (unsigned char v : raw)
+    {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(z, (b << 16) | a);
+
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    PutBig32(header, static_cast<std::uint32_t>(width));
+    PutBig32(header, static_cast<std::uint32_t>(height));
+    // 8 bits a channel, colour type 2 (RGB) or 6 (RGBA).
+    header.insert(header.end(), {8, static_cast<unsigned char>(channels == 4 ? 6 : 2), 0, 0, 0});
+    PngChunk(png, "IHDR", header);
+    PngChunk(png, "IDAT", z);
+    PngChunk(png, "IEND", {});
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(file);
+}
+

@@ -39,3 +39,10 @@ struct DecodedPicture
 // Checks `bytes` and decodes them; false (and `out` empty) when the check refuses them or the
 // decoder finds them damaged. Prints nothing.
 bool DecodePicture(const unsigned char* bytes, size_t size, DecodedPicture& out);
+
+// Writes a picture as a PNG file: `channels` 3 (RGB) or 4 (RGBA), 8 bits each, top row first,
+// kept in stored (uncompressed) deflate blocks. For the screenshot tool and the tests' pictures;
+// the game itself writes none. False when the sizes do not fit `pixels` or the file could not be
+// written.
+bool WritePngFile(const std::string& path, int width, int height, int channels,
+                  const std::vector<unsigned char>& pixels);

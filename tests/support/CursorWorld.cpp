@@ -31,23 +31,6 @@ struct CutLevelState : iLevel
 {
 };
 
-void ReleaseStates()
-{
-    using namespace StateManager;
-    iLevel* held[] = {previous, current, next};
-    for (int i = 0; i < 3; ++i)
-    {
-        bool seen = false;
-        for (int j = 0; j < i; ++j)
-            seen = seen || held[j] == held[i];
-        if (!seen)
-            delete held[i];
-    }
-    previous = current = next = nullptr;
-    switchPending = false;
-    restartPending = false;
-}
-
 constexpr int kWindowW = 3840;
 constexpr int kWindowH = 2034;
 
@@ -150,7 +133,7 @@ void CursorWorld::SetUp()
     heard = &sounds;
     soundObserver = Hear;
     WriteArchetypes(dir);
-    ReleaseStates();
+    StateManager::ReleaseAll();
     StateManager::current = new CutLevelState();
     driver = std::make_unique<FrameDriver>();
     driver->input.SetWindowSize(kWindowW, kWindowH);
@@ -160,7 +143,7 @@ void CursorWorld::TearDown()
 {
     driver.reset();
     DestroyAll();
-    ReleaseStates();
+    StateManager::ReleaseAll();
     soundObserver = nullptr;
     heard = nullptr;
     CutPaste::Reset();

@@ -28,24 +28,6 @@ struct IdleState : iLevel
 {
 };
 
-// Deletes the states the manager still holds (each once) and empties its slots.
-void ReleaseStates()
-{
-    using namespace StateManager;
-    iLevel* held[] = {previous, current, next};
-    for (int i = 0; i < 3; ++i)
-    {
-        bool seen = false;
-        for (int j = 0; j < i; ++j)
-            seen = seen || held[j] == held[i];
-        if (!seen)
-            delete held[i];
-    }
-    previous = current = next = nullptr;
-    switchPending = false;
-    restartPending = false;
-}
-
 void Record(const GameObject* through, int alias)
 {
     if (!active)
@@ -228,7 +210,7 @@ GameplayFixture::GameplayFixture()
                           {"Enemy", Entry({"GREEN_CUBE"}, {"[0,0.9]"}, {"[1,1]"})},
                           {"Cursor", kCursor},
                           {"PLAYER", kPlayer}}));
-    ReleaseStates();
+    StateManager::ReleaseAll();
     StateManager::current = new IdleState();
     driver = std::make_unique<FrameDriver>();
 }
@@ -237,7 +219,7 @@ GameplayFixture::~GameplayFixture()
 {
     driver.reset();
     DestroyAll();
-    ReleaseStates();
+    StateManager::ReleaseAll();
     soundObserver = nullptr;
     active = nullptr;
     ResetWorld();

@@ -16,6 +16,7 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "support/GlContext.h"
+#include "support/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +57,7 @@ void PlaythroughGame::Stop()
     if (!started)
         return;
     ShutdownGame();
+    StateManager::ReleaseAll();
     started = false;
     std::error_code ignored;
     fs::remove_all(home, ignored);
@@ -113,13 +115,8 @@ int LevelIndex(const std::string& name)
 
 std::vector<std::string> ListedLevels()
 {
-    std::ifstream in("../Assets/Levels/LevelList.json");
-    Json::Value root;
-    Json::CharReaderBuilder reader;
-    std::string errors;
+    const Json::Value root = ReadJsonOrNull("../Assets/Levels/LevelList.json");
     std::vector<std::string> names;
-    if (!in || !Json::parseFromStream(reader, in, &root, &errors))
-        return names;
     for (const Json::Value& name : root["names"])
         names.push_back(name.asString());
     return names;

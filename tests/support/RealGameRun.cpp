@@ -1,4 +1,5 @@
 #include "support/RealGameRun.h"
+#include "support/JsonText.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,10 +28,6 @@ fs::path Shipped()
     return fs::current_path().parent_path() / "Assets";
 }
 
-fs::path Game()
-{
-    return fs::current_path() / "tessel";
-}
 
 // A 480 x 270 Xvfb for the whole test program (the game goes fullscreen at the display's size,
 // and the rasteriser is software). Falls back to DISPLAY when Xvfb cannot be started.
@@ -165,13 +162,7 @@ std::string RealGameCopy::Read(const std::string& relativePath) const
 
 Json::Value RealGameCopy::ReadJson(const std::string& relativePath) const
 {
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::istringstream in(Read(relativePath));
-    if (!Json::parseFromStream(builder, in, &value, &errors))
-        return Json::Value();
-    return value;
+    return ReadJsonOrNull(root / relativePath);
 }
 
 fs::path RealGameCopy::SavePath() const
@@ -198,7 +189,7 @@ void RealGameCopy::PlaceOnFirstScreen(const std::string& archetype) const
     one.append(1);
     entry["Scales"].append(one);
     level["Objects"][archetype] = entry;
-    Write(file, Json::writeString(Json::StreamWriterBuilder(), level));
+    Write(file, JsonText(level));
 }
 
 bool EnterRealGameCopy(const RealGameCopy& game)
@@ -217,52 +208,103 @@ std::string RealGameDisplay()
     return SmallDisplay::Name();
 }
 
+fs::path BuiltGame()
+{
+    return fs::current_path() / "tessel";
+}
+
+LaunchedGame::LaunchedGame(const fs::path& executable, const fs::path& workingDir, const fs::path& home,
+                           const std::string& display, const fs::path& errorFile)
+{
+    pid = fork();
+    if (pid != 0)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (chdir(workingDir.c_str()) != 0)
+        _exit(126);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    if (!errorFile.empty())
+    {
+        const int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+    }
+    execl(executable.c_str(), "tessel", static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+LaunchedGame::~LaunchedGame()
+{
+    Kill();
+}
+
+bool LaunchedGame::WaitFor(double seconds)
+{
+    if (ended || pid <= 0)
+        return ended;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        if (waitpid(pid, &raw, WNOHANG) == pid)
+            return ended = true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void LaunchedGame::Signal(int signal)
+{
+    if (!ended && pid > 0)
+        kill(pid, signal);
+}
+
+void LaunchedGame::Kill()
+{
+    if (ended || pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+    ended = true;
+}
+
+bool LaunchedGame::Exited() const
+{
+    return ended && WIFEXITED(raw);
+}
+
+int LaunchedGame::ExitStatus() const
+{
+    return Exited() ? WEXITSTATUS(raw) : -1;
+}
+
+int LaunchedGame::TermSignal() const
+{
+    return ended && WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+}
+
 RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
 {
     const fs::path errors = game.root / "stderr.txt";
-    const fs::path executable = Game();
     // Started here, before the fork, so the display belongs to this program and not to the child.
-    SmallDisplay::Name();
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (!EnterRealGameCopy(game))
-            _exit(126);
-        const int null = open("/dev/null", O_RDWR);
-        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(err, 2);
-        execl(executable.c_str(), "tessel", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const std::string display = SmallDisplay::Name();
+    LaunchedGame launched(BuiltGame(), game.root / "bin", game.root / "home", display, errors);
     RealGameEnd run;
-    int raw = 0;
-    auto waitFor = [&](double limit) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (waitpid(pid, &raw, WNOHANG) == pid)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    };
-    bool ended = run.endedBeforeStop = waitFor(seconds);
-    if (!ended)
+    run.endedBeforeStop = launched.WaitFor(seconds);
+    if (!launched.Ended())
     {
-        kill(pid, SIGTERM);
-        ended = waitFor(20.0);
+        launched.Signal(SIGTERM);
+        launched.WaitFor(20.0);
     }
-    if (!ended)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, &raw, 0);
-    }
-    run.exited = WIFEXITED(raw);
-    run.status = run.exited ? WEXITSTATUS(raw) : -1;
-    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    launched.Kill();
+    run.exited = launched.Exited();
+    run.status = launched.ExitStatus();
+    run.signal = launched.TermSignal();
     run.errors = ReadFile(errors);
     return run;
 }

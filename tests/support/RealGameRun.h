@@ -64,6 +64,45 @@ constexpr double kRealGamePlaySeconds = 8.0;
 // stops as it should ends the wait at once.
 constexpr double kRealGameStopSeconds = 180.0;
 
+// The built game started in a process of its own, as a player starts it: `executable` run from
+// `workingDir` with HOME (and XDG_CONFIG_HOME beneath it) in `home`, so the real save file is never
+// touched, SDL's dummy sound driver and the X display `display`. Its input and output go to
+// /dev/null and its error stream to `errorFile`, or stay this program's when that is empty. It
+// dies with this program, and a game still running when the launcher goes is killed.
+class LaunchedGame
+{
+public:
+    LaunchedGame(const std::filesystem::path& executable, const std::filesystem::path& workingDir,
+                 const std::filesystem::path& home, const std::string& display,
+                 const std::filesystem::path& errorFile = {});
+    ~LaunchedGame();
+    LaunchedGame(const LaunchedGame&) = delete;
+    LaunchedGame& operator=(const LaunchedGame&) = delete;
+
+    // False when no process could be started.
+    bool Started() const { return pid > 0; }
+    // Waits up to `seconds` for the game to end; true once it has.
+    bool WaitFor(double seconds);
+    // Sends `signal` to a game still running.
+    void Signal(int signal);
+    // Kills a game still running and waits for it.
+    void Kill();
+
+    // How it ended, once WaitFor or Kill saw it end.
+    bool Ended() const { return ended; }
+    bool Exited() const;
+    int ExitStatus() const;  // the exit status, -1 when it ended by a signal
+    int TermSignal() const;  // the signal that ended it, 0 when it exited
+
+private:
+    int pid = -1;
+    int raw = 0;
+    bool ended = false;
+};
+
+// The built game beside this test program: bin/tessel, found from the working directory.
+std::filesystem::path BuiltGame();
+
 // Starts bin/tessel from <root>/bin with HOME in the copy, SDL's dummy sound driver, on a small
 // X display of this test program's own (a 480 x 270 Xvfb, or DISPLAY when none can be started).
 // It is given `seconds` to end by itself; then it is asked to stop as the system asks at logout

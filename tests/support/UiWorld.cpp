@@ -52,21 +52,6 @@ std::string Quoted(const std::string& s)
     return out + "\"";
 }
 
-void ClearStates()
-{
-    std::vector<iLevel*> states;
-    for (iLevel* s : {StateManager::previous, StateManager::current, StateManager::next})
-        if (s && std::find(states.begin(), states.end(), s) == states.end())
-            states.push_back(s);
-    for (iLevel* s : states)
-        delete s;
-    StateManager::previous = StateManager::current = StateManager::next = nullptr;
-    StateManager::switchPending = false;
-    StateManager::restartPending = false;
-    StateManager::endTransitionListed = false;
-    StateManager::nextLevelRequested = false;
-}
-
 void ClearInterface()
 {
     paused = false;
@@ -139,7 +124,7 @@ void UiWorld::SetUp()
     ResetWorld();
     ResetInput();
     SetDefaultBindings();
-    ClearStates();
+    StateManager::ReleaseAll();
     ClearInterface();
     DebugFlags = 0;
     camera = Camera{};
@@ -187,7 +172,7 @@ void UiWorld::TearDown()
 {
     soundObserver = nullptr;
     ResetWorld();
-    ClearStates();
+    StateManager::ReleaseAll();
     ClearInterface();
     levelList.clear();
     respawnPoint = glm::vec2(0.0f, 0.0f);
