@@ -10,6 +10,7 @@
 #include "app/GenericLevel.h"
 #include "app/SaveData.h"
 #include "behaviors/BehaviorReader.h"
+#include "behaviors/SpeechBehavior.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"

@@ -48,3 +48,7 @@ void WinContact(GameObject* self, GameObject* other);
 extern float winTime;          // seconds since the goal was reached
 extern float winDuration;      // length of the win sequence
 extern bool winSoundPlayed;
+
+// The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
+// won named another one. Written by the win condition before it switches there.
+extern std::string winScreenFile;
