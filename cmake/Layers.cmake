@@ -50,8 +50,7 @@ set(TESSEL_LAYER_EXCEPTIONS
 # Gives the files above, and every file of the same folder that includes one of their headers, the
 # whole of src/, and links their layer and its link check to the top one (a circle of static
 # libraries, which CMake repeats on the link line, four times over so every call in the circle
-# finds its definition).
-# Called by CMakeLists.txt after the libraries are made.
+# finds its definition). Runs once CMakeLists.txt has made the libraries.
 function(tessel_allow_exceptions)
   set(excepted_layers "")
   foreach(layer ${TESSEL_LAYERS})
@@ -101,4 +100,7 @@ function(tessel_allow_exceptions)
     endforeach()
   endforeach()
 endfunction()
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  cmake_language(DEFER CALL tessel_allow_exceptions)
+endif()
 # ---- end of TEMPORARY ---------------------------------------------------------------------------
