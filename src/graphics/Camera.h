@@ -4,6 +4,9 @@
 
 #include "objects/CameraState.h"
 
+// Steering the camera: the claims, the easing of UpdateCamera, culling. Its state, read by
+// Transforms and colliders too, is objects/CameraState.h.
+
 // The value n.p + d of one cull line at p: negative inside, positive outside.
 float CullDistance(const CullLine& line, glm::vec2 p);
 
