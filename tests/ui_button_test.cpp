@@ -9,6 +9,8 @@
 #include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/SaveData.h"
+#include "behaviors/BehaviorReader.h"
+#include "behaviors/SpeechBehavior.h"
 #include "input/Input.h"
 #include "objects/BehaviorTable.h"
 #include "objects/GameObject.h"

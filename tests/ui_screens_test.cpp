@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "audio/SoundSystem.h"
+#include "behaviors/WinConditionBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"

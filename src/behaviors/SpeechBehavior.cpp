@@ -6,7 +6,6 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "physics/Physics.h"
-#include "ui/TriggerBehavior.h"
 
 namespace Speech
 {
@@ -52,6 +51,8 @@ void PlaceBar(GameObject* bar, glm::vec2 position)
     }
 }
 }
+
+void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines) = nullptr;
 
 void QueueSpeechLines(GameObject* speaker, const std::vector<std::string>& newLines)
 {

@@ -65,6 +65,10 @@ extern float caretTimer;        // seconds since the caret last blinked
 // Appends lines to the queue of speaker's SpeechBehavior; nothing for an object without one.
 void QueueSpeechLines(GameObject* speaker, const std::vector<std::string>& newLines);
 
+// Appends lines to the queue of the speech behaviour on `speaker`; set by the speech behaviour's
+// constructor, none until it exists (the speech triggers then queue nothing).
+extern void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines);
+
 // Seconds per typed character (at least; one per update at most), how long a finished line
 // stays, and how long the caret stays on and off.
 inline constexpr float kCharInterval = 0.03f;

@@ -13,7 +13,8 @@
 #include "objects/ObjectManager.h"
 #include "physics/Collider.h"
 #include "physics/Physics.h"
-#include "ui/MenuScreens.h"
+
+std::string winScreenFile = "WinScreenLevel.json";
 
 float winTime = 0.0f;
 float winDuration = 2.0f;

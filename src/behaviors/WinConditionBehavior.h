@@ -50,5 +50,9 @@ extern float winTime;          // seconds since the goal was reached
 extern float winDuration;      // length of the win sequence
 extern bool winSoundPlayed;
 
+// The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
+// won named another one. Written by the win condition before it switches there.
+extern std::string winScreenFile;
+
 // Behaviour type 12 of the behaviour table: "level".
 Behavior* BuildWinConditionBehavior(GameObject* obj, const Json::Value& block);

@@ -4,10 +4,12 @@
 #include <SDL2/SDL.h>
 
 #include "graphics/Camera.h"
+#include "graphics/ColliderOutline.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Shaders.h"
 #include "graphics/Text.h"
 #include "graphics/Texture.h"
+#include "physics/ColliderDebug.h"
 
 namespace Renderer
 {
@@ -312,6 +314,8 @@ bool BuildAfterWindow(int windowW, int windowH, int targetW, int targetH)
     camera.matricesDirty = true;
     UpdateCullRect(static_cast<float>(windowW), static_cast<float>(windowH), 0.0f, 0.0f);
     UpdateProjection();
+    // From here on colliders can draw their outlines (C+5).
+    drawColliderOutline = DrawColliderOutline;
 
     try
     {

@@ -51,6 +51,15 @@ Text* Sprite::GetText() const
     return fill && fill->kind == FkText ? static_cast<Text*>(fill.get()) : nullptr;
 }
 
+bool Sprite::ShownTextCells(glm::vec2& cells) const
+{
+    const Text* text = GetText();
+    if (!text || text->lineCount <= 0.0f)
+        return false;
+    cells = {text->textWidth, text->lineCount};
+    return true;
+}
+
 void Sprite::SetBloom(bool on)
 {
     if (fill)

@@ -43,6 +43,7 @@ public:
 
     Component* Clone(GameObject* newOwner) const override;
     void Draw() override;
+    bool ShownTextCells(glm::vec2& cells) const override;
 
     // The one place that knows which fill takes what: each does nothing when the fill is missing
     // or of another kind.

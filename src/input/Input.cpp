@@ -16,8 +16,6 @@ namespace ButtonMap
 KeyCode keys[kCount] = {};
 }
 
-uint32_t DebugFlags = 0;
-
 namespace InputState
 {
 glm::vec2 mouseWorld{0.0f, 0.0f};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec2.hpp>
+
 class GameObject;
 
 // The slot of each component kind. An object holds at most one component per slot, and the
@@ -50,6 +52,11 @@ public:
     // deleting `other` to this component, and when the object is cloned it skips that slot: this
     // component's Clone attaches its own copy of `other` to the new owner.
     virtual bool Holds(const Component* other) const { return false; }
+
+    // The size of the text this component shows in character cells (longest line, line count);
+    // false when it shows no text, or a text that was never measured. A collider fitted to its
+    // object covers that text.
+    virtual bool ShownTextCells(glm::vec2& cells) const { return false; }
 
     GameObject* owner = nullptr;
     ComponentType type = CtCount;

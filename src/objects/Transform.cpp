@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "graphics/Camera.h"
+#include "objects/CameraState.h"
 #include "objects/GameObject.h"
 
 Transform::Transform(GameObject* owner, float rotation, float x, float y, float sx, float sy)

@@ -4,9 +4,7 @@
 
 #include <json/value.h>
 
-#include "graphics/Camera.h"
-#include "graphics/Sprite.h"
-#include "graphics/Text.h"
+#include "objects/CameraState.h"
 #include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/Transform.h"
@@ -20,17 +18,12 @@ Transform* TransformOf(const GameObject* obj)
     return obj ? obj->GetComponent<Transform>(CtTransform) : nullptr;
 }
 
-// Character cells (longest line, line count) of the text the object's sprite shows; false when
-// its sprite shows no text, or a text that was never measured (no lines yet): such an object
-// keeps the plain box of its Transform rather than collapsing to a point.
-bool ShownTextCells(const GameObject& obj, glm::vec2& cells)
+// Character cells of the text the object's sprite shows; false when it shows none: such an
+// object keeps the plain box of its Transform rather than collapsing to a point.
+bool SpriteTextCells(const GameObject& obj, glm::vec2& cells)
 {
-    const Sprite* sprite = obj.GetComponent<Sprite>(CtSprite);
-    const Text* text = sprite ? sprite->GetText() : nullptr;
-    if (!text || text->lineCount <= 0.0f)
-        return false;
-    cells = {text->textWidth, text->lineCount};
-    return true;
+    const Component* sprite = obj.components[CtSprite];
+    return sprite && sprite->ShownTextCells(cells);
 }
 
 bool KindsOverlap(const Collider& a, const Collider& b)
@@ -183,7 +176,7 @@ void Collider::FitToTransform()
     if (!t || !fitToTransform || !shape)
         return;
     glm::vec2 cells;
-    if (ShownTextCells(*owner, cells))
+    if (SpriteTextCells(*owner, cells))
     {
         // The first glyph is centred on the position, the text runs right and each further
         // line one cell lower: the box covers every glyph.
@@ -199,10 +192,10 @@ void Collider::FitToTransform()
 
 void Collider::Draw()
 {
-    if (!shape || !CollidersShown())
+    if (!shape || !CollidersShown() || !drawColliderOutline)
         return;
     if (const Transform* t = TransformOf(owner))
-        DrawColliderOutline(*t, t->position + centreOffset, BoxSize());
+        drawColliderOutline(*t, t->position + centreOffset, BoxSize());
 }
 
 void Collider::AddContactCallback(ContactCallback callback)

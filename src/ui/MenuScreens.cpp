@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "audio/SoundSystem.h"
+#include "behaviors/WinConditionBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
@@ -17,7 +18,6 @@
 #include "ui/Sliders.h"
 #include "ui/UiSound.h"
 
-std::string winScreenFile = "WinScreenLevel.json";
 
 std::vector<GameObject*> ReadScreenLevel(const std::string& fileName)
 {

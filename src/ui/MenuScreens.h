@@ -22,10 +22,6 @@ std::vector<GameObject*> ReadOverlayLevel(const std::string& fileName);
 // If the camera is held no more strongly than Fixed, it goes to (0, 0), Fixed.
 void PlaceCameraAtOrigin();
 
-// The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
-// won named another one. Written by the win condition before it switches here.
-extern std::string winScreenFile;
-
 // Reads "MainMenuLevel.json" on every Init and plays the menu music; deletes its objects in
 // Shutdown; Unload stops all sound.
 class MainMenu : public iLevel

@@ -1,11 +1,10 @@
 #include "ui/TriggerBehavior.h"
 
 #include "behaviors/BehaviorReader.h"
+#include "behaviors/SpeechBehavior.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "physics/Collider.h"
-
-void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines) = nullptr;
 
 TriggerBehavior::TriggerBehavior(GameObject* owner, std::function<void()> function, float delay, bool destroyAfter,
                                  bool oncePerTouch)

@@ -68,10 +68,6 @@ void setTargetGhost(const std::string& target, bool ghost);
 // object named target.
 void queueSpeech(const std::string& target, const std::string& lines);
 
-// Appends lines to the queue of the speech behaviour on `speaker`; set by the speech behaviour's
-// code, none until it exists (queueSpeech then does nothing).
-extern void (*speechLineQueue)(GameObject* speaker, const std::vector<std::string>& lines);
-
 // The trigger a type-21 block describes, on obj; none for a kind outside 0 to 4. A trigger that
 // spawns an object or queues speech and is not destroyed fires once per touch: firing on every
 // frame would add objects or lines without end while the player stands in it.
