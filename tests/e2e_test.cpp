@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,6 +291,18 @@ protected:
         Xdotool("keyup " + key);
     }
 
+    // Takes the game's window out of fullscreen (F11) and makes it kWindowW x kWindowH at the top
+    // left of the screen, focused: a small window the software rasteriser fills quickly.
+    void IntoSmallWindow()
+    {
+        Xdotool("windowfocus --sync " + window);
+        Key("F11");
+        std::this_thread::sleep_for(1s);
+        Xdotool("windowsize --sync " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH));
+        Xdotool("windowmove --sync " + window + " 0 0");
+        Xdotool("windowfocus --sync " + window);
+    }
+
     // What a window manager sends when the player clicks the window's close button.
     void CloseWindow()
     {
@@ -327,12 +339,7 @@ TEST_F(EndToEnd, APlayerStartsPlaysPausesAndQuits)
     // The game's window appears; the player takes it out of fullscreen into a window.
     window = Xdotool("search --sync --onlyvisible --name '^Tessel$'");
     ASSERT_FALSE(window.empty()) << "no window named Tessel";
-    Xdotool("windowfocus --sync " + window);
-    Key("F11");
-    std::this_thread::sleep_for(1s);
-    Xdotool("windowsize --sync " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH));
-    Xdotool("windowmove --sync " + window + " 0 0");
-    Xdotool("windowfocus --sync " + window);
+    IntoSmallWindow();
 
     // The first logo cannot be skipped; once the second shows, Space skips the rest.
     const Shot splash = NextScreen(empty, "splash", 500ms);
@@ -425,6 +432,11 @@ struct Installation
     const char* name;
     bool fromPackage;  // the Debian package unpacked, else cmake --install
 };
+
+void PrintTo(const Installation& installation, std::ostream* out)
+{
+    *out << installation.name;
+}
 
 const Installation kInstallations[] = {
     {"CmakeInstallIntoAPrefix", false},
@@ -539,6 +551,8 @@ TEST_P(InstalledGame, StartsFromAnyFolderAndShowsItsMenuWithValidDesktopFiles)
     EXPECT_EQ(Shell("cd / && " + Quoted(executable) + " --help", output), 0) << output;
     EXPECT_NE(output.find("--help"), std::string::npos) << output;
     EXPECT_NE(output.find("--version"), std::string::npos) << output;
+    EXPECT_EQ(Shell("cd / && " + Quoted(executable) + " --fullscreen-please", output), 2) << output;
+    EXPECT_NE(output.find("--fullscreen-please"), std::string::npos) << "names what it does not know: " << output;
 
     // Started from a folder with no Assets/ anywhere near, as a desktop menu starts it.
     const fs::path elsewhere = home / "somewhere" / "else";
@@ -555,13 +569,7 @@ TEST_P(InstalledGame, StartsFromAnyFolderAndShowsItsMenuWithValidDesktopFiles)
     ASSERT_GT(game, 0);
     window = WaitForWindow();
     ASSERT_FALSE(window.empty()) << "the installed game showed no window named Tessel";
-    // Into a small window, as in the test above, which the software rasteriser fills quickly.
-    Xdotool("windowfocus --sync " + window);
-    Key("F11");
-    std::this_thread::sleep_for(1s);
-    Xdotool("windowsize --sync " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH));
-    Xdotool("windowmove --sync " + window + " 0 0");
-    Xdotool("windowfocus --sync " + window);
+    IntoSmallWindow();
 
     const std::string shot = std::string("installed-") + GetParam().name + "-";
     const Shot splash = NextScreen(empty, shot + "splash", 500ms);
