@@ -1,8 +1,8 @@
 // The game's entry: everything it does lives in the tessel_core library.
 #include <csignal>
 #include <cstdio>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include <SDL2/SDL.h>
