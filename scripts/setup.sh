@@ -12,6 +12,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   xdotool libx11-dev
   clang-14 libclang-rt-14-dev
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

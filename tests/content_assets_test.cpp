@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/ContentFolder.h"
+#include "audio/SoundSystem.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
 #include "graphics/Text.h"
@@ -205,6 +208,74 @@ TEST_F(ShippedContentTest, TheCampaignListsAtLeastTenPlayableLevels)
         ResetWorld();
     }
 }
+// An installed game started from a folder with no "../Assets/" near it: the shipped content,
+// reached only through <prefix>/share/games/tessel/Assets beside <prefix>/games, gives the main
+// menu and the first level with all their pictures, picture names without the folder, and sounds.
+TEST_F(ShippedContentTest, AnInstalledGameReadsEverythingFromBesideItsExecutable)
+{
+    std::random_device rd;
+    const fs::path prefix = fs::temp_directory_path() / ("tessel-installed-" + std::to_string(rd()));
+    const fs::path elsewhere = prefix / "somewhere" / "else";
+    fs::create_directories(elsewhere);
+    fs::create_directories(prefix / "games");
+    fs::create_directories(prefix / "share" / "games" / "tessel");
+    fs::create_directory_symlink(fs::absolute("../Assets"), prefix / "share" / "games" / "tessel" / "Assets");
+    // Put back, whatever way the test leaves: the working directory and the content paths.
+    struct Restore
+    {
+        fs::path dir = fs::current_path();
+        const char* assets = kAssetsDir;
+        const char* pictures = kPicturesDir;
+        const char* errorPicture = kErrorPicturePath;
+        fs::path remove;
+        ~Restore()
+        {
+            fs::current_path(dir);
+            kAssetsDir = assets;
+            kPicturesDir = pictures;
+            kErrorPicturePath = errorPicture;
+            std::error_code ignored;
+            fs::remove_all(remove, ignored);
+        }
+    } restore{.remove = prefix};
+    fs::current_path(elsewhere);
+    std::vector<std::string> made;
+    try
+    {
+        UseAssetsDir(FindAssetsDir(prefix / "games"));
+        ReadLevelList();
+        ASSERT_FALSE(levelList.empty());
+        for (const std::string& level : {std::string("MainMenu"), levelList.front()})
+        {
+            SCOPED_TRACE(level);
+            for (GameObject* obj : ReadLevel(level + "Level.json"))
+            {
+                made.push_back(obj->archetype);
+                for (const std::string& missing : MissingPictures(obj))
+                    ADD_FAILURE() << obj->archetype << " draws the error picture instead of " << missing;
+                const auto* sprite = obj->GetComponent<Sprite>(CtSprite);
+                if (sprite && sprite->GetTexture())
+                {
+                    EXPECT_EQ(sprite->GetTexture()->PictureName().find('/'), std::string::npos)
+                        << sprite->GetTexture()->PictureName();
+                }
+            }
+            DropEndTransition();
+            ResetLevelGlobals();
+            ResetWorld();
+        }
+        const std::vector<std::string> sounds = FilesIn(std::string(kAssetsDir) + "Sounds", ".ogg");
+        ASSERT_FALSE(sounds.empty());
+        const std::string sound = SoundSystem::soundPath(sounds.front());
+        EXPECT_TRUE(fs::exists(sound)) << sound;
+    }
+    catch (const ReaderError& e)
+    {
+        ADD_FAILURE() << "Error from reader: " << e.what();
+    }
+    EXPECT_GT(made.size(), 20u);
+}
+
 // The generators' own checks: the committed files are what the sources make, and the cross-file
 // rules (paths, sound aliases, grid, names, card zones) hold. Both are plain Python scripts.
 TEST_F(ShippedContentTest, TheCommittedContentMatchesItsSourcesAndPassesTheChecker)

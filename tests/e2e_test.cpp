@@ -5,6 +5,11 @@
 // The game must then end with status 0 and leave the key bindings in the save file of its
 // documents folder (HOME, a temporary folder). Each step's picture of the screen is kept under
 // the build folder's e2e-shots/ and must differ from the one before and not be blank.
+//
+// The game as a player installs it, too: this build installed into a temporary prefix
+// (cmake --install) and packaged (cpack -G DEB) then unpacked (dpkg-deb -x), each laid out the
+// Debian way, its desktop entry and metainfo valid, started from a folder that has nothing to do
+// with it; it must find its installed content and show its window, the splash and the main menu.
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <spawn.h>
@@ -17,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -250,6 +256,18 @@ protected:
         Xdotool("keyup " + key);
     }
 
+    // Takes the game's window out of fullscreen (F11) and makes it kWindowW x kWindowH at the top
+    // left of the screen, focused: a small window the software rasteriser fills quickly.
+    void IntoSmallWindow()
+    {
+        Xdotool("windowfocus --sync " + window);
+        Key("F11");
+        std::this_thread::sleep_for(1s);
+        Xdotool("windowsize --sync " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH));
+        Xdotool("windowmove --sync " + window + " 0 0");
+        Xdotool("windowfocus --sync " + window);
+    }
+
     // What a window manager sends when the player clicks the window's close button.
     void CloseWindow()
     {
@@ -284,12 +302,7 @@ TEST_F(EndToEnd, APlayerStartsPlaysPausesAndQuits)
     // The game's window appears; the player takes it out of fullscreen into a window.
     window = Xdotool("search --sync --onlyvisible --name '^Tessel$'");
     ASSERT_FALSE(window.empty()) << "no window named Tessel";
-    Xdotool("windowfocus --sync " + window);
-    Key("F11");
-    std::this_thread::sleep_for(1s);
-    Xdotool("windowsize --sync " + window + " " + std::to_string(kWindowW) + " " + std::to_string(kWindowH));
-    Xdotool("windowmove --sync " + window + " 0 0");
-    Xdotool("windowfocus --sync " + window);
+    IntoSmallWindow();
 
     // The first logo cannot be skipped; once the second shows, Space skips the rest.
     const Shot splash = NextScreen(empty, "splash", 500ms);
@@ -339,3 +352,190 @@ TEST_F(EndToEnd, APlayerStartsPlaysPausesAndQuits)
     (void)asked;
 }
 }
+
+#if defined(TESSEL_BUILD_DIR) && defined(TESSEL_CMAKE) && defined(TESSEL_CPACK) && defined(TESSEL_VERSION)
+namespace
+{
+// Runs `command` through the shell: its exit status, and its output and errors in `output`.
+int Shell(const std::string& command, std::string& output)
+{
+    output.clear();
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p)
+        return -1;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p))
+        output.append(buffer, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+// The value of `key` in the [Desktop Entry] of a desktop file; empty when it has none.
+std::string DesktopValue(const fs::path& file, const std::string& key)
+{
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, key.size() + 1, key + "=") == 0)
+            return line.substr(key.size() + 1);
+    return "";
+}
+
+struct Installation
+{
+    const char* name;
+    bool fromPackage;  // the Debian package unpacked, else cmake --install
+};
+
+void PrintTo(const Installation& installation, std::ostream* out)
+{
+    *out << installation.name;
+}
+
+const Installation kInstallations[] = {
+    {"CmakeInstallIntoAPrefix", false},
+    {"DebianPackageUnpacked", true},
+};
+
+class InstalledGame : public EndToEnd, public ::testing::WithParamInterface<Installation>
+{
+protected:
+    // Installs this build the way the case says under `work`; the prefix it laid out (the
+    // package's /usr), or empty after a failure.
+    fs::path Install(const fs::path& work)
+    {
+        std::string output;
+        const fs::path build = TESSEL_BUILD_DIR;
+        if (!GetParam().fromPackage)
+        {
+            const fs::path prefix = work / "prefix";
+            const int status = Shell(std::string(TESSEL_CMAKE) + " --install " + Quoted(build) + " --prefix " +
+                                         Quoted(prefix), output);
+            EXPECT_EQ(status, 0) << output;
+            return status == 0 ? prefix : fs::path();
+        }
+        const fs::path packages = work / "packages";
+        int status = Shell(std::string(TESSEL_CPACK) + " -G DEB --config " + Quoted(build / "CPackConfig.cmake") +
+                               " -B " + Quoted(packages), output);
+        EXPECT_EQ(status, 0) << output;
+        fs::path deb;
+        for (const auto& entry : fs::directory_iterator(packages))
+            if (entry.path().extension() == ".deb")
+                deb = entry.path();
+        EXPECT_FALSE(deb.empty()) << "cpack made no .deb in " << packages << "\n" << output;
+        if (status != 0 || deb.empty())
+            return {};
+        EXPECT_EQ(deb.filename().string(), "tessel_" TESSEL_VERSION "_amd64.deb");
+        // Dependencies come from what the built executable links.
+        EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Depends", output), 0) << output;
+        for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libglew2.2", "libjsoncpp25", "libsoil1"})
+            EXPECT_NE(output.find(library), std::string::npos) << "no dependency on " << library << ": " << output;
+        EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Section", output), 0);
+        EXPECT_EQ(output, "games\n");
+        EXPECT_EQ(Shell("dpkg-deb -c " + Quoted(deb), output), 0);
+        EXPECT_EQ(output.find(" ./usr/local/"), std::string::npos) << "only under /usr, not /usr/local";
+        const fs::path unpacked = work / "unpacked";
+        status = Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(unpacked), output);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(fs::directory_iterator(unpacked)->path().filename(), "usr") << "everything under /usr";
+        return status == 0 ? unpacked / "usr" : fs::path();
+    }
+
+    // Polls for the game's window until it shows or the game ends; its id, or empty.
+    std::string WaitForWindow()
+    {
+        const auto until = std::chrono::steady_clock::now() + kStepTimeout;
+        while (std::chrono::steady_clock::now() < until)
+        {
+            const std::string id = Xdotool("search --onlyvisible --name '^Tessel$'");
+            if (!id.empty())
+                return id;
+            if (game->WaitFor(0))
+                return "";
+            std::this_thread::sleep_for(250ms);
+        }
+        return "";
+    }
+};
+
+TEST_P(InstalledGame, StartsFromAnyFolderAndShowsItsMenuWithValidDesktopFiles)
+{
+    const fs::path work = home / "installation";
+    const fs::path prefix = Install(work);
+    ASSERT_FALSE(prefix.empty());
+
+    // Where Debian keeps a game's files.
+    const fs::path executable = prefix / "games" / "tessel";
+    const fs::path desktop = prefix / "share" / "applications" / "tessel.desktop";
+    const fs::path metainfo = prefix / "share" / "metainfo" / "com.velmora.tessel.metainfo.xml";
+    for (const fs::path& file : {executable, desktop, metainfo,
+                                 prefix / "share" / "games" / "tessel" / "Assets" / "Levels" / "LevelList.json",
+                                 prefix / "share" / "man" / "man6" / "tessel.6.gz",
+                                 prefix / "share" / "doc" / "tessel" / "copyright"})
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+
+    // The desktop entry and metainfo validate; the entry starts the installed executable by its
+    // name (/usr/games is on a Debian user's PATH) and shows an icon at every usual size.
+    std::string output;
+    EXPECT_EQ(Shell("desktop-file-validate " + Quoted(desktop), output), 0) << output;
+    EXPECT_EQ(Shell("appstreamcli validate --no-net " + Quoted(metainfo), output), 0) << output;
+    EXPECT_EQ(DesktopValue(desktop, "Exec"), executable.filename().string());
+    const std::string icon = DesktopValue(desktop, "Icon");
+    ASSERT_FALSE(icon.empty());
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path picture = prefix / "share" / "icons" / "hicolor" / folder / "apps" / (icon + ".png");
+        EXPECT_TRUE(fs::is_regular_file(picture)) << picture;
+        std::ifstream in(picture, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        const int width = header[16] << 24 | header[17] << 16 | header[18] << 8 | header[19];
+        const int height = header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23];
+        EXPECT_EQ(width, size) << picture;
+        EXPECT_EQ(height, size) << picture;
+    }
+
+    // The options it has, from any folder.
+    EXPECT_EQ(Shell("cd / && " + Quoted(executable) + " --version", output), 0) << output;
+    EXPECT_EQ(output, "Tessel " TESSEL_VERSION "\n");
+    EXPECT_EQ(Shell("cd / && " + Quoted(executable) + " --help", output), 0) << output;
+    EXPECT_NE(output.find("--help"), std::string::npos) << output;
+    EXPECT_NE(output.find("--version"), std::string::npos) << output;
+    EXPECT_EQ(Shell("cd / && " + Quoted(executable) + " --fullscreen-please", output), 2) << output;
+    EXPECT_NE(output.find("--fullscreen-please"), std::string::npos) << "names what it does not know: " << output;
+
+    // Started from a folder with no Assets/ anywhere near, as a desktop menu starts it.
+    const fs::path elsewhere = home / "somewhere" / "else";
+    fs::create_directories(elsewhere);
+    const Shot empty = Screen();
+    game = std::make_unique<LaunchedGame>(executable, elsewhere, home, display);
+    ASSERT_TRUE(game->Started());
+    window = WaitForWindow();
+    ASSERT_FALSE(window.empty()) << "the installed game showed no window named Tessel";
+    IntoSmallWindow();
+
+    const std::string shot = std::string("installed-") + GetParam().name + "-";
+    const Shot splash = NextScreen(empty, shot + "splash", 500ms);
+    const Shot secondLogo = NextScreen(splash, shot + "splash-second-logo", 300ms);
+    Key("space");
+    NextScreen(secondLogo, shot + "main-menu", 2500ms);
+    ASSERT_FALSE(game->WaitFor(0)) << "the game ended on its own";
+
+    // Asked to stop as at logout: a normal end that writes the save in the documents folder.
+    game->Signal(SIGTERM);
+    EXPECT_TRUE(game->WaitFor(std::chrono::duration<double>(kStepTimeout).count())) << "the game did not end";
+    EXPECT_EQ(game->ExitStatus(), 0) << "the game did not end normally";
+    EXPECT_TRUE(fs::exists(home / "Documents" / "Velmora" / "Tessel" / "save.data"));
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started from";
+}
+
+INSTANTIATE_TEST_SUITE_P(AsAPlayerInstallsIt, InstalledGame, ::testing::ValuesIn(kInstallations),
+                         [](const ::testing::TestParamInfo<Installation>& info) { return info.param.name; });
+}
+#endif

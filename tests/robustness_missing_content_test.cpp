@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
+#include "app/ContentFolder.h"
 #include "app/FrameDriver.h"
 #include "app/Game.h"
 #include "app/StateManager.h"
@@ -231,6 +232,32 @@ TEST_P(MissingContent, OnlyPicturesAndSoundsMayBeMissingAndNothingCrashes)
         EXPECT_EQ(run.errors.find("Error from reader: "), std::string::npos) << run.errors;
         EXPECT_TRUE(fs::exists(game.root / kSavePath));
     }
+}
+
+// No Assets/ beside the working directory and none installed beside the game: one line naming
+// both places, before any window opens, and status 1.
+TEST(MissingContentFolder, TheGameSaysWhichPlacesItTriedAndStops)
+{
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    if (RealGameDisplay().empty())
+        GTEST_SKIP() << "no display: Xvfb could not be started and DISPLAY is not set";
+    const std::string installed = InstalledAssetsDir(kGame.parent_path()).string();
+    ASSERT_FALSE(fs::exists(installed)) << "a game installed into the source tree hides the fault";
+    RealGameCopy game;
+    fs::remove_all(game.root / "Assets");
+
+    const RealGameEnd run = RunRealGame(game, kRealGameStopSeconds);
+    EXPECT_TRUE(run.endedBeforeStop) << "still running after " << kRealGameStopSeconds << " s";
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(ErrorLineCount(run.errors), 1) << run.errors;
+    const std::vector<std::string> lines = ReaderLines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_NE(lines[0].find("../Assets/"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find((game.root / "bin").string()), std::string::npos)
+        << "names the working directory: " << lines[0];
+    EXPECT_NE(lines[0].find(installed), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(game.root / kSavePath)) << "no save is written before it was read";
 }
 
 INSTANTIATE_TEST_SUITE_P(OneFileAtATime, MissingContent, ::testing::ValuesIn(kBrokenFiles),

@@ -15,5 +15,8 @@ case "$what" in
   all|pictures) $PY tools/art/make_pictures.py ;;
 esac
 case "$what" in
+  all|icons)    $PY tools/art/make_icons.py ;;
+esac
+case "$what" in
   all|sounds)   if [ -f tools/sound/make_sounds.py ]; then $PY tools/sound/make_sounds.py; fi ;;
 esac

@@ -1,12 +1,14 @@
 // The game's entry: everything it does lives in the tessel_core library.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 
 #include <SDL2/SDL.h>
 #include <json/value.h>
 
+#include "app/ContentFolder.h"
 #include "app/FatalExit.h"
 #include "app/Game.h"
 #include "app/Replay.h"
@@ -14,8 +16,49 @@
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
 
+#ifndef TESSEL_VERSION
+#define TESSEL_VERSION "unknown"
+#endif
+
 namespace
 {
+// The whole of the command line: the game itself has no settings to pass; the man page
+// (dist/tessel.6) says the same.
+constexpr const char* kHelp =
+    "Usage: tessel [--help | --version]\n"
+    "Tessel, a 2D puzzle-platformer: run and jump to the goal of each level, and cut, copy and\n"
+    "paste the level's objects with the mouse to build your way there.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "\n"
+    "The game reads its content from ../Assets/ of the working directory, or else from the\n"
+    "content folder installed beside it, and keeps key bindings and best times in\n"
+    "Velmora/Tessel/save.data of the documents folder (~/Documents unless user-dirs.dirs says\n"
+    "otherwise).\n";
+
+// Answers --help and --version. -1 when the game is to start, else the exit status.
+int AnswerCommandLine(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0)
+        {
+            std::puts("Tessel " TESSEL_VERSION);
+            return 0;
+        }
+        std::fprintf(stderr, "tessel: unknown option '%s' (tessel --help lists them)\n", argv[i]);
+        return 2;
+    }
+    return -1;
+}
+
 // Set by Ctrl+C or a termination request from the system: the game then ends the way a confirmed
 // quit does, so the save file is still written. (Closing the window asks the player first.)
 volatile std::sig_atomic_t stopRequested = 0;
@@ -28,6 +71,8 @@ void OnStopSignal(int)
 
 int main(int argc, char* argv[])
 {
+    if (const int status = AnswerCommandLine(argc, argv); status >= 0)
+        return status;
     // SDL would turn these signals into a window-close request, which only opens the quit
     // confirmation; the game handles them itself instead.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -35,6 +80,7 @@ int main(int argc, char* argv[])
     std::signal(SIGTERM, OnStopSignal);
     try
     {
+        LocateContent();
         if (!StartGame())
         {
             std::fprintf(stderr, "Tessel could not open a window (%s)\n", RendererStartError());

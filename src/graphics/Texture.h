@@ -9,10 +9,11 @@
 
 #include "graphics/Fill.h"
 
-// Where pictures and font sheets live, relative to the working directory.
-inline constexpr const char* kPicturesDir = "..//Assets//Pictures//";
+// Where pictures and font sheets live, relative to the working directory; an installed game
+// started elsewhere points both into its installed content folder at start (app/ContentFolder.h).
+inline const char* kPicturesDir = "..//Assets//Pictures//";
 // Stands in for any picture that cannot be loaded.
-inline constexpr const char* kErrorPicturePath = "..//Assets//Pictures//error.png";
+inline const char* kErrorPicturePath = "..//Assets//Pictures//error.png";
 
 // Sheet layout of a picture: rows x columns cells, played in reading order. (0, 0) is one picture.
 struct FrameGrid

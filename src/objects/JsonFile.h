@@ -17,5 +17,6 @@ public:
 // opened or does not parse.
 Json::Value ReadJsonFile(const std::string& path);
 
-// The assets folder as the game reaches it from its working directory.
-inline const char* const kAssetsDir = "../Assets/";
+// The assets folder as the game reaches it from its working directory; an installed game started
+// elsewhere points it at its installed content folder at start (app/ContentFolder.h).
+inline const char* kAssetsDir = "../Assets/";

@@ -826,9 +826,9 @@ def particles():
 
 # -------------------------------------------------------------------- icon
 
-def icon():
-    """The game's icon: the hero's head on a dark tile, 256 x 256 (and a
-    64 x 64 copy)."""
+def draw_icon():
+    """The game's icon: the hero's head on a dark tile, 256 x 256. The
+    desktop's icons (tools/art/make_icons.py) are made from it too."""
     k = SS
     big = canvas(256, 256)
     d = ImageDraw.Draw(big)
@@ -846,7 +846,12 @@ def icon():
     crop = hero.crop((10 * k, 20 * k, 86 * k, 110 * k))
     crop = crop.resize((int(200 * k * 76 / 90), int(200 * k)), Image.LANCZOS)
     big.alpha_composite(crop, (int((256 * k - crop.width) / 2), int(34 * k)))
-    out = finish(big, 256, 256)
+    return finish(big, 256, 256)
+
+
+def icon():
+    """The icon, and a 64 x 64 copy."""
+    out = draw_icon()
     save(out, "Icon.png")
     save(premultiplied_resize(out, (64, 64)), "Icon_64.png")
 
