@@ -181,17 +181,17 @@ std::vector<std::string> ListedLevelFiles(std::string* problem)
     return files;
 }
 
-std::string LevelName(const std::string& levelFile)
+std::string LevelName(const std::string& levelProgress.levelFile)
 {
     const std::string suffix = "Level.json";
-    if (levelFile.size() > suffix.size() && levelFile.compare(levelFile.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return levelFile.substr(0, levelFile.size() - suffix.size());
-    return levelFile;
+    if (levelProgress.levelFile.size() > suffix.size() && levelProgress.levelFile.compare(levelProgress.levelFile.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return levelProgress.levelFile.substr(0, levelProgress.levelFile.size() - suffix.size());
+    return levelProgress.levelFile;
 }
 
-std::string SolutionFile(const std::string& levelFile)
+std::string SolutionFile(const std::string& levelProgress.levelFile)
 {
-    const fs::path file = fs::path("..") / "tests" / "solutions" / (LevelName(levelFile) + ".txt");
+    const fs::path file = fs::path("..") / "tests" / "solutions" / (LevelName(levelProgress.levelFile) + ".txt");
     std::error_code error;
     return fs::exists(file, error) ? file.string() : std::string();
 }
@@ -214,9 +214,9 @@ Replay RunAndJump(int frames)
     return r;
 }
 
-Replay LevelInput(const std::string& levelFile, int scriptedFrames, std::string* how)
+Replay LevelInput(const std::string& levelProgress.levelFile, int scriptedFrames, std::string* how)
 {
-    const std::string file = SolutionFile(levelFile);
+    const std::string file = SolutionFile(levelProgress.levelFile);
     if (!file.empty())
     {
         try
@@ -280,23 +280,23 @@ void EnterEmptyState(FrameDriver& driver)
     FinishSwitch(driver);
 }
 
-void RequestLevel(const std::string& levelFile, FrameDriver& driver)
+void RequestLevel(const std::string& levelProgress.levelFile, FrameDriver& driver)
 {
     // A won level goes on to its next screen first, as in the game.
     if (StateManager::switchPending)
         FinishSwitch(driver);
     if (StateManager::current && StateManager::current->type == GsGenericLevel)
         EnterEmptyState(driver);
-    currentLevelIndex = -1;
+    levelProgress.currentLevelIndex = -1;
     for (size_t i = 0; i < levelList.size(); ++i)
-        if (levelList[i] + "Level.json" == levelFile)
-            currentLevelIndex = static_cast<int>(i);
-    GoToLevel(levelFile);
+        if (levelList[i] + "Level.json" == levelProgress.levelFile)
+            levelProgress.currentLevelIndex = static_cast<int>(i);
+    GoToLevel(levelProgress.levelFile);
 }
 
-void EnterLevel(const std::string& levelFile, FrameDriver& driver)
+void EnterLevel(const std::string& levelProgress.levelFile, FrameDriver& driver)
 {
-    RequestLevel(levelFile, driver);
+    RequestLevel(levelProgress.levelFile, driver);
     FinishSwitch(driver);
 }
 Session::Session(const Options& options)

@@ -55,7 +55,7 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
         for (int i = 0; i < 120 && StateManager::switchPending; ++i)
             driver->Step(kFrame);
         ASSERT_FALSE(StateManager::switchPending);
-        EXPECT_EQ(levelFile, name + "Level.json");
+        EXPECT_EQ(levelProgress.levelFile, name + "Level.json");
         const bool opens = FindByName("Transition") != nullptr;
         EXPECT_EQ(opens, inputLocked);
         // The title takes two seconds, the panel at most a second and a half after that.
@@ -63,7 +63,7 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
             driver->Step(kFrame);
         EXPECT_FALSE(inputLocked);
         driver->Step(kFrame);
-        EXPECT_TRUE(InputState::inputEnabled);
+        EXPECT_TRUE(inputShared.inputEnabled);
 
         const bool closes = endTransition != nullptr;
         StateManager::restartPending = StateManager::switchPending = true;
@@ -86,8 +86,8 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
     endTransition = nullptr;
     // The states the switches left behind; the manager owns them.
     StateManager::ReleaseAll();
-    levelFile.clear();
-    lastLevelFile.clear();
+    levelProgress.levelFile.clear();
+    levelProgress.lastLevelFile.clear();
     inputLocked = false;
     camera = Camera{};
     ResetWorld();

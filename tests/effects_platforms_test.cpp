@@ -60,7 +60,7 @@ protected:
         ResetWorld();
         camera = Camera{};
         camera.mode = CameraMode::Idle;
-        wobbleUp = false;
+        timerShared.wobbleUp = false;
         heard.clear();
         soundObserver = Hear;
         if (StateManager::current != &level) // set-up may run again for each case of a table
@@ -330,7 +330,7 @@ protected:
     void SetUp() override
     {
         PlatformScene::SetUp();
-        fadeSoundPlayed = false;
+        fadeShared.fadeSoundPlayed = false;
         clock = 0.0f;
     }
 
@@ -474,7 +474,7 @@ TEST(FadeBlockAndPlayer, APlayerStandingInsideAReturningBlockDies)
     GameplayFixture game;
     game.EnterLevel();
     game.Run(10);
-    fadeSoundPlayed = false;
+    fadeShared.fadeSoundPlayed = false;
 
     auto* block = new GameObject("FADER");
     block->SetArchetype("Fader");

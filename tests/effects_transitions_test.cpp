@@ -52,8 +52,8 @@ protected:
         endTransition = nullptr;
         ResetWorld();
         StateManager::ReleaseAll();
-        levelFile.clear();
-        lastLevelFile.clear();
+        levelProgress.levelFile.clear();
+        levelProgress.lastLevelFile.clear();
         inputLocked = false;
         camera = Camera{};
     }
@@ -99,7 +99,7 @@ TEST_F(TransitionScene, FadeBeginTypesTheTitleThenFadesAndUnlocksInputWhenGone)
             break;
         }
         EXPECT_TRUE(inputLocked);
-        EXPECT_FALSE(InputState::inputEnabled) << "at " << t;
+        EXPECT_FALSE(inputShared.inputEnabled) << "at " << t;
         GameObject* title = FindByName("Tutorial");
         ASSERT_NE(title, nullptr) << "at " << t;
         const int shown = static_cast<int>(title->GetComponent<Sprite>(CtSprite)->GetText()->text.size());
@@ -120,7 +120,7 @@ TEST_F(TransitionScene, FadeBeginTypesTheTitleThenFadesAndUnlocksInputWhenGone)
     EXPECT_EQ(FindByName("Tutorial"), nullptr) << "the title goes with the panel";
     EXPECT_FALSE(inputLocked);
     driver->Step(kFrame);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 }
 
 TEST_F(TransitionScene, SlideEndCoversTheScreenBeforeTheSwitchHappens)
@@ -193,7 +193,7 @@ TEST_F(TransitionScene, LeavingALevelUnderItsBeginTransitionDoesNotLeaveTheNextO
     GoToLevel("PlainLevel.json");
     driver->Step(kFrame);
     EXPECT_FALSE(inputLocked);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 }
 
 TEST_F(TransitionScene, TypesAboveTwoAndBelowOneFade)

@@ -31,7 +31,7 @@ struct Probe : iLevel
     void Init() override
     {
         lifeLog.push_back(name + ".Init");
-        inputDuringInit = InputState::inputEnabled;
+        inputDuringInit = inputShared.inputEnabled;
         AddObject(new GameObject(name + "_OBJECT"));
     }
     void Load() override { lifeLog.push_back(name + ".Load"); }
@@ -99,9 +99,9 @@ protected:
         inputLocked = false;
         ResetWorld();
         StateManager::ReleaseAll();
-        levelFile.clear();
-        lastLevelFile.clear();
-        running = true;
+        levelProgress.levelFile.clear();
+        levelProgress.lastLevelFile.clear();
+        frameLoop.running = true;
     }
 
     // Starts the game in `first`, as start-up does: Load and Init, no switch pending.
@@ -280,8 +280,8 @@ TEST_F(StateSwitchTest, ALevelLeftAndComeBackToReadsItsFileAgain)
     Start(new Probe("MENU"));
 
     GoToLevel("CaveLevel.json");
-    EXPECT_EQ(levelFile, "CaveLevel.json");
-    EXPECT_EQ(lastLevelFile, "CaveLevel.json");
+    EXPECT_EQ(levelProgress.levelFile, "CaveLevel.json");
+    EXPECT_EQ(levelProgress.lastLevelFile, "CaveLevel.json");
     driver.Step(0.016f);
     ASSERT_EQ(StateManager::current->type, GsGenericLevel);
     EXPECT_TRUE(StateManager::current->pausable);
@@ -290,13 +290,13 @@ TEST_F(StateSwitchTest, ALevelLeftAndComeBackToReadsItsFileAgain)
     iLevel* level = StateManager::current;
     Request(new Probe("OPTIONS"));
     driver.Step(0.016f);
-    EXPECT_TRUE(levelFile.empty()) << "leaving the level forgets its file";
+    EXPECT_TRUE(levelProgress.levelFile.empty()) << "leaving the level forgets its file";
     EXPECT_EQ(FindByName("ROCK"), nullptr);
 
     ChangeState(nullptr, GsPrevious);
     driver.Step(0.016f);
     EXPECT_EQ(StateManager::current, level);
-    EXPECT_EQ(levelFile, "CaveLevel.json");
+    EXPECT_EQ(levelProgress.levelFile, "CaveLevel.json");
     EXPECT_NE(FindByName("ROCK"), nullptr);
 }
 
@@ -304,7 +304,7 @@ TEST_F(StateSwitchTest, QuitEndsTheLoopAfterTheFrameWithoutASwitch)
 {
     Start(new Probe("A"));
     ChangeState(nullptr, GsQuit);
-    EXPECT_FALSE(running);
+    EXPECT_FALSE(frameLoop.running);
     EXPECT_FALSE(StateManager::switchPending);
 }
 
@@ -381,7 +381,7 @@ TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitio
     Request(b);
     driver.Step(0.016f);
     EXPECT_FALSE(b->inputDuringInit);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 
     // A level whose file has a begin transition locks input until the transition ends.
     makeTransition = FakeMaker;
@@ -390,14 +390,14 @@ TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitio
     GoToLevel("OpeningLevel.json");
     driver.Step(0.016f);
     EXPECT_TRUE(inputLocked);
-    EXPECT_FALSE(InputState::inputEnabled);
+    EXPECT_FALSE(inputShared.inputEnabled);
     driver.Step(0.016f);
-    EXPECT_FALSE(InputState::inputEnabled);
+    EXPECT_FALSE(inputShared.inputEnabled);
     EXPECT_NE(FindByName("BEGIN_TRANSITION"), nullptr);
 
     inputLocked = false;  // what the transition does when it ends
     driver.Step(0.016f);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 }
 
 TEST_F(StateSwitchTest, TheCameraGoesBackToTheOriginUnlessItIsAnimating)

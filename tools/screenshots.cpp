@@ -120,11 +120,11 @@ void EnterLevel(FrameDriver& driver, const std::string& name, float seconds = 4.
 
 void CloseOverlays()
 {
-    if (remapIndex >= 0)
+    if (remapShared.remapIndex >= 0)
         closeRemapPrompt();
-    if (confirmationOpen)
+    if (frameLoop.confirmationOpen)
         closeConfirmation(nullptr);
-    while (paused)
+    while (frameLoop.paused)
         togglePauseMenu();
 }
 
@@ -232,10 +232,10 @@ int main(int argc, char* argv[])
         Enter(driver, GsLevelSelect);
         Shoot("level_select_no_progress");
         GiveProgress();
-        LevelSelectState::selectedIndex = 2;
+        levelSelectShared.selectedIndex = 2;
         Enter(driver, GsLevelSelect);
         Shoot("level_select_progress_level3");
-        LevelSelectState::selectedIndex = 4;
+        levelSelectShared.selectedIndex = 4;
         Enter(driver, GsLevelSelect);
         Shoot("level_select_progress_level5");
 

@@ -99,10 +99,10 @@ void SimulateStep(float dt)
         PerformStateSwitch();
     // The win and lose sequences keep the input off until the switch; a confirmation window
     // opened over them still takes its answer.
-    if (InputHold::Held() && !confirmationOpen)
-        InputState::inputEnabled = false;
+    if (InputHold::Held() && !frameLoop.confirmationOpen)
+        inputShared.inputEnabled = false;
     else if (!inputLocked)
-        InputState::inputEnabled = true;
+        inputShared.inputEnabled = true;
     StateManager::current->Update(dt);
     UpdateObjects(dt);
     CollisionPass();
@@ -125,13 +125,13 @@ void SimulateFrame(float dt)
     // thrown from a step must not leave the next frames deaf to presses.
     struct EdgesGiveBack
     {
-        ~EdgesGiveBack() { InputState::edgesTaken = false; }
+        ~EdgesGiveBack() { inputShared.edgesTaken = false; }
     } giveBack;
     const int steps = SimulationSteps(dt);
     const float step = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i)
     {
-        InputState::edgesTaken = i > 0;
+        inputShared.edgesTaken = i > 0;
         SimulateStep(step);
     }
 }
@@ -153,9 +153,9 @@ void StepDone(FrameStep step)
 
 void RunFrame(float dt)
 {
-    if (paused || confirmationOpen)
+    if (frameLoop.paused || frameLoop.confirmationOpen)
         dt = 0.0f;
-    gameTime += dt;
+    frameLoop.gameTime += dt;
     BeginScene();
     StepDone(FrameStep::Clear);
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);

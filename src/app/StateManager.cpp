@@ -136,7 +136,7 @@ void ChangeState(GameObject* button, GameStates value)
         }
         break;
     case GsQuit:
-        running = false;
+        frameLoop.running = false;
         break;
     case GsRestart:
         restartPending = true;
@@ -154,11 +154,11 @@ void GoToLevel(const std::string& levelFileName)
 {
     // Another level starts at its own start: a checkpoint of the level left by the pause menu's
     // main menu (which passes no win screen) would otherwise place the player in the new one.
-    if (levelFileName != lastLevelFile)
+    if (levelFileName != levelProgress.lastLevelFile)
         respawnPoint = glm::vec2(0.0f, 0.0f);
     SetNext(new GenericLevel());
-    levelFile = levelFileName;
-    lastLevelFile = levelFileName;
+    levelProgress.levelFile = levelFileName;
+    levelProgress.lastLevelFile = levelFileName;
     switchPending = true;
     SoundSystem::stopAll();
 }
@@ -201,7 +201,7 @@ void PerformStateSwitch()
         camera.mode = Fixed;
     }
 
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
     nextLevelRequested = false;
 
     const bool restart = restartPending;

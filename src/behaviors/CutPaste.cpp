@@ -25,24 +25,24 @@ bool highlightShown = false;
 
 void Reset()
 {
-    hoveredObject = nullptr;
-    frameObject = nullptr;
-    ghostObject = nullptr;
-    clipboardCopy = nullptr;
-    statusPopup = nullptr;
-    hoverTime = 0.0f;
-    actionPressed = false;
-    cursorOverFree = true;
-    cursorOverFreeShown = true;
-    ghostBlocked = false;
-    ghostBlockedShown = false;
-    dragTinted = true;
-    ghostCallbacksStale = false;
-    pastedObjects.clear();
-    highlightTransform = nullptr;
-    highlightSprite = nullptr;
-    highlightAlpha = 0.0f;
-    highlightShown = false;
+    cutPaste.hoveredObject = nullptr;
+    cutPaste.frameObject = nullptr;
+    cutPaste.ghostObject = nullptr;
+    cutPaste.clipboardCopy = nullptr;
+    cutPaste.statusPopup = nullptr;
+    cutPaste.hoverTime = 0.0f;
+    cutPaste.actionPressed = false;
+    cutPaste.cursorOverFree = true;
+    cutPaste.cursorOverFreeShown = true;
+    cutPaste.ghostBlocked = false;
+    cutPaste.ghostBlockedShown = false;
+    cutPaste.dragTinted = true;
+    cutPaste.ghostCallbacksStale = false;
+    cutPaste.pastedObjects.clear();
+    cutPaste.highlightTransform = nullptr;
+    cutPaste.highlightSprite = nullptr;
+    cutPaste.highlightAlpha = 0.0f;
+    cutPaste.highlightShown = false;
 }
 }
 

@@ -41,7 +41,7 @@ void LoseConditionBehavior::Update(float dt)
     switch (currentState)
     {
     case Entering:
-        loseSoundPlayed = false;
+        loseShared.loseSoundPlayed = false;
         if (Collider* collider = ColliderOf(owner))
             collider->AddContactCallback(LoseContact);
         break;
@@ -56,9 +56,9 @@ void LoseConditionBehavior::Update(float dt)
 
 void LoseConditionBehavior::Lose(float dt)
 {
-    if (!loseSoundPlayed)
+    if (!loseShared.loseSoundPlayed)
     {
-        loseSoundPlayed = true;
+        loseShared.loseSoundPlayed = true;
         PlayInterfaceEffect(kLoseEffect);
     }
     // The input stays off until the switch to the lose screen: the frame loop would switch it on
@@ -103,7 +103,7 @@ void LoseConditionBehavior::Lose(float dt)
     if (elapsed > kLoseTime && !switchRequested)
     {
         switchRequested = true;
-        levelLost = true;
+        loseShared.levelLost = true;
         RequestState(GsLose);
     }
 }

@@ -75,17 +75,17 @@ void TimerBehavior::Update(float dt)
             float r = transform->rotation;
             if (r >= kWobbleLimit)
             {
-                wobbleUp = false;
+                timerShared.wobbleUp = false;
                 r -= step;
             }
             else if (r <= -kWobbleLimit)
             {
-                wobbleUp = true;
+                timerShared.wobbleUp = true;
                 r += step;
             }
             else
             {
-                r += wobbleUp ? step : -step;
+                r += timerShared.wobbleUp ? step : -step;
             }
             transform->rotation = r;
             transform->dirty = true;

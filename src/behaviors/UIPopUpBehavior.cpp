@@ -55,19 +55,19 @@ void UIPopUpBehavior::Update(float dt)
         {
             if (!cardListed)
             {
-                shownPopup = popup->Clone();
-                shownPopup->renderLayer = kPopUpLayer;
+                popUpShared.shownPopup = popup->Clone();
+                popUpShared.shownPopup->renderLayer = kPopUpLayer;
                 ObjectManager::sortNeeded = true;
-                AddObject(shownPopup);
+                AddObject(popUpShared.shownPopup);
                 PlayInterfaceEffect(kPopUpSound);
             }
         }
         else if (cardListed)
         {
             // Removed at once; a card that is not listed (any more) is left alone.
-            if (shownPopup)
-                DestroyObject(shownPopup);
-            shownPopup = nullptr;
+            if (popUpShared.shownPopup)
+                DestroyObject(popUpShared.shownPopup);
+            popUpShared.shownPopup = nullptr;
         }
     }
     CommitState();

@@ -92,7 +92,7 @@ void SkipToTheLastLevel()
     if (index < 0)
         return;  // too short a list: nothing to skip to
     GoToLevel(levelList[index] + "Level.json");
-    currentLevelIndex = index;
+    levelProgress.currentLevelIndex = index;
     DebugFlags ^= DebugFlag::SkipArmed;
 }
 }
@@ -100,8 +100,8 @@ void SkipToTheLastLevel()
 void processHotKeys()
 {
     // A press that answers a prompt waiting for a key is that answer and no hot key.
-    const bool pressAnswers = answerWanted && lastInputCode != kNoInput;
-    if (inputEnabled && !pressAnswers)
+    const bool pressAnswers = inputShared.answerWanted && inputShared.lastInputCode != kNoInput;
+    if (inputShared.inputEnabled && !pressAnswers)
     {
         if (query(SDLK_F11, KeyFlag::Pressed))
             DebugFlags ^= DebugFlag::ToggleFullscreen;
@@ -111,7 +111,7 @@ void processHotKeys()
                 {
                     DebugFlags ^= toggle.bit;
                     if (toggle.bit == DebugFlag::WinNow)
-                        levelWon = true;
+                        levelProgress.levelWon = true;
                 }
     }
 

@@ -57,9 +57,9 @@ void OpenConfirmation(GameObject* button, const ButtonAction& guarded)
         return;
     quitAsked = false;
     PlayInterfaceEffect(kConfirmationOpenEffect);
-    confirmationOpen = true;
-    savedInputEnabled = InputState::inputEnabled;
-    InputState::inputEnabled = true;
+    frameLoop.confirmationOpen = true;
+    confirmationShared.savedInputEnabled = inputShared.inputEnabled;
+    inputShared.inputEnabled = true;
 
     windowObjects = ReadOverlayLevel("UI_QuitLevel.json");
     for (GameObject* obj : windowObjects)
@@ -101,7 +101,7 @@ void OpenQuitConfirmation()
 
 void closeConfirmation(GameObject* button)
 {
-    confirmationOpen = false;
+    frameLoop.confirmationOpen = false;
     for (GameObject* obj : ObjectManager::objects)
         if (obj && IsConfirmationObjectName(obj->name))
             obj->destroy = true;
@@ -112,11 +112,11 @@ void closeConfirmation(GameObject* button)
 
 void ForgetVanishedConfirmation()
 {
-    if (!confirmationOpen)
+    if (!frameLoop.confirmationOpen)
         return;
     if (std::none_of(windowObjects.begin(), windowObjects.end(), StillListed))
     {
-        confirmationOpen = false;
+        frameLoop.confirmationOpen = false;
         windowObjects.clear();
         quitAsked = false;
     }
@@ -127,14 +127,14 @@ void ForgetConfirmation()
     // A state that keeps its objects over a restart keeps the window open too.
     if (std::none_of(windowObjects.begin(), windowObjects.end(), StillListed))
     {
-        confirmationOpen = false;
+        frameLoop.confirmationOpen = false;
         windowObjects.clear();
     }
 }
 
 void AskQuitAgain()
 {
-    if (!quitAsked || confirmationOpen)
+    if (!quitAsked || frameLoop.confirmationOpen)
         return;
     quitAsked = false;
     OpenQuitConfirmation();

@@ -118,7 +118,7 @@ void WinScreen::Init()
 
 void WinScreen::Load()
 {
-    ReadScreenLevel(winScreenFile);
+    ReadScreenLevel(screensShared.winScreenFile);
     PlaceCameraAtOrigin();
 }
 

@@ -60,7 +60,7 @@ void Reset()
 {
     DestroyAll();
     ClearArchetypeCache();
-    shownPopup = nullptr;
+    popUpShared.shownPopup = nullptr;
     respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
 }
 }

@@ -112,22 +112,22 @@ void CursorWorld::SetUp()
     ResetWorld();
     ResetInput();
     SetDefaultBindings();
-    CutPaste::Reset();
-    Speech::speechOpen = false;
-    Speech::barTop = Speech::barBottom = nullptr;
-    Speech::caretShown = false;
-    Speech::caretTimer = 0.0f;
-    shownPopup = nullptr;
+    cutPaste.Reset();
+    speechShared.speechOpen = false;
+    speechShared.barTop = speechShared.barBottom = nullptr;
+    speechShared.caretShown = false;
+    speechShared.caretTimer = 0.0f;
+    popUpShared.shownPopup = nullptr;
     DebugFlags = 0;
-    InputState::inputEnabled = true;
+    inputShared.inputEnabled = true;
     inputLocked = false;
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);
-    playerAirborne = false;
-    landingPoint = glm::vec2(0.0f, 0.0f);
-    hurtTimer = 0.0f;
-    footstepTimer = 0.5f;
-    blinkPhase = 1;
+    playerShared.airborne = false;
+    playerShared.landingPoint = glm::vec2(0.0f, 0.0f);
+    playerShared.hurtTimer = 0.0f;
+    playerShared.footstepTimer = 0.5f;
+    playerShared.blinkPhase = 1;
     camera = Camera();
 
     heard = &sounds;
@@ -146,8 +146,8 @@ void CursorWorld::TearDown()
     StateManager::ReleaseAll();
     soundObserver = nullptr;
     heard = nullptr;
-    CutPaste::Reset();
-    shownPopup = nullptr;
+    cutPaste.Reset();
+    popUpShared.shownPopup = nullptr;
     ResetWorld();
 }
 
@@ -233,7 +233,7 @@ int CursorWorld::CountLive(const std::string& archetype)
 {
     int count = 0;
     for (const GameObject* obj : ObjectManager::objects)
-        if (obj && !obj->destroy && obj->archetype == archetype && obj != CutPaste::clipboardCopy)
+        if (obj && !obj->destroy && obj->archetype == archetype && obj != cutPaste.clipboardCopy)
             ++count;
     return count;
 }

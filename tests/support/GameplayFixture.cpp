@@ -175,32 +175,32 @@ GameplayFixture::GameplayFixture()
     // Every gameplay global back to its start value.
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);
-    levelFile.clear();
-    lastLevelFile.clear();
-    currentLevelIndex = 0;
-    score = 0;
-    levelTime = 0.0f;
-    keepProgress = false;
-    restartFromStart = false;
-    coinAvailable.assign(1, true);
-    levelWon = false;
-    levelLost = false;
+    levelProgress.levelFile.clear();
+    levelProgress.lastLevelFile.clear();
+    levelProgress.currentLevelIndex = 0;
+    levelProgress.score = 0;
+    levelProgress.levelTime = 0.0f;
+    levelProgress.keepProgress = false;
+    levelProgress.restartFromStart = false;
+    levelProgress.coinAvailable.assign(1, true);
+    levelProgress.levelWon = false;
+    loseShared.levelLost = false;
     ResetInput();
     SetDefaultBindings();
     DebugFlags = 0;
     inputLocked = false;
     InputHold::Reset();
-    InputState::inputEnabled = true;
-    playerAirborne = false;
-    landingPoint = glm::vec2(0.0f, 0.0f);
-    hurtTimer = 0.0f;
-    footstepTimer = 0.5f;
-    blinkPhase = 1;
-    fireball = nullptr;
-    fireTimer = 0.0f;
-    winDuration = 2.0f;
+    inputShared.inputEnabled = true;
+    playerShared.airborne = false;
+    playerShared.landingPoint = glm::vec2(0.0f, 0.0f);
+    playerShared.hurtTimer = 0.0f;
+    playerShared.footstepTimer = 0.5f;
+    playerShared.blinkPhase = 1;
+    bossShared.fireball = nullptr;
+    bossShared.fireTimer = 0.0f;
+    winShared.winDuration = 2.0f;
     camera = Camera();
-    winScreenFile = "WinScreenLevel.json";
+    screensShared.winScreenFile = "WinScreenLevel.json";
     SaveData::root = Json::Value(Json::objectValue);
 
     WriteArchetypes(dir);
@@ -256,7 +256,7 @@ void GameplayFixture::EnterLevel(int index, int levels)
     levelList.clear();
     for (int i = 0; i < levels; ++i)
         levelList.push_back("Fixture");
-    currentLevelIndex = index;
+    levelProgress.currentLevelIndex = index;
     GoToLevel("FixtureLevel.json");
     Step();
 }

@@ -56,14 +56,14 @@ void ResetWorld()
     ClearArchetypeCache();
     // The overlays pointed at objects that are gone now: a menu or a key prompt left open by
     // one test must not reach into the next.
-    currentMenu.clear();
-    menuObjects.clear();
-    menuStack.clear();
-    remapObjects.clear();
-    remapIndex = -1;
-    InputState::answerWanted = false;
-    running = true;
-    paused = false;
-    confirmationOpen = false;
-    gameTime = 0.0f;
+    menuShared.currentMenu.clear();
+    menuShared.menuObjects.clear();
+    menuShared.menuStack.clear();
+    remapShared.remapObjects.clear();
+    remapShared.remapIndex = -1;
+    inputShared.answerWanted = false;
+    frameLoop.running = true;
+    frameLoop.paused = false;
+    frameLoop.confirmationOpen = false;
+    frameLoop.gameTime = 0.0f;
 }

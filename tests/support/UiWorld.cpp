@@ -54,17 +54,17 @@ std::string Quoted(const std::string& s)
 
 void ClearInterface()
 {
-    paused = false;
-    confirmationOpen = false;
-    currentMenu.clear();
-    menuObjects.clear();
-    menuStack.clear();
-    remapIndex = -1;
-    remapObjects.clear();
-    LevelSelectState::selectedIndex = 0;
-    LevelSelectState::cameraPath.clear();
-    LevelSelectState::pathIndex = 0;
-    LevelSelectState::savedLabelScale = glm::vec2(0.0f, 0.0f);
+    frameLoop.paused = false;
+    frameLoop.confirmationOpen = false;
+    menuShared.currentMenu.clear();
+    menuShared.menuObjects.clear();
+    menuShared.menuStack.clear();
+    remapShared.remapIndex = -1;
+    remapShared.remapObjects.clear();
+    levelSelectShared.selectedIndex = 0;
+    levelSelectShared.cameraPath.clear();
+    levelSelectShared.pathIndex = 0;
+    levelSelectShared.savedLabelScale = glm::vec2(0.0f, 0.0f);
 }
 }
 
@@ -132,9 +132,9 @@ void UiWorld::SetUp()
     respawnPoint = glm::vec2(0.0f, 0.0f);
     inputLocked = false;
     endTransition = nullptr;
-    currentLevelIndex = 0;
-    levelFile.clear();
-    lastLevelFile.clear();
+    levelProgress.currentLevelIndex = 0;
+    levelProgress.levelFile.clear();
+    levelProgress.lastLevelFile.clear();
     SaveData::root = Json::Value(Json::objectValue);
     SoundSystem::setMusicVolume(1.0f);
     SoundSystem::setEffectVolume(1.0f);
@@ -178,7 +178,7 @@ void UiWorld::TearDown()
     respawnPoint = glm::vec2(0.0f, 0.0f);
     endTransition = nullptr;
     inputLocked = false;
-    InputState::inputEnabled = true;
+    inputShared.inputEnabled = true;
     SaveData::root = Json::Value(Json::objectValue);
     SetDefaultBindings();
 }
