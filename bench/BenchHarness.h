@@ -32,6 +32,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Game.h"
+#include "app/GameHooks.h"
 #include "app/GenericLevel.h"
 #include "app/Replay.h"
 #include "app/SaveData.h"
@@ -415,6 +416,7 @@ inline double PeakResidentMiB() { return StatusKb("VmHWM") / 1024.0; }
 // session's documents folder), the level list and the splash screen as the first state.
 inline void StartGameAfterWindow()
 {
+    InstallGameHooks();
     SetDefaultBindings();
     SoundSystem::init();
     LoadSaveData();

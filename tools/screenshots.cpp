@@ -21,6 +21,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/Game.h"
+#include "app/GameHooks.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -278,6 +279,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no window: %s\n", RendererStartError());
             return 1;
         }
+        InstallGameHooks();
         SetDefaultBindings();
         SoundSystem::init();
         LoadSaveData();

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/GameHooks.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -18,10 +19,6 @@
 #include "physics/Collision.h"
 #include "ui/PauseMenu.h"
 
-bool running = true;
-bool paused = false;
-bool confirmationOpen = false;
-float gameTime = 0.0f;
 void (*shutdownStepObserver)(const char* step) = nullptr;
 
 uint64_t SdlFrameClock::Ticks()
@@ -54,6 +51,7 @@ float FramePacer::Measure(FrameClock& clock)
 
 bool StartGame()
 {
+    InstallGameHooks();
     if (!InitRenderer())
         return false;
     SetDefaultBindings();

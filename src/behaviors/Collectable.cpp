@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/GenericLevel.h"
+#include "app/GameFlow.h"
 #include "behaviors/ObjectHelpers.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"

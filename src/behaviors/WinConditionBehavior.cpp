@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GenericLevel.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "behaviors/InputHold.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"

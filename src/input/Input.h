@@ -12,8 +12,29 @@ void beginFrame();
 void pumpEvents();
 void processHotKeys();
 
-// Sets the ten default action bindings; once at start-up, before the save data is read. Texts
-// that name actions in braces show the keys bound to them from then on.
+// What the input step reports to the game and asks of it. Input only tells what happened (the
+// window's close button, Escape, a new window size, the fullscreen key); the game decides what
+// that means, and lends the mapping of the pointer and the window's size. Set by the game at
+// start-up; a report nobody takes is dropped, and without a mapping the pointer keeps its place.
+struct InputHooks
+{
+    // The window's close button was pressed.
+    void (*quit)() = nullptr;
+    // A key-down of Escape, repeats included.
+    void (*escape)() = nullptr;
+    // The window now measures width x height pixels.
+    void (*resized)(int width, int height) = nullptr;
+    // F11 or the fullscreen button (DebugFlag::ToggleFullscreen), once per press.
+    void (*toggleFullscreen)() = nullptr;
+    // The world point under window pixel (x, y) of a window w x h pixels; false when the window
+    // shows nothing there to point at (it has no area), and the pointer keeps its last place.
+    bool (*pointerToWorld)(int x, int y, int w, int h, glm::vec2* world) = nullptr;
+    // The game window's size in pixels; false when there is no window.
+    bool (*windowSize)(int* w, int* h) = nullptr;
+};
+extern InputHooks inputHooks;
+
+// Sets the ten default action bindings; once at start-up, before the save data is read.
 void SetDefaultBindings();
 // Forgets every key and button: all flags clear and no last input. For tests and tools that
 // start a fresh session in one process.

@@ -1,8 +1,6 @@
 #include "ui/ButtonActions.h"
 
-#include "app/GenericLevel.h"
-#include "app/SaveData.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "behaviors/BehaviorReader.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
@@ -58,7 +56,7 @@ void newGameAction(GameObject* button)
     closeConfirmation(button);
     if (!levelList.empty())
         GoToLevel(levelList[0] + "Level.json");
-    ResetProgress();
+    ForgetProgress();
     PlayInterfaceEffect(kClickEffect);
 }
 
@@ -88,7 +86,7 @@ ButtonBehavior* StateButton(GameObject* obj, GameStates state)
 // been reached (every call only puts the built scale back).
 ButtonBehavior* ContinueButton(GameObject* obj)
 {
-    const int index = ContinueLevelIndex(GetTop(), static_cast<int>(levelList.size()));
+    const int index = ContinueLevelIndex(SavedTop(), static_cast<int>(levelList.size()));
     if (index < 0)
     {
         const ButtonAction still = RestoreUnhover(BuiltScale(obj));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
+#include "app/GameFlow.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Game.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"

@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 
 class GameObject;
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "graphics/Sprite.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
