@@ -488,9 +488,9 @@ inline FrameSteps TimedFrame(float dt, bool finish, bool draw = true)
         if (finish && Renderer::Ready())
             glFinish();
     };
-    if (paused || confirmationOpen)
+    if (frameLoop.paused || frameLoop.confirmationOpen)
         dt = 0.0f;
-    gameTime += dt;
+    frameLoop.gameTime += dt;
 
     Clock::time_point t0 = Clock::now();
     if (draw)
@@ -700,10 +700,10 @@ inline void RequestLevel(const std::string& levelFile, FrameDriver& driver)
         FinishSwitch(driver);
     if (StateManager::current && StateManager::current->type == GsGenericLevel)
         EnterEmptyState(driver);
-    currentLevelIndex = -1;
+    levelProgress.currentLevelIndex = -1;
     for (size_t i = 0; i < levelList.size(); ++i)
         if (levelList[i] + "Level.json" == levelFile)
-            currentLevelIndex = static_cast<int>(i);
+            levelProgress.currentLevelIndex = static_cast<int>(i);
     GoToLevel(levelFile);
 }
 

@@ -56,14 +56,14 @@ RunResult PlayRun(const std::string& level, const Replay& input, int maxFrames, 
             continue;
         }
         // The frame that leaves the level also loads the next state: not a step of this level.
-        if (StateManager::current != state || !running)
+        if (StateManager::current != state || !frameLoop.running)
             break;
         total += s.update;
         result.worstMs = std::max(result.worstMs, s.update);
         ++result.frames;
     }
     result.meanMs = result.frames ? total / result.frames : 0.0;
-    running = true;
+    frameLoop.running = true;
     return result;
 }
 }

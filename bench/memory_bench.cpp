@@ -79,7 +79,7 @@ void PlayLevel(const LevelPlay& p, int frameLimit)
     RequestLevel(p.file, driver);
     loop.frameLimit = frameLimit;
     PlayReplay(p.input, driver, AfterFrame);
-    running = true;
+    frameLoop.running = true;
 }
 
 // Plays every level once, in list order, drawing on the small window; prints the resident size

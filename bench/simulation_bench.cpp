@@ -246,7 +246,7 @@ int main()
         {
             StateManager::current = new IdleState();
             levelList = {"Bench"};
-            currentLevelIndex = 0;
+            levelProgress.currentLevelIndex = 0;
             respawnPoint = glm::vec2(0.0f, 0.0f);
             GoToLevel("BenchLevel.json");
             SimulateFrame(dt);

@@ -82,7 +82,7 @@ protected:
     void Restart(bool cursorFirst = false, bool withPlayer = false)
     {
         DestroyAll();
-        Reset();
+        cutPaste.Reset();
         Start(cursorFirst, withPlayer);
     }
 
@@ -113,47 +113,47 @@ TEST_F(CutPasteTest, HoveringShowsTheFrameAndAfterAMomentWhatTheObjectAllows)
     GameObject* block = Find("CUT_PASTE");
     const float dt = 0.125f;
     Hover(kCutPaste, 1, dt);
-    EXPECT_EQ(hoveredObject, block);
+    EXPECT_EQ(cutPaste.hoveredObject, block);
     EXPECT_EQ(PositionOf(Frame()), kCutPaste);
     EXPECT_EQ(TransformOf(Frame())->scale, glm::vec2(100.0f, 100.0f));
     // The FRAME commits the request, then shows itself and the highlight over the block.
     Hover(kCutPaste, 2, dt);
     EXPECT_EQ(FrameState(), FrameShow);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
-    ASSERT_NE(highlightSprite, nullptr);
-    EXPECT_FLOAT_EQ(highlightSprite->fill->alpha, 0.4f);
-    EXPECT_EQ(highlightTransform->position, kCutPaste);
+    ASSERT_NE(cutPaste.highlightSprite, nullptr);
+    EXPECT_FLOAT_EQ(cutPaste.highlightSprite->fill->alpha, 0.4f);
+    EXPECT_EQ(cutPaste.highlightTransform->position, kCutPaste);
 
     // 0.5 s of hovering: no text yet; at 0.625 s the text lists the block's permissions.
     Hover(kCutPaste, 2, dt);
-    EXPECT_EQ(statusPopup, nullptr);
+    EXPECT_EQ(cutPaste.statusPopup, nullptr);
     Hover(kCutPaste, 1, dt);
-    ASSERT_NE(statusPopup, nullptr);
-    EXPECT_EQ(ShownText(statusPopup), "Can Cut\n\nCan Paste\n\n");
-    EXPECT_EQ(PositionOf(statusPopup), PositionOf(Find("CURSOR")) + glm::vec2(50.0f, 0.0f));
-    EXPECT_EQ(TransformOf(statusPopup)->scale, glm::vec2(25.0f, 25.0f));
-    EXPECT_TRUE(ColliderOf(statusPopup)->isGhost);
-    EXPECT_FLOAT_EQ(statusPopup->renderLayer, -1.9f);
+    ASSERT_NE(cutPaste.statusPopup, nullptr);
+    EXPECT_EQ(ShownText(cutPaste.statusPopup), "Can Cut\n\nCan Paste\n\n");
+    EXPECT_EQ(PositionOf(cutPaste.statusPopup), PositionOf(Find("CURSOR")) + glm::vec2(50.0f, 0.0f));
+    EXPECT_EQ(TransformOf(cutPaste.statusPopup)->scale, glm::vec2(25.0f, 25.0f));
+    EXPECT_TRUE(ColliderOf(cutPaste.statusPopup)->isGhost);
+    EXPECT_FLOAT_EQ(cutPaste.statusPopup->renderLayer, -1.9f);
 
     // Straight on to another object: the same text now lists the new one, shown at once.
     Hover(kAll, 2, dt);
-    EXPECT_EQ(ShownText(statusPopup), "Can Cut\n\nCan Copy\n\nCan Paste\n\n");
-    EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
+    EXPECT_EQ(ShownText(cutPaste.statusPopup), "Can Cut\n\nCan Copy\n\nCan Paste\n\n");
+    EXPECT_FLOAT_EQ(FillAlpha(cutPaste.statusPopup), 1.0f);
 
     // Off the objects: the text goes with the first update after a pass without the object, the
     // FRAME with the second; seen in frames of one update each.
     const float update = 1.0f / 64.0f;
     Hover(kFree, 1, update);
-    EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
+    EXPECT_FLOAT_EQ(FillAlpha(cutPaste.statusPopup), 1.0f);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
     Hover(kFree, 1, update);
-    EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 0.0f);
-    EXPECT_EQ(hoverTime, 0.0f);
+    EXPECT_FLOAT_EQ(FillAlpha(cutPaste.statusPopup), 0.0f);
+    EXPECT_EQ(cutPaste.hoverTime, 0.0f);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
     Hover(kFree, 1, update);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 0.0f);
-    EXPECT_FLOAT_EQ(highlightSprite->fill->alpha, 0.0f);
-    EXPECT_FALSE(highlightShown);
+    EXPECT_FLOAT_EQ(cutPaste.highlightSprite->fill->alpha, 0.0f);
+    EXPECT_FALSE(cutPaste.highlightShown);
 }
 
 TEST_F(CutPasteTest, TheHoverTextOfAFreshPasteListsWhatThePasteAllows)
@@ -173,8 +173,8 @@ TEST_F(CutPasteTest, TheHoverTextOfAFreshPasteListsWhatThePasteAllows)
         SCOPED_TRACE(c.what);
         Restart();
         Hover(kCutPaste, 45);
-        ASSERT_NE(statusPopup, nullptr);
-        ASSERT_EQ(ShownText(statusPopup), "Can Cut\n\nCan Paste\n\n");
+        ASSERT_NE(cutPaste.statusPopup, nullptr);
+        ASSERT_EQ(ShownText(cutPaste.statusPopup), "Can Cut\n\nCan Paste\n\n");
         Cut(kCutPaste);
         Hover(c.pasteAt, c.framesBetween);
         Cut(c.pasteAt);
@@ -182,9 +182,9 @@ TEST_F(CutPasteTest, TheHoverTextOfAFreshPasteListsWhatThePasteAllows)
         ASSERT_NE(pasted, nullptr);
         ASSERT_EQ(FlagsOf(pasted), CanCut);
         Hover(SnapToGrid(c.pasteAt), 45);
-        ASSERT_EQ(hoveredObject, pasted);
-        EXPECT_FLOAT_EQ(FillAlpha(statusPopup), 1.0f);
-        EXPECT_EQ(ShownText(statusPopup), "Can Cut\n\n");
+        ASSERT_EQ(cutPaste.hoveredObject, pasted);
+        EXPECT_FLOAT_EQ(FillAlpha(cutPaste.statusPopup), 1.0f);
+        EXPECT_EQ(ShownText(cutPaste.statusPopup), "Can Cut\n\n");
     }
 }
 
@@ -192,14 +192,14 @@ TEST_F(CutPasteTest, AnObjectThatMayOnlyBePastedIsNotSelectable)
 {
     Start();
     Hover(kPasteOnly, 60);
-    EXPECT_EQ(hoveredObject, nullptr);
+    EXPECT_EQ(cutPaste.hoveredObject, nullptr);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 0.0f);
-    EXPECT_EQ(statusPopup, nullptr);
+    EXPECT_EQ(cutPaste.statusPopup, nullptr);
     Cut(kPasteOnly);
     Copy(kPasteOnly);
     Run(1);
     EXPECT_NE(Find("PASTE_ONLY"), nullptr);
-    EXPECT_EQ(clipboardCopy, nullptr);
+    EXPECT_EQ(cutPaste.clipboardCopy, nullptr);
     EXPECT_TRUE(sounds.empty());
 }
 
@@ -215,38 +215,38 @@ TEST_F(CutPasteTest, CutTakesTheBlockAndAPasteMakesAFreshHalfTransparentInstance
     EXPECT_TRUE(Triggered(kCutParticleName));
     EXPECT_FALSE(Triggered(kCopyParticleName));
     // The block is on its way out: the pass after the cut no longer hovers it.
-    EXPECT_EQ(hoveredObject, nullptr);
+    EXPECT_EQ(cutPaste.hoveredObject, nullptr);
 
     // The clipboard holds a HUD copy beside WHITE_CUBE that may be cut and pasted once.
-    ASSERT_NE(clipboardCopy, nullptr);
-    EXPECT_EQ(clipboardCopy->archetype, "CutPasteBlock");
-    EXPECT_TRUE(TransformOf(clipboardCopy)->isHUD);
-    EXPECT_EQ(PositionOf(clipboardCopy), glm::vec2(729.0f, 400.0f));
-    EXPECT_FLOAT_EQ(clipboardCopy->renderLayer, -0.5f);
-    EXPECT_EQ(FlagsOf(clipboardCopy), CanCut | CanPaste);
-    EXPECT_EQ(LimitOf(clipboardCopy), 1);
+    ASSERT_NE(cutPaste.clipboardCopy, nullptr);
+    EXPECT_EQ(cutPaste.clipboardCopy->archetype, "CutPasteBlock");
+    EXPECT_TRUE(TransformOf(cutPaste.clipboardCopy)->isHUD);
+    EXPECT_EQ(PositionOf(cutPaste.clipboardCopy), glm::vec2(729.0f, 400.0f));
+    EXPECT_FLOAT_EQ(cutPaste.clipboardCopy->renderLayer, -0.5f);
+    EXPECT_EQ(FlagsOf(cutPaste.clipboardCopy), CanCut | CanPaste);
+    EXPECT_EQ(LimitOf(cutPaste.clipboardCopy), 1);
 
     // The ghost: the block's components, 2 units smaller, a ghost without gravity or behaviour,
     // a colour shape with a green outline.
-    ASSERT_NE(ghostObject, nullptr);
-    EXPECT_EQ(ghostObject->components[CtBehavior], nullptr);
-    EXPECT_EQ(TransformOf(ghostObject)->scale, glm::vec2(98.0f, 98.0f));
-    EXPECT_TRUE(ColliderOf(ghostObject)->isGhost);
-    EXPECT_FALSE(PhysicsOf(ghostObject)->isGrav);
-    const Color* look = ghostObject->GetComponent<Sprite>(CtSprite)->GetColor();
+    ASSERT_NE(cutPaste.ghostObject, nullptr);
+    EXPECT_EQ(cutPaste.ghostObject->components[CtBehavior], nullptr);
+    EXPECT_EQ(TransformOf(cutPaste.ghostObject)->scale, glm::vec2(98.0f, 98.0f));
+    EXPECT_TRUE(ColliderOf(cutPaste.ghostObject)->isGhost);
+    EXPECT_FALSE(PhysicsOf(cutPaste.ghostObject)->isGrav);
+    const Color* look = cutPaste.ghostObject->GetComponent<Sprite>(CtSprite)->GetColor();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->mode, CmFaceAndEdge);
     EXPECT_EQ(look->edgeColor, glm::vec3(0.0f, 1.0f, 0.0f));
     Run(1);
     EXPECT_EQ(Find("CUT_PASTE"), nullptr);
     // From its first update on the ghost only asks whether it overlaps something solid.
-    ASSERT_EQ(ColliderOf(ghostObject)->contactCallbacks.size(), 1u);
-    EXPECT_EQ(ColliderOf(ghostObject)->contactCallbacks[0], GhostContact);
+    ASSERT_EQ(ColliderOf(cutPaste.ghostObject)->contactCallbacks.size(), 1u);
+    EXPECT_EQ(ColliderOf(cutPaste.ghostObject)->contactCallbacks[0], GhostContact);
 
     // Over free space it follows the cursor on the grid, shown.
     Hover(kFree, 3);
-    EXPECT_EQ(PositionOf(ghostObject), kFreeGrid);
-    EXPECT_FLOAT_EQ(FillAlpha(ghostObject), 1.0f);
+    EXPECT_EQ(PositionOf(cutPaste.ghostObject), kFreeGrid);
+    EXPECT_FLOAT_EQ(FillAlpha(cutPaste.ghostObject), 1.0f);
     // The drag line runs two thirds of the way from the cursor to the ghost.
     const glm::vec2 cursor = PositionOf(Find("CURSOR"));
     const glm::vec2 drag = PositionOf(Find(kDragParticleName));
@@ -260,11 +260,11 @@ TEST_F(CutPasteTest, CutTakesTheBlockAndAPasteMakesAFreshHalfTransparentInstance
     // Over a selectable object it hides and stays put. The cursor acts on the pass before its
     // update, so on the first frame over the object the ghost still moved under it.
     Hover(kCutOnly, 2);
-    EXPECT_FLOAT_EQ(FillAlpha(ghostObject), 0.0f);
-    const glm::vec2 hidden = PositionOf(ghostObject);
+    EXPECT_FLOAT_EQ(FillAlpha(cutPaste.ghostObject), 0.0f);
+    const glm::vec2 hidden = PositionOf(cutPaste.ghostObject);
     Hover(kCutOnly + glm::vec2(30.0f, 30.0f), 2);
-    EXPECT_FLOAT_EQ(FillAlpha(ghostObject), 0.0f);
-    EXPECT_EQ(PositionOf(ghostObject), hidden);
+    EXPECT_FLOAT_EQ(FillAlpha(cutPaste.ghostObject), 0.0f);
+    EXPECT_EQ(PositionOf(cutPaste.ghostObject), hidden);
 
     Hover(kFree, 3);
     ClearSounds();
@@ -281,11 +281,11 @@ TEST_F(CutPasteTest, CutTakesTheBlockAndAPasteMakesAFreshHalfTransparentInstance
     EXPECT_EQ(TransformOf(pasted)->scale, glm::vec2(100.0f, 100.0f));
     EXPECT_EQ(ColliderOf(pasted)->boxMin, kFreeGrid - glm::vec2(50.0f, 50.0f));
     EXPECT_EQ(FlagsOf(pasted), CanCut);
-    ASSERT_EQ(pastedObjects.size(), 1u);
-    EXPECT_EQ(pastedObjects.front(), pasted);
+    ASSERT_EQ(cutPaste.pastedObjects.size(), 1u);
+    EXPECT_EQ(cutPaste.pastedObjects.front(), pasted);
     // One paste was all the block allowed: the clipboard is empty and the ghost gone.
-    EXPECT_EQ(clipboardCopy, nullptr);
-    EXPECT_EQ(ghostObject, nullptr);
+    EXPECT_EQ(cutPaste.clipboardCopy, nullptr);
+    EXPECT_EQ(cutPaste.ghostObject, nullptr);
 }
 
 TEST_F(CutPasteTest, EachPermissionDecidesWhatACutOrCopyDoes)
@@ -321,14 +321,14 @@ TEST_F(CutPasteTest, EachPermissionDecidesWhatACutOrCopyDoes)
         EXPECT_EQ(PositionOf(Find(c.cut ? kCutParticleName : kCopyParticleName)), c.at);
         EXPECT_TRUE(Triggered(c.cut ? kCutParticleName : kCopyParticleName));
         EXPECT_EQ(target->destroy, c.removed);
-        EXPECT_EQ(clipboardCopy != nullptr, c.stored);
-        EXPECT_EQ(ghostObject != nullptr, c.stored);
+        EXPECT_EQ(cutPaste.clipboardCopy != nullptr, c.stored);
+        EXPECT_EQ(cutPaste.ghostObject != nullptr, c.stored);
         if (!c.stored)
             continue;
-        EXPECT_EQ(clipboardCopy->archetype, archetype);
+        EXPECT_EQ(cutPaste.clipboardCopy->archetype, archetype);
         // The clipboard's copy may always be pasted.
-        EXPECT_EQ(FlagsOf(clipboardCopy), CanCut | CanPaste);
-        EXPECT_EQ(LimitOf(clipboardCopy), limit);
+        EXPECT_EQ(FlagsOf(cutPaste.clipboardCopy), CanCut | CanPaste);
+        EXPECT_EQ(LimitOf(cutPaste.clipboardCopy), limit);
         Hover(kFree, 3);
         Cut(kFree);
         GameObject* pasted = ObjectAt(archetype, kFreeGrid);
@@ -342,17 +342,17 @@ TEST_F(CutPasteTest, ARefusedActionKeepsThePreviewOfTheHeldObject)
     Start();
     Hover(kAll, 2);
     Copy(kAll);
-    GameObject* held = clipboardCopy;
-    const glm::vec3 heldColour = SurfaceColor(ghostObject);
+    GameObject* held = cutPaste.clipboardCopy;
+    const glm::vec3 heldColour = SurfaceColor(cutPaste.ghostObject);
     for (const bool cut : {true, false})
     {
         // A cut of a copy-only object, then a copy of a cut-only one: both refused.
         const glm::vec2 at = cut ? kCopyOnly : kCutOnly;
         Hover(at, 3);
         Press(cut ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, at);
-        EXPECT_EQ(clipboardCopy, held);
-        ASSERT_NE(ghostObject, nullptr);
-        EXPECT_EQ(SurfaceColor(ghostObject), heldColour);
+        EXPECT_EQ(cutPaste.clipboardCopy, held);
+        ASSERT_NE(cutPaste.ghostObject, nullptr);
+        EXPECT_EQ(SurfaceColor(cutPaste.ghostObject), heldColour);
     }
 }
 
@@ -367,8 +367,8 @@ TEST_F(CutPasteTest, APasteUsesUpTheLimitAndThenTheNextPressDropsThePreview)
         Hover(kAll, 2);
         Copy(kAll);
         EXPECT_EQ(CountLive("AllBlock"), 1);
-        ASSERT_NE(clipboardCopy, nullptr);
-        EXPECT_EQ(LimitOf(clipboardCopy), 2);
+        ASSERT_NE(cutPaste.clipboardCopy, nullptr);
+        EXPECT_EQ(LimitOf(cutPaste.clipboardCopy), 2);
 
         const glm::vec2 spots[] = {{-800.0f, -300.0f}, {-500.0f, -300.0f}};
         for (const glm::vec2 at : spots)
@@ -377,8 +377,8 @@ TEST_F(CutPasteTest, APasteUsesUpTheLimitAndThenTheNextPressDropsThePreview)
             Press(SDL_BUTTON_LEFT, at);
             EXPECT_NE(ObjectAt("AllBlock", at), nullptr);
         }
-        EXPECT_EQ(clipboardCopy, nullptr);
-        EXPECT_EQ(ghostObject, nullptr);
+        EXPECT_EQ(cutPaste.clipboardCopy, nullptr);
+        EXPECT_EQ(cutPaste.ghostObject, nullptr);
         ClearSounds();
         Hover({100.0f, -300.0f}, 3);
         Cut({100.0f, -300.0f});
@@ -397,11 +397,11 @@ TEST_F(CutPasteTest, ALimitOfZeroAllows256Pastes)
     Hover(kFree, 3);
     Hover(kAll, 2);
     Copy(kAll);
-    EXPECT_EQ(LimitOf(clipboardCopy), 0);
+    EXPECT_EQ(LimitOf(cutPaste.clipboardCopy), 0);
     Hover(kFree, 3);
     Cut(kFree);
-    ASSERT_NE(clipboardCopy, nullptr);
-    EXPECT_EQ(LimitOf(clipboardCopy), 255);
+    ASSERT_NE(cutPaste.clipboardCopy, nullptr);
+    EXPECT_EQ(LimitOf(cutPaste.clipboardCopy), 255);
 }
 
 TEST_F(CutPasteTest, ASixthPasteRemovesTheOldestOfFive)
@@ -419,14 +419,14 @@ TEST_F(CutPasteTest, ASixthPasteRemovesTheOldestOfFive)
         Cut(at);
     }
     Run(1);
-    EXPECT_EQ(pastedObjects.size(), kMaxPasted);
+    EXPECT_EQ(cutPaste.pastedObjects.size(), kMaxPasted);
     EXPECT_EQ(CountLive("AllBlock"), 1 + 5);
     EXPECT_EQ(ObjectAt("AllBlock", spots[0]), nullptr);
     for (size_t i = 1; i < spots.size(); ++i)
         EXPECT_NE(ObjectAt("AllBlock", spots[i]), nullptr) << i;
     // Unlimited: the held copy is still there with its limit untouched.
-    ASSERT_NE(clipboardCopy, nullptr);
-    EXPECT_EQ(LimitOf(clipboardCopy), 2);
+    ASSERT_NE(cutPaste.clipboardCopy, nullptr);
+    EXPECT_EQ(LimitOf(cutPaste.clipboardCopy), 2);
 }
 
 TEST_F(CutPasteTest, APastedObjectThatIsCutAgainIsSimplyRemoved)
@@ -439,31 +439,31 @@ TEST_F(CutPasteTest, APastedObjectThatIsCutAgainIsSimplyRemoved)
     Cut(kFree);
     GameObject* pasted = ObjectAt("CutPasteBlock", kFreeGrid);
     ASSERT_NE(pasted, nullptr);
-    GameObject* held = clipboardCopy;
+    GameObject* held = cutPaste.clipboardCopy;
 
     // Cut without paste: it goes, listed after the cursor, in the very pass of the cut; the
     // pasted list lets go of it at once, and the clipboard keeps what it held.
     Hover(kFreeGrid, 3);
-    EXPECT_EQ(hoveredObject, pasted);
+    EXPECT_EQ(cutPaste.hoveredObject, pasted);
     Cut(kFreeGrid);
     EXPECT_EQ(ObjectAt("CutPasteBlock", kFreeGrid), nullptr);
-    EXPECT_TRUE(pastedObjects.empty());
-    EXPECT_EQ(clipboardCopy, held);
+    EXPECT_TRUE(cutPaste.pastedObjects.empty());
+    EXPECT_EQ(cutPaste.clipboardCopy, held);
     Hover(kFree, 3);
     Cut(kFree);
-    EXPECT_EQ(pastedObjects.size(), 1u);
+    EXPECT_EQ(cutPaste.pastedObjects.size(), 1u);
 }
 
 TEST_F(CutPasteTest, PastingIsRefusedOverSolidCollidersAndWhileThePlayerIsInTheAir)
 {
     Start(false, true);
     Run(5);
-    ASSERT_FALSE(playerAirborne);
+    ASSERT_FALSE(playerShared.airborne);
     const glm::vec2 crate{-400.0f, 300.0f};
     Hover(crate, 2);
     Cut(crate);
-    ASSERT_NE(ghostObject, nullptr);
-    Texture* picture = ghostObject->GetComponent<Sprite>(CtSprite)->GetTexture();
+    ASSERT_NE(cutPaste.ghostObject, nullptr);
+    Texture* picture = cutPaste.ghostObject->GetComponent<Sprite>(CtSprite)->GetTexture();
     ASSERT_NE(picture, nullptr);
 
     struct Spot
@@ -482,7 +482,7 @@ TEST_F(CutPasteTest, PastingIsRefusedOverSolidCollidersAndWhileThePlayerIsInTheA
     {
         SCOPED_TRACE(s.what);
         Hover(s.at, 3);
-        EXPECT_EQ(ghostBlockedShown, s.blocked);
+        EXPECT_EQ(cutPaste.ghostBlockedShown, s.blocked);
         EXPECT_TRUE(picture->outlined);
         EXPECT_FLOAT_EQ(picture->outlineWidth, 20.0f);
         const glm::vec3 outline = s.blocked ? glm::vec3(0.75f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 219.0f / 255.0f);
@@ -491,7 +491,7 @@ TEST_F(CutPasteTest, PastingIsRefusedOverSolidCollidersAndWhileThePlayerIsInTheA
         {
             Cut(s.at);
             EXPECT_EQ(CountLive("Crate"), 0);
-            ASSERT_NE(clipboardCopy, nullptr);
+            ASSERT_NE(cutPaste.clipboardCopy, nullptr);
         }
     }
 
@@ -501,15 +501,15 @@ TEST_F(CutPasteTest, PastingIsRefusedOverSolidCollidersAndWhileThePlayerIsInTheA
     Hover(open, 1);
     driver->input.KeyUp(SDLK_SPACE);
     Hover(open, 3);
-    ASSERT_TRUE(playerAirborne);
-    EXPECT_TRUE(ghostBlockedShown);
+    ASSERT_TRUE(playerShared.airborne);
+    EXPECT_TRUE(cutPaste.ghostBlockedShown);
     EXPECT_EQ(picture->outlineColor, glm::vec3(0.75f, 0.0f, 0.0f));
     Cut(open);
     EXPECT_EQ(CountLive("Crate"), 0);
 
     // Landed again: over the ghost collider the paste goes through.
     Hover(open, 150);
-    ASSERT_FALSE(playerAirborne);
+    ASSERT_FALSE(playerShared.airborne);
     const glm::vec2 coin{100.0f, 300.0f};
     Hover(coin, 3);
     Cut(coin);
@@ -557,19 +557,19 @@ TEST_F(CutPasteTest, AQuickPressIsJudgedWhereThePreviewIsAtThePressInEitherListi
                 Copy(kAll);
                 Hover(start, 3);
                 const int before = CountLive("AllBlock");
-                ASSERT_NE(clipboardCopy, nullptr);
-                ASSERT_FALSE(ghostBlockedShown);
+                ASSERT_NE(cutPaste.clipboardCopy, nullptr);
+                ASSERT_FALSE(cutPaste.ghostBlockedShown);
                 if (place.jump)
                 {
                     driver->input.KeyDown(SDLK_SPACE);
                     Hover(start, 1);
                     driver->input.KeyUp(SDLK_SPACE);
                     Hover(start, 3);
-                    ASSERT_TRUE(playerAirborne);
+                    ASSERT_TRUE(playerShared.airborne);
                 }
                 else
                 {
-                    ASSERT_FALSE(playerAirborne);
+                    ASSERT_FALSE(playerShared.airborne);
                 }
                 const glm::vec2 at = place.at == glm::vec2(0.0f, 0.0f) ? PositionOf(Find("PLAYER")) + glm::vec2(10.0f, -10.0f) : place.at;
                 if (timing != Timing::WithTheMove)
@@ -644,11 +644,11 @@ TEST_F(CutPasteTest, ThePanFollowsTheMouseInPlayAndHoldsWhilePaused)
 
     // Paused: the mouse goes to the other corner and the view stays.
     const glm::vec2 held = camera.position;
-    paused = true;
+    frameLoop.paused = true;
     driver->input.MoveMouse(3839, 2033);
     Run(5);
     EXPECT_EQ(camera.position, held);
-    paused = false;
+    frameLoop.paused = false;
     Run(5);
     const glm::vec2 other = camera.position - PositionOf(player);
     EXPECT_GT(other.x, 0.0f);
@@ -679,10 +679,10 @@ TEST_F(CutPasteTest, TheHoverTextListsItsSubjectAndHoldsStillWhilePaused)
         EXPECT_EQ(ShownText(text), c.text) << c.subject;
     }
     const glm::vec2 at = PositionOf(text);
-    paused = true;
+    frameLoop.paused = true;
     Hover({300.0f, -300.0f}, 3);
     EXPECT_EQ(PositionOf(text), at);
-    paused = false;
+    frameLoop.paused = false;
     Hover({300.0f, -300.0f}, 1);
     EXPECT_EQ(PositionOf(text), PositionOf(Find("CURSOR")) + glm::vec2(50.0f, 0.0f));
 }
@@ -698,7 +698,7 @@ TEST_F(CutPasteTest, WithoutAFrameOrAClipboardPressesDoNothing)
     {
         SCOPED_TRACE(c.missing);
         DestroyAll();
-        Reset();
+        cutPaste.Reset();
         std::vector<Placement> objects;
         for (const Placement& p : StandardObjects(false, false))
             if (p.name != c.missing)
@@ -712,8 +712,8 @@ TEST_F(CutPasteTest, WithoutAFrameOrAClipboardPressesDoNothing)
         Copy(kAll);
         Run(1);
         EXPECT_FALSE(Find("CUT_PASTE")->destroy);
-        EXPECT_EQ(clipboardCopy, nullptr);
-        EXPECT_EQ(ghostObject, nullptr);
+        EXPECT_EQ(cutPaste.clipboardCopy, nullptr);
+        EXPECT_EQ(cutPaste.ghostObject, nullptr);
         EXPECT_TRUE(sounds.empty());
         // The cursor still follows the mouse.
         EXPECT_EQ(PositionOf(Find("CURSOR")), kAll);
@@ -724,14 +724,14 @@ TEST_F(CutPasteTest, TheFrameShowsOnTheFirstHoverOfTheNextLevel)
 {
     Start();
     Hover(kCutPaste, 4);
-    ASSERT_TRUE(highlightShown);
+    ASSERT_TRUE(cutPaste.highlightShown);
     // The level ends while the FRAME is shown; the next one is read as a level's Init does.
     DestroyAll();
     LoadStandard();
     Hover(kFree, 3);
     Hover(kCutPaste, 4);
     EXPECT_FLOAT_EQ(FillAlpha(Frame()), 1.0f);
-    EXPECT_FLOAT_EQ(highlightSprite->fill->alpha, 0.4f);
+    EXPECT_FLOAT_EQ(cutPaste.highlightSprite->fill->alpha, 0.4f);
 }
 }
 
@@ -755,7 +755,7 @@ TEST_F(CutPasteTest, APastedMovingPlatformFollowsItsArchetypesRouteNotTheLevels)
     const glm::vec2 lift{0.0f, 600.0f};
     Hover(lift, 2);
     Copy(lift);
-    ASSERT_NE(clipboardCopy, nullptr);
+    ASSERT_NE(cutPaste.clipboardCopy, nullptr);
     const glm::vec2 spot{-800.0f, 600.0f};
     Hover(spot, 3);
     Cut(spot);
@@ -797,7 +797,7 @@ TEST_F(CutPasteTest, ASecondPressRightAfterACutNeverReachesTheCutObject)
     EXPECT_EQ(Heard(kCutCopySound), 0);
     EXPECT_EQ(Heard(kPasteSound), 1);
     EXPECT_NE(ObjectAt("CutPasteBlock", kCutPaste), nullptr);
-    EXPECT_EQ(clipboardCopy, nullptr);
+    EXPECT_EQ(cutPaste.clipboardCopy, nullptr);
 }
 }
 

@@ -55,7 +55,7 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
         for (int i = 0; i < 120 && StateManager::switchPending; ++i)
             driver->Step(kFrame);
         ASSERT_FALSE(StateManager::switchPending);
-        EXPECT_EQ(levelFile, name + "Level.json");
+        EXPECT_EQ(levelProgress.levelFile, name + "Level.json");
         const bool opens = FindByName("Transition") != nullptr;
         EXPECT_EQ(opens, inputLocked);
         // The title takes two seconds, the panel at most a second and a half after that.
@@ -93,8 +93,8 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
     StateManager::current = nullptr;
     StateManager::previous = StateManager::next = nullptr;
     StateManager::switchPending = StateManager::restartPending = false;
-    levelFile.clear();
-    lastLevelFile.clear();
+    levelProgress.levelFile.clear();
+    levelProgress.lastLevelFile.clear();
     inputLocked = false;
     camera = Camera{};
     ResetWorld();

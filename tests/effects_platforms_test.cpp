@@ -68,7 +68,7 @@ protected:
         ResetWorld();
         camera = Camera{};
         camera.mode = CameraMode::Idle;
-        wobbleUp = false;
+        timerShared.Reset();
         heard.clear();
         soundObserver = Hear;
         if (StateManager::current != &level) // set-up may run again for each case of a table
@@ -338,7 +338,7 @@ protected:
     void SetUp() override
     {
         PlatformScene::SetUp();
-        fadeSoundPlayed = false;
+        fadeShared.Reset();
         clock = 0.0f;
     }
 
@@ -482,7 +482,7 @@ TEST(FadeBlockAndPlayer, APlayerStandingInsideAReturningBlockDies)
     GameplayFixture game;
     game.EnterLevel();
     game.Run(10);
-    fadeSoundPlayed = false;
+    fadeShared.fadeSoundPlayed = false;
 
     auto* block = new GameObject("FADER");
     block->SetArchetype("Fader");

@@ -58,8 +58,8 @@ protected:
         StateManager::previous = StateManager::current = StateManager::next = nullptr;
         StateManager::switchPending = StateManager::restartPending = false;
         StateManager::endTransitionListed = false;
-        levelFile.clear();
-        lastLevelFile.clear();
+        levelProgress.levelFile.clear();
+        levelProgress.lastLevelFile.clear();
         inputLocked = false;
         camera = Camera{};
     }

@@ -116,19 +116,19 @@ TEST_F(FrameLoop, PauseAndConfirmationStopTimeButNotDrawing)
 {
     FrameDriver driver;
     driver.Step(0.016f);
-    paused = true;
+    frameLoop.paused = true;
     driver.Step(0.016f);
-    paused = false;
-    confirmationOpen = true;
+    frameLoop.paused = false;
+    frameLoop.confirmationOpen = true;
     driver.Step(0.016f);
-    confirmationOpen = false;
+    frameLoop.confirmationOpen = false;
     driver.Step(0.015f);
 
     const std::vector<float> expected{0.016f, 0.0f, 0.0f, 0.015f};
     EXPECT_EQ(state.dts, expected);
     EXPECT_EQ(probe->dts, expected);
     EXPECT_EQ(probe->draws, 4);
-    EXPECT_FLOAT_EQ(gameTime, 0.031f);
+    EXPECT_FLOAT_EQ(frameLoop.gameTime, 0.031f);
 }
 
 // The shutdown steps taken so far, and those taken when the witness's prototype was deleted.
@@ -183,8 +183,8 @@ TEST_F(FrameLoop, ClosingTheWindowAsksBeforeEndingTheLoop)
     FrameDriver driver;
     driver.input.Quit();
     driver.Step(0.016f);
-    EXPECT_TRUE(running);
-    EXPECT_TRUE(confirmationOpen);
+    EXPECT_TRUE(frameLoop.running);
+    EXPECT_TRUE(frameLoop.confirmationOpen);
 }
 }
 

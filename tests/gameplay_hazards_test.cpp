@@ -123,7 +123,7 @@ TEST_F(HazardTest, TheDeathZoneKillsAndTheWhiteOverlayLeadsToTheLoseScreen)
     EXPECT_NE(StateManager::current->type, GsLose);
     game.Run(4);
     EXPECT_EQ(StateManager::current->type, GsLose);
-    EXPECT_TRUE(levelLost);
+    EXPECT_TRUE(loseShared.levelLost);
 }
 
 class BossTest : public ::testing::Test
@@ -160,20 +160,20 @@ TEST_F(BossTest, WalksRightThenLeftThenThrowsFireThatHurtsByOne)
     const float right = PositionOf(boss).x;
     EXPECT_NEAR(right - start, 300.0f, 5.0f);
     EXPECT_GT(PhysicsOf(boss)->velocity.x, 0.0f);
-    EXPECT_EQ(fireball, nullptr);
+    EXPECT_EQ(bossShared.fireball, nullptr);
     game.Run(180);
     EXPECT_NEAR(PositionOf(boss).x, start, 5.0f);
-    EXPECT_EQ(fireball, nullptr);
+    EXPECT_EQ(bossShared.fireball, nullptr);
 
     // Float time makes a 3 s turn last 180 or 181 updates.
-    for (int i = 0; i < 4 && !fireball; ++i)
+    for (int i = 0; i < 4 && !bossShared.fireball; ++i)
         game.Step();
-    ASSERT_NE(fireball, nullptr);
-    EXPECT_EQ(fireball->archetype, "Fire");
-    const DamageBehavior* fire = fireball->GetComponent<DamageBehavior>(CtBehavior);
+    ASSERT_NE(bossShared.fireball, nullptr);
+    EXPECT_EQ(bossShared.fireball->archetype, "Fire");
+    const DamageBehavior* fire = bossShared.fireball->GetComponent<DamageBehavior>(CtBehavior);
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->damage, 1);
-    EXPECT_FLOAT_EQ(PhysicsOf(fireball)->velocity.x, 100.0f);
+    EXPECT_FLOAT_EQ(PhysicsOf(bossShared.fireball)->velocity.x, 100.0f);
 
     // The fire flies right into the player at (400, 100).
     PlayerBehavior* player = game.PlayerBehaviour();
@@ -196,21 +196,21 @@ TEST_F(BossTest, ItsTouchHurtsByThree)
 TEST_F(BossTest, AFireIsThrownOnceAndGoesAfterFiveSecondsOfThrowing)
 {
     game.Run(360);
-    for (int i = 0; i < 4 && !fireball; ++i)
+    for (int i = 0; i < 4 && !bossShared.fireball; ++i)
         game.Step();
-    GameObject* first = fireball;
+    GameObject* first = bossShared.fireball;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(CountArchetype("Fire"), 1);
     // Pausing does not throw more fire.
-    paused = true;
+    frameLoop.paused = true;
     game.Run(10);
-    paused = false;
+    frameLoop.paused = false;
     EXPECT_EQ(CountArchetype("Fire"), 1);
     // The first goes once its timer passes 5 s, and the next is thrown at once: still one fire,
     // with a fresh timer.
     game.Run(310);
-    EXPECT_NE(fireball, nullptr);
-    EXPECT_LT(fireTimer, 0.5f);
+    EXPECT_NE(bossShared.fireball, nullptr);
+    EXPECT_LT(bossShared.fireTimer, 0.5f);
     EXPECT_EQ(CountArchetype("Fire"), 1);
 }
 

@@ -74,7 +74,7 @@ protected:
     {
         game.driver->input.KeyDown('d');
         int frames = 0;
-        while (score < 30 && frames < 240)
+        while (levelProgress.score < 30 && frames < 240)
         {
             game.Step();
             ++frames;
@@ -97,53 +97,53 @@ protected:
 TEST_F(LevelTest, CoinsCountOnceAndShowThePopupAtThePlayer)
 {
     game.driver->input.KeyDown('d');
-    while (!scorePopupShown && game.PlayerPosition().x < 300.0f)
+    while (!collectableShared.scorePopupShown && game.PlayerPosition().x < 300.0f)
         game.Step();
-    ASSERT_TRUE(scorePopupShown);
-    ASSERT_NE(scorePopup, nullptr);
-    EXPECT_EQ(ShownText(scorePopup), "+10");
-    EXPECT_FLOAT_EQ(FillAlpha(scorePopup), 1.0f);
-    const glm::vec2 popup = PositionOf(scorePopup);
+    ASSERT_TRUE(collectableShared.scorePopupShown);
+    ASSERT_NE(collectableShared.scorePopup, nullptr);
+    EXPECT_EQ(ShownText(collectableShared.scorePopup), "+10");
+    EXPECT_FLOAT_EQ(FillAlpha(collectableShared.scorePopup), 1.0f);
+    const glm::vec2 popup = PositionOf(collectableShared.scorePopup);
     EXPECT_NEAR(popup.x, game.PlayerPosition().x, 5.0f);
     EXPECT_NEAR(popup.y, game.PlayerPosition().y + 75.0f, 1.0f);
     EXPECT_EQ(game.Heard(12), 1);
     game.Run(5);
-    EXPECT_EQ(score, 10);
+    EXPECT_EQ(levelProgress.score, 10);
     EXPECT_EQ(game.Heard(12), 1);
 
     game.driver->input.KeyUp('d');
     CollectTheCoins();
-    EXPECT_EQ(score, 30);
+    EXPECT_EQ(levelProgress.score, 30);
     EXPECT_EQ(game.Heard(12), 3);
-    EXPECT_EQ(coinAvailable, std::vector<bool>(3, false));
+    EXPECT_EQ(levelProgress.coinAvailable, std::vector<bool>(3, false));
     game.Run(2);
     EXPECT_EQ(ShownText(FindByName("SCORE")), "Score: 30");
     // The coins linger while their emission plays out, then go.
     game.Run(70);
     EXPECT_EQ(CountArchetype("Coin"), 0);
-    EXPECT_FALSE(scorePopupShown);
+    EXPECT_FALSE(collectableShared.scorePopupShown);
 }
 
 TEST_F(LevelTest, TheRestartKeyKeepsScoreTimeAndCoinsAndARestartFromTheStartResetsThem)
 {
     CollectTheCoins();
-    const float time = levelTime;
+    const float time = levelProgress.levelTime;
     PressRestart();
-    EXPECT_EQ(score, 30);
-    EXPECT_GE(levelTime, time);
+    EXPECT_EQ(levelProgress.score, 30);
+    EXPECT_GE(levelProgress.levelTime, time);
     EXPECT_EQ(CountArchetype("Coin"), 3);
     // The coins taken stay taken: built invisible, they add nothing.
     EXPECT_EQ(VisibleCoins(), 0);
     game.Run(70);
-    EXPECT_EQ(score, 30);
+    EXPECT_EQ(levelProgress.score, 30);
     EXPECT_EQ(CountArchetype("Coin"), 0);
 
-    restartFromStart = true;
+    levelProgress.restartFromStart = true;
     game.Step();
     game.Step();
-    EXPECT_EQ(score, 0);
-    EXPECT_LT(levelTime, 0.05f);
-    EXPECT_EQ(coinAvailable, std::vector<bool>(3, true));
+    EXPECT_EQ(levelProgress.score, 0);
+    EXPECT_LT(levelProgress.levelTime, 0.05f);
+    EXPECT_EQ(levelProgress.coinAvailable, std::vector<bool>(3, true));
     EXPECT_EQ(VisibleCoins(), 3);
     EXPECT_FLOAT_EQ(game.PlayerPosition().x, 0.0f);
 }
@@ -152,25 +152,25 @@ TEST_F(LevelTest, ARetryRightAfterACoinStartsWithoutItsPopup)
 {
     // Run into the first coin and restart while its "+10" still shows.
     game.driver->input.KeyDown('d');
-    while (!scorePopupShown && game.PlayerPosition().x < 300.0f)
+    while (!collectableShared.scorePopupShown && game.PlayerPosition().x < 300.0f)
         game.Step();
     game.driver->input.KeyUp('d');
-    ASSERT_TRUE(scorePopupShown);
+    ASSERT_TRUE(collectableShared.scorePopupShown);
     game.Step();
     PressRestart();
     ASSERT_EQ(CountArchetype("Coin"), 3);
     // From the retry's first frame on nothing shows the pop-up; the next coin brings it back.
     for (int frame = 0; frame < 30; ++frame)
     {
-        EXPECT_FALSE(scorePopupShown) << "frame " << frame;
-        EXPECT_TRUE(scorePopup == nullptr || FillAlpha(scorePopup) == 0.0f) << "frame " << frame;
+        EXPECT_FALSE(collectableShared.scorePopupShown) << "frame " << frame;
+        EXPECT_TRUE(collectableShared.scorePopup == nullptr || FillAlpha(collectableShared.scorePopup) == 0.0f) << "frame " << frame;
         game.Step();
     }
     CollectTheCoins();
-    EXPECT_EQ(score, 30);
-    ASSERT_NE(scorePopup, nullptr);
-    EXPECT_TRUE(scorePopupShown);
-    EXPECT_FLOAT_EQ(FillAlpha(scorePopup), 1.0f);
+    EXPECT_EQ(levelProgress.score, 30);
+    ASSERT_NE(collectableShared.scorePopup, nullptr);
+    EXPECT_TRUE(collectableShared.scorePopupShown);
+    EXPECT_FLOAT_EQ(FillAlpha(collectableShared.scorePopup), 1.0f);
 }
 
 TEST_F(LevelTest, TheCheckpointMovesTheRespawnPointShowsItsReachedLookOnceAndARetryStartsThere)
@@ -252,11 +252,11 @@ TEST_F(WinTest, TheGoalFreezesAndFadesThePlayerAndGoesWhereItsLevelSays)
     };
     for (const Case& c : cases)
     {
-        winScreenFile = "WinScreenLevel.json";
+        screensShared.winScreenFile = "WinScreenLevel.json";
         const int frames = WinWith(c.level);
         EXPECT_NEAR(frames, 121, 2) << c.level;
         EXPECT_EQ(StateManager::current->type, c.screen) << c.level;
-        EXPECT_EQ(winScreenFile, c.file) << c.level;
+        EXPECT_EQ(screensShared.winScreenFile, c.file) << c.level;
         EXPECT_EQ(halfway.state, PlayerFrozen) << c.level;
         EXPECT_NEAR(halfway.alpha, 0.5f, 0.02f) << c.level;
         EXPECT_FLOAT_EQ(faded, 0.0f) << c.level;
@@ -277,7 +277,7 @@ TEST_F(WinTest, TheFrozenPlayerStaysWhereItTouchedTheGoal)
     game.Run(60);
     EXPECT_NEAR(game.PlayerPosition().x, at.x, 0.5f);
     EXPECT_NEAR(game.PlayerPosition().y, at.y, 0.5f);
-    EXPECT_TRUE(levelWon);
+    EXPECT_TRUE(levelProgress.levelWon);
     EXPECT_EQ(game.Heard(13), 1);
 }
 
@@ -291,7 +291,7 @@ TEST_F(WinTest, VictoryParticlesLengthenTheSequenceToSevenSeconds)
 TEST_F(WinTest, TheWonLevelsRecordGoesToTheSaveDataOnShutdown)
 {
     game.EnterLevel();
-    score = 20;
+    levelProgress.score = 20;
     game.Run(10);
     game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
     game.driver->input.KeyDown('a');
@@ -362,7 +362,7 @@ TEST_F(WinTest, TheRestartKeyDuringTheWinOrLoseSequenceIsNotTaken)
                                        "Objects/ConfirmTextObject.json", "Objects/ConfirmButtonObject.json"});
                 game.driver->input.Quit();
                 game.Run(3);
-                ASSERT_TRUE(confirmationOpen) << c.what;
+                ASSERT_TRUE(frameLoop.confirmationOpen) << c.what;
                 EXPECT_TRUE(InputState::inputEnabled) << c.what;
                 closeConfirmation(nullptr);
             }

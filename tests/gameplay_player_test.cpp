@@ -40,7 +40,7 @@ TEST_F(PlayerTest, StartsAtTheLevelsPlayerPositionAndLandsOnTheGround)
     Settle();
     EXPECT_EQ(game.PlayerBehaviour()->currentState, PlayerAlive);
     EXPECT_NEAR(game.PlayerPosition().y, 100.0f, 0.01f);
-    EXPECT_FALSE(playerAirborne);
+    EXPECT_FALSE(playerShared.airborne);
     // The box is narrower than the picture.
     EXPECT_FLOAT_EQ(ColliderOf(game.Player())->BoxSize().x, 40.0f);
     EXPECT_EQ(camera.mode, FollowPlayer);
@@ -92,7 +92,7 @@ TEST_F(PlayerTest, JumpsFromTheGroundWithJumpSpeed)
     // The jump speed, then one step of gravity.
     EXPECT_NEAR(game.PlayerVelocity().y, 700.0f - 800.0f * GameplayFixture::kDt, 0.01f);
     EXPECT_EQ(game.Heard(1), 1);
-    EXPECT_EQ(landingPoint, glm::vec2(0.0f, 50.0f));
+    EXPECT_EQ(playerShared.landingPoint, glm::vec2(0.0f, 50.0f));
 }
 
 TEST_F(PlayerTest, AJumpAFrameAfterWalkingOffALedgeDoesNothing)
@@ -102,12 +102,12 @@ TEST_F(PlayerTest, AJumpAFrameAfterWalkingOffALedgeDoesNothing)
     Hold('d');
     // Walk until an update finds no surface contact in the pass before it.
     int frames = 0;
-    while (!playerAirborne && frames < 120)
+    while (!playerShared.airborne && frames < 120)
     {
         game.Step();
         ++frames;
     }
-    ASSERT_TRUE(playerAirborne);
+    ASSERT_TRUE(playerShared.airborne);
     game.Step();
     const float falling = game.PlayerVelocity().y;
     game.driver->input.KeyDown(SDLK_SPACE);
@@ -120,14 +120,14 @@ TEST_F(PlayerTest, LandingThrowsDustAtTheFeetInTheColourOfTheSurface)
     Settle();
     game.PlacePlayer(glm::vec2(-100.0f, 300.0f));
     game.Run(5);
-    ASSERT_TRUE(playerAirborne);
-    while (playerAirborne)
+    ASSERT_TRUE(playerShared.airborne);
+    while (playerShared.airborne)
         game.Step();
     const ParticleEmitter* dust = game.Player()->GetComponent<ParticleEmitter>(CtParticleEmitter);
     ASSERT_NE(dust, nullptr);
     EXPECT_TRUE(dust->triggered);
-    EXPECT_NEAR(landingPoint.x, -100.0f, 1e-3f);
-    EXPECT_NEAR(landingPoint.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(playerShared.landingPoint.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(playerShared.landingPoint.y, 50.0f, 1e-3f);
     ASSERT_EQ(dust->settings.colors.size(), 1u);
     EXPECT_EQ(dust->settings.colors[0], glm::vec3(0.3f, 0.6f, 0.3f));
     // The dust stays where it was thrown while the player runs on (the offset is set before the
@@ -308,7 +308,7 @@ TEST_F(PlayerTest, AMovingPlatformCarriesWhatLiesOnItAndARunnerKeepsItsSpeed)
     game.Run(5);
     EXPECT_FLOAT_EQ(PhysicsOf(FindByName("BOX"))->velocity.x, 100.0f);
     EXPECT_FLOAT_EQ(game.PlayerVelocity().x, 100.0f);
-    EXPECT_FALSE(playerAirborne);
+    EXPECT_FALSE(playerShared.airborne);
 
     Hold('d');
     game.Run(3);
@@ -419,7 +419,7 @@ TEST_F(DeveloperKeyTest, FlyModeMakesTheColliderAGhostWithoutGravityAndBack)
 TEST_F(DeveloperKeyTest, WinNowGoesToTheWinScreenAndRecordsTheLevel)
 {
     Settle();
-    score = 40;
+    levelProgress.score = 40;
     Press('9');
     EXPECT_EQ(StateManager::current->type, GsWin);
     EXPECT_EQ(GetTop(), 1);
@@ -431,7 +431,7 @@ TEST_F(DeveloperKeyTest, SkipLevelLoadsTheSecondToLastLevelAndPutsThePlayerBesid
     levelList = {"Fixture", "Fixture", "Fixture"};
     Settle();
     Press('3');
-    EXPECT_EQ(currentLevelIndex, 1);
+    EXPECT_EQ(levelProgress.currentLevelIndex, 1);
     EXPECT_EQ(StateManager::current->type, GsGenericLevel);
     // The goal stands at (-900, 100).
     EXPECT_NEAR(game.PlayerPosition().x, -1000.0f, 0.5f);

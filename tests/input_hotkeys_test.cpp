@@ -50,7 +50,7 @@ protected:
         ResetInput();
         SetDefaultBindings();
         DebugFlags = 0;
-        levelWon = false;
+        levelProgress.Reset();
         levelList.clear();
         inputLocked = false;
         StateManager::previous = nullptr;
@@ -64,11 +64,8 @@ protected:
         ResetWorld();
         ResetInput();
         DebugFlags = 0;
-        levelWon = false;
+        levelProgress.Reset();
         levelList.clear();
-        levelFile.clear();
-        lastLevelFile.clear();
-        currentLevelIndex = 0;
         Renderer::windowed = 0;
         // The manager owns its states; each is deleted once.
         std::vector<iLevel*> states;
@@ -172,7 +169,7 @@ TEST_F(HotKeyTest, WinNowWinsTheLevelAndGoesToTheWinScreen)
     HoldC();
     driver.input.KeyDown('9');
     driver.Step(0.016f);
-    EXPECT_TRUE(levelWon);
+    EXPECT_TRUE(levelProgress.levelWon);
     EXPECT_EQ(DebugFlags, 0u);
     // Requested before the frame's switch point, so the switch happens in the same frame.
     EXPECT_FALSE(StateManager::switchPending);
@@ -188,9 +185,9 @@ TEST_F(HotKeyTest, SkipLoadsTheSecondToLastLevelAndArmsTheTeleport)
     driver.Step(0.016f);
     // The level started in the same frame and, finding the skip armed, asked for the teleport.
     EXPECT_EQ(DebugFlags, uint32_t(DebugFlag::SkipArmed | DebugFlag::SkipLevel));
-    EXPECT_EQ(levelFile, "TwoLevel.json");
-    EXPECT_EQ(lastLevelFile, "TwoLevel.json");
-    EXPECT_EQ(currentLevelIndex, 1);
+    EXPECT_EQ(levelProgress.levelFile, "TwoLevel.json");
+    EXPECT_EQ(levelProgress.lastLevelFile, "TwoLevel.json");
+    EXPECT_EQ(levelProgress.currentLevelIndex, 1);
     EXPECT_EQ(StateManager::current->type, GsGenericLevel);
     EXPECT_FLOAT_EQ(Renderer::backgroundColor.r, 0.5f);
 }

@@ -359,10 +359,10 @@ TEST_F(InputTest, AKeyRepeatingWhileHeldIsOnePressAndStaysHeld)
     StateManager::current = new IdleState();
     driver.input.KeyDown(SDLK_ESCAPE);
     driver.Step(0.016f);
-    ASSERT_TRUE(paused);
+    ASSERT_TRUE(frameLoop.paused);
     driver.input.KeyRepeat(SDLK_ESCAPE);
     driver.Step(0.016f);
-    EXPECT_FALSE(paused);
+    EXPECT_FALSE(frameLoop.paused);
 }
 }
 
@@ -423,8 +423,8 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
         EXPECT_EQ(reports.fullscreens, c.expected.fullscreens) << c.name;
         EXPECT_EQ(reports.resizedW, c.expected.resizedW) << c.name;
         EXPECT_EQ(reports.resizedH, c.expected.resizedH) << c.name;
-        EXPECT_FALSE(paused) << c.name << ": Escape reported, no menu opened by input";
-        EXPECT_FALSE(confirmationOpen) << c.name;
+        EXPECT_FALSE(frameLoop.paused) << c.name << ": Escape reported, no menu opened by input";
+        EXPECT_FALSE(frameLoop.confirmationOpen) << c.name;
         driver.input.KeyUp(SDLK_F11);
         driver.input.KeyUp('a');
         beginFrame();

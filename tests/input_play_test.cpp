@@ -140,7 +140,7 @@ TEST_F(PromptTest, TheKeyThatAnswersThePromptReachesNothingElse)
         game.Step();
         game.driver->input.KeyUp(SDLK_ESCAPE);
         game.Step();
-        ASSERT_TRUE(paused);
+        ASSERT_TRUE(frameLoop.paused);
         // What a remap button of the controls menu does.
         openRemapPrompt(nullptr, ButtonMap::Left);
         game.Step();
@@ -148,13 +148,13 @@ TEST_F(PromptTest, TheKeyThatAnswersThePromptReachesNothingElse)
 
         c.key ? game.driver->input.KeyDown(c.key) : game.driver->input.MouseDown(SDL_BUTTON_LEFT);
         game.Step();
-        EXPECT_EQ(remapIndex, -1) << "the prompt closed";
+        EXPECT_EQ(remapShared.remapIndex, -1) << "the prompt closed";
         EXPECT_FALSE(StateManager::switchPending) << "no restart";
         c.key ? game.driver->input.KeyUp(c.key) : game.driver->input.MouseUp(SDL_BUTTON_LEFT);
         game.Run(3);
         EXPECT_EQ(ButtonMap::keys[ButtonMap::Left], c.leftAfter);
-        EXPECT_TRUE(paused) << "the pause menu stays";
-        EXPECT_EQ(currentMenu, kPauseMenuFile);
+        EXPECT_TRUE(frameLoop.paused) << "the pause menu stays";
+        EXPECT_EQ(menuShared.currentMenu, kPauseMenuFile);
         EXPECT_FALSE(StateManager::switchPending);
         EXPECT_EQ(Renderer::windowed, 0) << "no fullscreen switch";
         EXPECT_EQ(game.PlayerPosition(), before);
@@ -164,7 +164,7 @@ TEST_F(PromptTest, TheKeyThatAnswersThePromptReachesNothingElse)
         game.Step();
         game.driver->input.KeyUp(SDLK_ESCAPE);
         game.Step();
-        EXPECT_FALSE(paused);
+        EXPECT_FALSE(frameLoop.paused);
     }
 }
 
@@ -193,7 +193,7 @@ protected:
     void Enter(const std::string& name)
     {
         levelList = {name};
-        currentLevelIndex = 0;
+        levelProgress.currentLevelIndex = 0;
         GoToLevel(name + "Level.json");
         game.Step();
         for (int i = 0; i < 600 && (inputLocked || !InputState::inputEnabled); ++i)

@@ -232,12 +232,12 @@ TEST(GameExitMidSession, TheSaveWrittenOnAContentErrorHoldsTheSessionsRecordsAnd
             FrameDriver driver;
             driver.Run(2, 0.016f);
             GoToLevel(levelList[0] + "Level.json");
-            currentLevelIndex = 0;
+            levelProgress.currentLevelIndex = 0;
             driver.Run(40, 0.075f);
             if (!InputState::assign(ButtonMap::Jump, 'w'))
                 _exit(4);
             // What the win trigger does when the player reaches it.
-            levelWon = true;
+            levelProgress.levelWon = true;
             RequestState(GsWin);
             driver.Run(80, 0.075f);
             _exit(5);  // the broken win screen was never read

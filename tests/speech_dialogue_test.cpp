@@ -96,7 +96,7 @@ TEST_F(SpeechTest, TwoQueuedLinesBringTheBarsInOnceAndTypeEachLineInTurn)
                                        SpeechTyping, SpeechShowing, SpeechBars,    SpeechIdle};
     EXPECT_EQ(States(moments), expected);
     EXPECT_EQ(CountLive("Color"), 2);
-    EXPECT_FALSE(Speech::speechOpen);
+    EXPECT_FALSE(speechShared.speechOpen);
     EXPECT_EQ(moments.back().typingSounds, 5 + 6);
 
     for (const std::string line : {"Hello", "World!"})
@@ -160,9 +160,9 @@ TEST_F(SpeechTest, TheBarsSlideInAndOutWithTheirDrag)
 {
     queueSpeech("SPEAKER", "Hi");
     Run(2);
-    ASSERT_TRUE(Speech::speechOpen);
-    GameObject* top = Speech::barTop;
-    GameObject* bottom = Speech::barBottom;
+    ASSERT_TRUE(speechShared.speechOpen);
+    GameObject* top = speechShared.barTop;
+    GameObject* bottom = speechShared.barBottom;
     ASSERT_NE(top, nullptr);
     ASSERT_NE(bottom, nullptr);
     EXPECT_TRUE(TransformOf(top)->isHUD);
@@ -174,7 +174,7 @@ TEST_F(SpeechTest, TheBarsSlideInAndOutWithTheirDrag)
     const float topIn = PositionOf(top).y;
     Converse(1.0f / 60.0f);
     Run(60);
-    EXPECT_EQ(Speech::barTop, top);
+    EXPECT_EQ(speechShared.barTop, top);
     EXPECT_NEAR(PositionOf(top).y, topIn + 2300.0f * 5.0f / 60.0f, 1.0f);
 }
 
@@ -303,7 +303,7 @@ TEST_F(PopUpTest, WalkingIntoTheSignShowsTheCardOnceUntilTheSignTouchesSomething
     ASSERT_GT(PositionOf(Find("PLAYER")).x, 100.0f);
     GameObject* card = Card();
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card, shownPopup);
+    EXPECT_EQ(card, popUpShared.shownPopup);
     EXPECT_FLOAT_EQ(card->renderLayer, 2.98f);
     EXPECT_EQ(PositionOf(card), glm::vec2(0.0f, -250.0f));
     EXPECT_EQ(Heard(kPopUpSound), 1);
@@ -316,7 +316,7 @@ TEST_F(PopUpTest, WalkingIntoTheSignShowsTheCardOnceUntilTheSignTouchesSomething
     stone->dirty = true;
     Run(2);
     EXPECT_EQ(Card(), nullptr);
-    EXPECT_EQ(shownPopup, nullptr);
+    EXPECT_EQ(popUpShared.shownPopup, nullptr);
 
     // The player comes back: shown again.
     stone->position = {900.0f, 0.0f};

@@ -34,8 +34,8 @@ protected:
     void TearDown() override
     {
         respawnPoint = glm::vec2(0.0f, 0.0f);
-        lastLevelFile.clear();
-        levelFile.clear();
+        levelProgress.lastLevelFile.clear();
+        levelProgress.levelFile.clear();
         UiWorld::TearDown();
     }
 

@@ -87,9 +87,8 @@ protected:
             delete endTransition;
         endTransition = nullptr;
         UiWorld::TearDown();
-        running = true;
-        restartFromStart = false;
-        keepProgress = false;
+        frameLoop.Reset();
+        levelProgress.Reset();
     }
 
     void ClickAt(glm::vec2 at)
@@ -127,13 +126,13 @@ TEST_F(OverlayTest, ARestartWaitingForItsEndPanelHappensWhateverOverlayOpensMean
         driver.Run(60, kDt);
         EXPECT_FALSE(StateManager::switchPending);
         EXPECT_TRUE(Rebuilt()) << "the restart happened";
-        EXPECT_FALSE(paused);
+        EXPECT_FALSE(frameLoop.paused);
 
         Tap(SDLK_ESCAPE, kDt);
-        EXPECT_TRUE(paused) << "Escape opens the pause menu again";
+        EXPECT_TRUE(frameLoop.paused) << "Escape opens the pause menu again";
         EXPECT_EQ(CountNamed("RESUME"), 1);
         Tap(SDLK_ESCAPE, kDt);
-        EXPECT_FALSE(paused);
+        EXPECT_FALSE(frameLoop.paused);
 
         MarkThisBuild();
         Tap(SDLK_r, kDt);
@@ -147,28 +146,28 @@ TEST_F(OverlayTest, ARestartWaitingForItsEndPanelHappensWhateverOverlayOpensMean
         MarkThisBuild();
         Tap(SDLK_r, kDt);
         CloseTheGameWindow();
-        ASSERT_TRUE(confirmationOpen);
+        ASSERT_TRUE(frameLoop.confirmationOpen);
         driver.Run(60, kDt);
         EXPECT_FALSE(StateManager::switchPending);
         EXPECT_TRUE(Rebuilt()) << "the restart happened";
-        EXPECT_TRUE(running);
-        EXPECT_TRUE(confirmationOpen) << "the quit question is still there to answer";
+        EXPECT_TRUE(frameLoop.running);
+        EXPECT_TRUE(frameLoop.confirmationOpen) << "the quit question is still there to answer";
         EXPECT_EQ(CountNamed("ConfirmationWindow"), 1);
         EXPECT_EQ(CountNamed("ConfirmationNo"), 1);
 
         ClickAt(kNo);
-        EXPECT_FALSE(confirmationOpen);
+        EXPECT_FALSE(frameLoop.confirmationOpen);
         EXPECT_EQ(CountNamed("ConfirmationWindow"), 0);
-        const float before = gameTime;
+        const float before = frameLoop.gameTime;
         driver.Step(kDt);
-        EXPECT_GT(gameTime, before) << "the level plays on";
+        EXPECT_GT(frameLoop.gameTime, before) << "the level plays on";
 
         // And once more, this time answering yes after the restart.
         Tap(SDLK_r, kDt);
         CloseTheGameWindow();
         driver.Run(60, kDt);
         ClickAt(kYes);
-        EXPECT_FALSE(running);
+        EXPECT_FALSE(frameLoop.running);
     }
 }
 
@@ -200,12 +199,12 @@ TEST_F(OverlayTest, AnOverlayLeavesTheLevelsEndTransitionAndBackgroundAlone)
         ASSERT_EQ(Renderer::backgroundColor, kLevelBackground);
         for (const auto& step : c.open)
             step();
-        EXPECT_TRUE(paused || confirmationOpen) << "the overlay is open";
+        EXPECT_TRUE(frameLoop.paused || frameLoop.confirmationOpen) << "the overlay is open";
         EXPECT_EQ(endTransition, levelEnd) << "while open";
         EXPECT_EQ(Renderer::backgroundColor, kLevelBackground) << "while open";
         for (const auto& step : c.close)
             step();
-        EXPECT_FALSE(paused || confirmationOpen) << "everything is closed again";
+        EXPECT_FALSE(frameLoop.paused || frameLoop.confirmationOpen) << "everything is closed again";
         EXPECT_EQ(endTransition, levelEnd) << "after closing";
         EXPECT_EQ(Renderer::backgroundColor, kLevelBackground) << "after closing";
     }
@@ -225,16 +224,16 @@ TEST_F(OverlayTest, EscapeUnderAConfirmationClosesTheConfirmationWithTheMenu)
         SCOPED_TRACE("the pause menu's quit confirmation");
         Tap(SDLK_ESCAPE, kDt);
         ClickAt(kQuit);
-        ASSERT_TRUE(confirmationOpen);
+        ASSERT_TRUE(frameLoop.confirmationOpen);
         Tap(SDLK_ESCAPE, kDt);
-        EXPECT_FALSE(paused);
-        EXPECT_FALSE(confirmationOpen);
+        EXPECT_FALSE(frameLoop.paused);
+        EXPECT_FALSE(frameLoop.confirmationOpen);
         EXPECT_EQ(CountNamed("ConfirmationWindow") + CountNamed("ConfirmationText") +
                       CountNamed("ConfirmationYes"),
                   0);
-        const float before = gameTime;
+        const float before = frameLoop.gameTime;
         driver.Step(kDt);
-        EXPECT_GT(gameTime, before) << "play resumes";
+        EXPECT_GT(frameLoop.gameTime, before) << "play resumes";
     }
     {
         // Stepping back from a sub-menu closes a window opened over it too; the pause menu
@@ -243,14 +242,14 @@ TEST_F(OverlayTest, EscapeUnderAConfirmationClosesTheConfirmationWithTheMenu)
         Tap(SDLK_ESCAPE, kDt);
         ClickAt(kControls);
         CloseTheGameWindow();
-        ASSERT_TRUE(confirmationOpen);
+        ASSERT_TRUE(frameLoop.confirmationOpen);
         Tap(SDLK_ESCAPE, kDt);
-        EXPECT_EQ(currentMenu, "PauseMenuLevel.json");
-        EXPECT_FALSE(confirmationOpen);
+        EXPECT_EQ(menuShared.currentMenu, "PauseMenuLevel.json");
+        EXPECT_FALSE(frameLoop.confirmationOpen);
         EXPECT_EQ(CountNamed("ConfirmationWindow"), 0);
         ClickAt(kResume);
-        EXPECT_FALSE(paused) << "the menu's buttons act again";
-        EXPECT_TRUE(running);
+        EXPECT_FALSE(frameLoop.paused) << "the menu's buttons act again";
+        EXPECT_TRUE(frameLoop.running);
     }
 }
 
@@ -265,15 +264,15 @@ TEST_F(OverlayTest, AMenuOpenedOutsideThePauseMenuIsForgottenAtTheNextSwitch)
     ReadLevel("ScreenLevel.json");
     AddCursor(kAside);
     ClickAt({0, 0});
-    ASSERT_EQ(currentMenu, "ControlsMenuLevel.json");
-    ASSERT_FALSE(paused);
+    ASSERT_EQ(menuShared.currentMenu, "ControlsMenuLevel.json");
+    ASSERT_FALSE(frameLoop.paused);
 
     RequestState(GsLose);
     driver.Run(60, kDt);  // the level's end panel, left over, plays first
     ASSERT_EQ(StateManager::current->type, GsLose);
-    EXPECT_TRUE(currentMenu.empty());
-    EXPECT_TRUE(menuObjects.empty()) << "the menu's objects went with the old screen";
-    EXPECT_TRUE(menuStack.empty());
+    EXPECT_TRUE(menuShared.currentMenu.empty());
+    EXPECT_TRUE(menuShared.menuObjects.empty()) << "the menu's objects went with the old screen";
+    EXPECT_TRUE(menuShared.menuStack.empty());
     driver.Run(3, kDt);  // the menu's slider bookkeeping runs every frame, on nothing now
 
     // A pausable state afterwards gets a clean pause menu, and one Escape closes it again.
@@ -281,9 +280,9 @@ TEST_F(OverlayTest, AMenuOpenedOutsideThePauseMenuIsForgottenAtTheNextSwitch)
     GoToLevel("HereLevel.json");
     driver.Step(kDt);
     Tap(SDLK_ESCAPE, kDt);
-    EXPECT_EQ(currentMenu, "PauseMenuLevel.json");
+    EXPECT_EQ(menuShared.currentMenu, "PauseMenuLevel.json");
     Tap(SDLK_ESCAPE, kDt);
-    EXPECT_FALSE(paused);
-    EXPECT_TRUE(menuObjects.empty());
+    EXPECT_FALSE(frameLoop.paused);
+    EXPECT_TRUE(menuShared.menuObjects.empty());
 }
 }

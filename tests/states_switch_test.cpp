@@ -108,9 +108,9 @@ protected:
         StateManager::switchPending = false;
         StateManager::restartPending = false;
         StateManager::endTransitionListed = false;
-        levelFile.clear();
-        lastLevelFile.clear();
-        running = true;
+        levelProgress.levelFile.clear();
+        levelProgress.lastLevelFile.clear();
+        frameLoop.running = true;
     }
 
     // Starts the game in `first`, as start-up does: Load and Init, no switch pending.
@@ -289,8 +289,8 @@ TEST_F(StateSwitchTest, ALevelLeftAndComeBackToReadsItsFileAgain)
     Start(new Probe("MENU"));
 
     GoToLevel("CaveLevel.json");
-    EXPECT_EQ(levelFile, "CaveLevel.json");
-    EXPECT_EQ(lastLevelFile, "CaveLevel.json");
+    EXPECT_EQ(levelProgress.levelFile, "CaveLevel.json");
+    EXPECT_EQ(levelProgress.lastLevelFile, "CaveLevel.json");
     driver.Step(0.016f);
     ASSERT_EQ(StateManager::current->type, GsGenericLevel);
     EXPECT_TRUE(StateManager::current->pausable);
@@ -299,13 +299,13 @@ TEST_F(StateSwitchTest, ALevelLeftAndComeBackToReadsItsFileAgain)
     iLevel* level = StateManager::current;
     Request(new Probe("OPTIONS"));
     driver.Step(0.016f);
-    EXPECT_TRUE(levelFile.empty()) << "leaving the level forgets its file";
+    EXPECT_TRUE(levelProgress.levelFile.empty()) << "leaving the level forgets its file";
     EXPECT_EQ(FindByName("ROCK"), nullptr);
 
     ChangeState(nullptr, GsPrevious);
     driver.Step(0.016f);
     EXPECT_EQ(StateManager::current, level);
-    EXPECT_EQ(levelFile, "CaveLevel.json");
+    EXPECT_EQ(levelProgress.levelFile, "CaveLevel.json");
     EXPECT_NE(FindByName("ROCK"), nullptr);
 }
 
@@ -313,7 +313,7 @@ TEST_F(StateSwitchTest, QuitEndsTheLoopAfterTheFrameWithoutASwitch)
 {
     Start(new Probe("A"));
     ChangeState(nullptr, GsQuit);
-    EXPECT_FALSE(running);
+    EXPECT_FALSE(frameLoop.running);
     EXPECT_FALSE(StateManager::switchPending);
 }
 

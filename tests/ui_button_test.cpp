@@ -149,7 +149,7 @@ TEST_F(ConfirmationTest, ButtonsBehindTheWindowNeitherHoverNorActUntilNoClosesIt
 {
     int guarded = 0;
     OpenConfirmation(nullptr, [&guarded](GameObject*) { ++guarded; });
-    EXPECT_TRUE(confirmationOpen);
+    EXPECT_TRUE(frameLoop.confirmationOpen);
     EXPECT_EQ(TakeSounds(), (std::vector<int>{11, 0}));
 
     ClickAt({700, 0});
@@ -157,7 +157,7 @@ TEST_F(ConfirmationTest, ButtonsBehindTheWindowNeitherHoverNorActUntilNoClosesIt
     EXPECT_EQ(counts.actions, 0);
 
     ClickAt({300, -300});
-    EXPECT_FALSE(confirmationOpen);
+    EXPECT_FALSE(frameLoop.confirmationOpen);
     EXPECT_EQ(guarded, 0);
     EXPECT_EQ(CountNamed("ConfirmationWindow") + CountNamed("ConfirmationYes") + CountNamed("ConfirmationText"), 0);
 
@@ -172,14 +172,14 @@ TEST_F(ConfirmationTest, YesRunsTheGuardedActionAndLetsTheGameGoOn)
     OpenConfirmation(nullptr, [&guarded](GameObject*) { ++guarded; });
     ClickAt({-300, -300});
     EXPECT_EQ(guarded, 1);
-    EXPECT_FALSE(confirmationOpen);
+    EXPECT_FALSE(frameLoop.confirmationOpen);
 }
 
 TEST_F(ConfirmationTest, TheXClosesWithoutGrowing)
 {
     OpenConfirmation(nullptr, [](GameObject*) {});
     ClickAt({0, -600});
-    EXPECT_FALSE(confirmationOpen);
+    EXPECT_FALSE(frameLoop.confirmationOpen);
     EXPECT_EQ(CountNamed("ConfirmationX"), 0);
 }
 
@@ -189,13 +189,13 @@ TEST_F(ConfirmationTest, ClosingTheGameWindowTwiceOpensOneQuitConfirmation)
     driver.Step(0.016f);
     driver.input.Quit();
     driver.Step(0.016f);
-    EXPECT_TRUE(running);
-    EXPECT_TRUE(confirmationOpen);
+    EXPECT_TRUE(frameLoop.running);
+    EXPECT_TRUE(frameLoop.confirmationOpen);
     EXPECT_EQ(CountNamed("ConfirmationYes"), 1);
     EXPECT_EQ(TakeSounds(), (std::vector<int>{11, 0}));
 
     ClickAt({-300, -300});
-    EXPECT_FALSE(running);
+    EXPECT_FALSE(frameLoop.running);
 }
 
 TEST_F(ConfirmationTest, WithoutACursorToAnswerClosingTheGameWindowQuits)
@@ -203,8 +203,8 @@ TEST_F(ConfirmationTest, WithoutACursorToAnswerClosingTheGameWindowQuits)
     DestroyObject(FindByName("CURSOR"));
     driver.input.Quit();
     driver.Step(0.016f);
-    EXPECT_FALSE(running);
-    EXPECT_FALSE(confirmationOpen);
+    EXPECT_FALSE(frameLoop.running);
+    EXPECT_FALSE(frameLoop.confirmationOpen);
 }
 
 TEST_F(ConfirmationTest, AWindowThatAStateSwitchRemovedNoLongerHoldsTheGame)
@@ -213,7 +213,7 @@ TEST_F(ConfirmationTest, AWindowThatAStateSwitchRemovedNoLongerHoldsTheGame)
     RequestState(GsLose); // a developer key while the window is open
     driver.Run(2, 0.016f);
     EXPECT_EQ(StateManager::current->type, GsLose);
-    EXPECT_FALSE(confirmationOpen);
+    EXPECT_FALSE(frameLoop.confirmationOpen);
 }
 
 // Buttons read from "Behavior" blocks, clicked once; each case says what the click must do.
@@ -241,41 +241,41 @@ TEST_F(ButtonTest, ButtonKindsFromTheirBlocks)
         {"a level file", R"({"type": 8, "Level": "Cave"})", nullptr,
          [] {
              EXPECT_EQ(StateManager::next->type, GsGenericLevel);
-             EXPECT_EQ(levelFile, "CaveLevel.json");
-             EXPECT_EQ(currentLevelIndex, 2) << "the index stays";
+             EXPECT_EQ(levelProgress.levelFile, "CaveLevel.json");
+             EXPECT_EQ(levelProgress.currentLevelIndex, 2) << "the index stays";
          }},
         {"continue with all but the last level finished plays the last", R"({"type": 10})",
          [] { SaveData::root["Top"] = 4u; },
          [] {
-             EXPECT_EQ(levelFile, "FiveLevel.json");
-             EXPECT_EQ(currentLevelIndex, 4);
+             EXPECT_EQ(levelProgress.levelFile, "FiveLevel.json");
+             EXPECT_EQ(levelProgress.currentLevelIndex, 4);
          }},
         {"continue with every level finished plays the last again", R"({"type": 10})",
          [] { SaveData::root["Top"] = 5u; },
          [] {
-             EXPECT_EQ(levelFile, "FiveLevel.json");
-             EXPECT_EQ(currentLevelIndex, 4);
+             EXPECT_EQ(levelProgress.levelFile, "FiveLevel.json");
+             EXPECT_EQ(levelProgress.currentLevelIndex, 4);
          }},
         {"continue with Top", R"({"type": 10})", [] { SaveData::root["Top"] = 1u; },
-         [] { EXPECT_EQ(levelFile, "TwoLevel.json"); }},
+         [] { EXPECT_EQ(levelProgress.levelFile, "TwoLevel.json"); }},
         {"continue before any progress is inert", R"({"type": 10})", nullptr,
          [&] {
              noSwitch();
              EXPECT_EQ(ScaleOf("BUTTON"), glm::vec2(100.0f, 50.0f)) << "hover keeps the built scale";
          }},
-        {"the next level", R"({"type": 18})", [] { currentLevelIndex = 1; },
+        {"the next level", R"({"type": 18})", [] { levelProgress.currentLevelIndex = 1; },
          [] {
-             EXPECT_EQ(levelFile, "ThreeLevel.json");
-             EXPECT_EQ(currentLevelIndex, 2);
+             EXPECT_EQ(levelProgress.levelFile, "ThreeLevel.json");
+             EXPECT_EQ(levelProgress.currentLevelIndex, 2);
          }},
-        {"the next level after the last is the credits", R"({"type": 18})", [] { currentLevelIndex = 4; },
+        {"the next level after the last is the credits", R"({"type": 18})", [] { levelProgress.currentLevelIndex = 4; },
          [] { EXPECT_EQ(StateManager::next->type, GsCredits); }},
         {"fullscreen", R"({"type": 29})", nullptr,
          [] { EXPECT_NE(DebugFlags & DebugFlag::ToggleFullscreen, 0u); }},
         {"restart asks first", R"({"type": 25})", nullptr,
          [] {
-             EXPECT_TRUE(confirmationOpen);
-             EXPECT_FALSE(restartFromStart);
+             EXPECT_TRUE(frameLoop.confirmationOpen);
+             EXPECT_FALSE(levelProgress.restartFromStart);
          }},
     };
     for (const Case& c : cases)
@@ -284,8 +284,8 @@ TEST_F(ButtonTest, ButtonKindsFromTheirBlocks)
         TearDown();
         SetUp();
         levelList = {"One", "Two", "Three", "Four", "Five"};
-        currentLevelIndex = 2;
-        restartFromStart = false;
+        levelProgress.currentLevelIndex = 2;
+        levelProgress.restartFromStart = false;
         WriteLevel("UI_QuitLevel.json", {{"Panel", "ConfirmationYes", {-300, -300}}});
         if (c.before)
             c.before();
@@ -303,7 +303,7 @@ TEST_F(ButtonTest, ButtonKindsFromTheirBlocks)
 TEST_F(ButtonTest, TheNextLevelIsAskedForOncePerState)
 {
     levelList = {"One", "Two", "Three"};
-    currentLevelIndex = 0;
+    levelProgress.currentLevelIndex = 0;
     GameObject* obj = new GameObject("NEXT");
     new Transform(obj, 0.0f, 0.0f, 0.0f, 100.0f, 50.0f);
     new Collider(obj, ColliderKind::Box, true, true);
@@ -316,14 +316,14 @@ TEST_F(ButtonTest, TheNextLevelIsAskedForOncePerState)
     driver.input.MouseDown(SDL_BUTTON_LEFT);
     driver.Step(0.016f);
     nextLevelAction(obj); // a second press before the switch
-    EXPECT_EQ(currentLevelIndex, 1);
-    EXPECT_EQ(levelFile, "TwoLevel.json");
+    EXPECT_EQ(levelProgress.currentLevelIndex, 1);
+    EXPECT_EQ(levelProgress.levelFile, "TwoLevel.json");
 }
 
 TEST_F(ButtonTest, NewGameForgetsProgressButKeepsTheBindings)
 {
     levelList = {"One", "Two"};
-    currentLevelIndex = 1;
+    levelProgress.currentLevelIndex = 1;
     SaveData::root["Top"] = 2u;
     SaveData::root["Levels"][1]["Score"] = 40;
     SaveData::root["Button Controls"][0] = 32;
@@ -334,14 +334,14 @@ TEST_F(ButtonTest, NewGameForgetsProgressButKeepsTheBindings)
     ReadLevel("MenuLevel.json");
     AddCursor({0, 0});
     Click();
-    ASSERT_TRUE(confirmationOpen);
+    ASSERT_TRUE(frameLoop.confirmationOpen);
     PointAt({-300, -300});
     Click();
-    EXPECT_FALSE(confirmationOpen);
+    EXPECT_FALSE(frameLoop.confirmationOpen);
     EXPECT_EQ(CountNamed("ConfirmationWindow"), 0);
-    EXPECT_EQ(currentLevelIndex, 0);
+    EXPECT_EQ(levelProgress.currentLevelIndex, 0);
     EXPECT_EQ(StateManager::current->type, GsGenericLevel);
-    EXPECT_EQ(lastLevelFile, "OneLevel.json");
+    EXPECT_EQ(levelProgress.lastLevelFile, "OneLevel.json");
     EXPECT_EQ(SaveData::root.getMemberNames(), (std::vector<std::string>{"Button Controls"}));
 }
 

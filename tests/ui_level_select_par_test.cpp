@@ -53,7 +53,7 @@ protected:
 
     void Enter(int index)
     {
-        LevelSelectState::selectedIndex = index;
+        levelSelectShared.selectedIndex = index;
         Start(CreateState(GsLevelSelect));
     }
 };

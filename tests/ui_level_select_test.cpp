@@ -81,7 +81,7 @@ protected:
 
     void Enter(int index)
     {
-        LevelSelectState::selectedIndex = index;
+        levelSelectShared.selectedIndex = index;
         Start(CreateState(GsLevelSelect));
     }
 
@@ -104,7 +104,7 @@ protected:
 TEST_F(LevelSelectTest, WithoutProgressTheArrowsAreLockedAndEnterStillPlays)
 {
     Enter(0);
-    EXPECT_TRUE(LevelSelectState::noProgress);
+    EXPECT_TRUE(levelSelectShared.noProgress);
     EXPECT_EQ(TextOf("LevelSelectLeft"), "X");
     EXPECT_EQ(TextOf("LevelSelectRight"), "X");
     EXPECT_FLOAT_EQ(TransformOf("LevelSelectLeft")->position.x, -705.0f);
@@ -118,12 +118,12 @@ TEST_F(LevelSelectTest, WithoutProgressTheArrowsAreLockedAndEnterStillPlays)
     ClickAt(kRight);
     ClickAt(kLeft);
     EXPECT_FALSE(StateManager::switchPending);
-    EXPECT_EQ(LevelSelectState::selectedIndex, 0);
+    EXPECT_EQ(levelSelectShared.selectedIndex, 0);
 
     ClickAt(kEnter);
     EXPECT_EQ(StateManager::current->type, GsGenericLevel);
-    EXPECT_EQ(lastLevelFile, "MeadowLevel.json");
-    EXPECT_EQ(currentLevelIndex, 0);
+    EXPECT_EQ(levelProgress.lastLevelFile, "MeadowLevel.json");
+    EXPECT_EQ(levelProgress.currentLevelIndex, 0);
 }
 
 TEST_F(LevelSelectTest, TheArrowsWrapAtTheFurthestLevelReached)
@@ -132,16 +132,16 @@ TEST_F(LevelSelectTest, TheArrowsWrapAtTheFurthestLevelReached)
     Enter(2);
     EXPECT_EQ(TextOf("LevelSelectText"), "Ridge");
     ClickAt(kRight);
-    EXPECT_EQ(LevelSelectState::selectedIndex, 0);
+    EXPECT_EQ(levelSelectShared.selectedIndex, 0);
     EXPECT_EQ(StateManager::current->type, GsLevelSelect);
     EXPECT_EQ(TextOf("LevelSelectText"), "Meadow") << "the state restarted for the new level";
     EXPECT_NE(FindByName("WALL_Meadow"), nullptr);
     EXPECT_EQ(FindByName("WALL_Ridge"), nullptr);
 
     ClickAt(kLeft);
-    EXPECT_EQ(LevelSelectState::selectedIndex, 2);
+    EXPECT_EQ(levelSelectShared.selectedIndex, 2);
     ClickAt(kLeft);
-    EXPECT_EQ(LevelSelectState::selectedIndex, 1);
+    EXPECT_EQ(levelSelectShared.selectedIndex, 1);
 }
 
 TEST_F(LevelSelectTest, AnArrowAndItsLabelGrowTogether)
@@ -176,8 +176,8 @@ TEST_F(LevelSelectTest, TheRecordOfTheShownLevelIsWrittenOut)
     EXPECT_FALSE(TransformOf("CURSOR")->isHUD);
 
     ClickAt(kEnter);
-    EXPECT_EQ(lastLevelFile, "CavesLevel.json");
-    EXPECT_EQ(currentLevelIndex, 1);
+    EXPECT_EQ(levelProgress.lastLevelFile, "CavesLevel.json");
+    EXPECT_EQ(levelProgress.currentLevelIndex, 1);
 }
 
 TEST_F(LevelSelectTest, ThePreviewPlaysBehindTheInterfaceWithoutPlayerCursorOrScore)
@@ -189,7 +189,7 @@ TEST_F(LevelSelectTest, ThePreviewPlaysBehindTheInterfaceWithoutPlayerCursorOrSc
     EXPECT_EQ(TransformOf("WHITE_CUBE")->position, glm::vec2(10000.0f, 10000.0f));
     EXPECT_FLOAT_EQ(FindByName("WALL_Harbour")->renderLayer, 10.0f);
     EXPECT_FLOAT_EQ(FindByName("SelectLevelEnter")->renderLayer, 3.0f);
-    EXPECT_EQ(LevelSelectState::cameraPath,
+    EXPECT_EQ(levelSelectShared.cameraPath,
               (std::vector<glm::vec2>{{100, 0}, {800, 0}, {1500, 0}, {2500, 0}}));
     EXPECT_EQ(camera.position, glm::vec2(100.0f, 0.0f));
     EXPECT_NE(respawnPoint, glm::vec2(0.0f, 0.0f)) << "the preview's player set it";
@@ -207,15 +207,15 @@ TEST_F(LevelSelectTest, TheCameraGlidesAlongTheCheckpointsAndTurnsAtTheEnd)
     driver.Run(5, 0.05f);
     EXPECT_NEAR(camera.position.x, 300.0f, 1e-3f) << "10 units an update, whatever dt; a 0.05 s frame is three";
 
-    paused = true;
+    frameLoop.paused = true;
     driver.Run(5, 0.016f);
-    paused = false;
+    frameLoop.paused = false;
     EXPECT_NEAR(camera.position.x, 300.0f, 1e-3f) << "still while the game stands still";
 
     camera.position = camera.targetPosition = glm::vec2(2350.0f, 0.0f);
-    LevelSelectState::pathIndex = 2;
+    levelSelectShared.pathIndex = 2;
     driver.Step(0.016f);
-    EXPECT_EQ(LevelSelectState::cameraPath.front(), glm::vec2(2500.0f, 0.0f)) << "the path turned round";
+    EXPECT_EQ(levelSelectShared.cameraPath.front(), glm::vec2(2500.0f, 0.0f)) << "the path turned round";
     EXPECT_NEAR(camera.position.x, 2340.0f, 1e-3f);
 }
 

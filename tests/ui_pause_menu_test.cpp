@@ -73,7 +73,7 @@ protected:
     {
         Tap(SDLK_ESCAPE);
         ClickAt(kControls);
-        ASSERT_EQ(currentMenu, "ControlsMenuLevel.json");
+        ASSERT_EQ(menuShared.currentMenu, "ControlsMenuLevel.json");
     }
 
     static int ShownFrame(const std::string& label)
@@ -89,44 +89,44 @@ protected:
 TEST_F(PauseMenuTest, EscapeStepsBackOneMenuAtATime)
 {
     Tap(SDLK_ESCAPE);
-    EXPECT_TRUE(paused);
-    EXPECT_EQ(currentMenu, "PauseMenuLevel.json");
+    EXPECT_TRUE(frameLoop.paused);
+    EXPECT_EQ(menuShared.currentMenu, "PauseMenuLevel.json");
     EXPECT_EQ(CountNamed("RESUME"), 1);
     EXPECT_TRUE(FindByName("RESUME")->GetComponent<Transform>(CtTransform)->isHUD);
     EXPECT_FLOAT_EQ(FindByName("RESUME")->renderLayer, -0.95f) << "drawn in front of the level";
 
-    const float before = gameTime;
+    const float before = frameLoop.gameTime;
     ClickAt(kControls);
-    EXPECT_EQ(currentMenu, "ControlsMenuLevel.json");
+    EXPECT_EQ(menuShared.currentMenu, "ControlsMenuLevel.json");
     EXPECT_EQ(CountNamed("RESUME"), 0);
     EXPECT_EQ(CountNamed("Jump_Map"), 1);
-    EXPECT_FLOAT_EQ(gameTime, before) << "the game stands still";
+    EXPECT_FLOAT_EQ(frameLoop.gameTime, before) << "the game stands still";
 
     Tap(SDLK_ESCAPE);
-    EXPECT_TRUE(paused);
-    EXPECT_EQ(currentMenu, "PauseMenuLevel.json");
+    EXPECT_TRUE(frameLoop.paused);
+    EXPECT_EQ(menuShared.currentMenu, "PauseMenuLevel.json");
     EXPECT_EQ(CountNamed("RESUME"), 1);
     EXPECT_EQ(CountNamed("Jump_Map"), 0);
 
     Tap(SDLK_ESCAPE);
-    EXPECT_FALSE(paused);
-    EXPECT_TRUE(currentMenu.empty());
+    EXPECT_FALSE(frameLoop.paused);
+    EXPECT_TRUE(menuShared.currentMenu.empty());
     EXPECT_EQ(CountNamed("RESUME"), 0);
     driver.Step(0.016f);
-    EXPECT_GT(gameTime, before) << "play resumes";
+    EXPECT_GT(frameLoop.gameTime, before) << "play resumes";
 }
 
 TEST_F(PauseMenuTest, ThePauseButtonClosesTheMenuAndEscapeDoesNothingWhereThereIsNoPause)
 {
     Tap(SDLK_ESCAPE);
     ClickAt({0, 200});
-    EXPECT_FALSE(paused);
+    EXPECT_FALSE(frameLoop.paused);
     EXPECT_EQ(CountNamed("RESUME"), 0);
 
     delete StateManager::current;
     StateManager::current = new PlainState(false);
     Tap(SDLK_ESCAPE);
-    EXPECT_FALSE(paused);
+    EXPECT_FALSE(frameLoop.paused);
     EXPECT_EQ(CountNamed("RESUME"), 0);
 }
 
@@ -134,12 +134,12 @@ TEST_F(PauseMenuTest, ARefusedKeyLeavesTheBindingsAndClosesThePrompt)
 {
     OpenControls();
     ClickAt(kRemapLeft);
-    EXPECT_EQ(remapIndex, ButtonMap::Left);
+    EXPECT_EQ(remapShared.remapIndex, ButtonMap::Left);
     EXPECT_EQ(CountNamed("REMAP_TEXT"), 1);
     Tap(SDLK_d); // Right's key
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Left], 'a');
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Right], 'd');
-    EXPECT_EQ(remapIndex, -1);
+    EXPECT_EQ(remapShared.remapIndex, -1);
     EXPECT_EQ(CountNamed("REMAP_TEXT"), 0);
 
     ClickAt(kRemapCut);
@@ -149,7 +149,7 @@ TEST_F(PauseMenuTest, ARefusedKeyLeavesTheBindingsAndClosesThePrompt)
     driver.Step(0.016f);
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Cut], 0);
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Copy], 1);
-    EXPECT_EQ(remapIndex, -1);
+    EXPECT_EQ(remapShared.remapIndex, -1);
 }
 
 TEST_F(PauseMenuTest, ANewKeyIsBoundAndShownOnItsLabel)
@@ -201,10 +201,10 @@ TEST_F(PauseMenuTest, TheClickThatBindsTheLeftButtonDoesNotAlsoPressTheButtonUnd
 
     PointAt(kRemapJump);
     Click(); // opens the prompt for Jump
-    ASSERT_EQ(remapIndex, ButtonMap::Jump);
+    ASSERT_EQ(remapShared.remapIndex, ButtonMap::Jump);
     Click(); // the answer, with the cursor still on the button
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 0);
-    EXPECT_EQ(remapIndex, -1) << "the prompt did not open again";
+    EXPECT_EQ(remapShared.remapIndex, -1) << "the prompt did not open again";
     EXPECT_EQ(CountNamed("REMAP_TEXT"), 0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(PauseMenuTest, EscapeClosesThePromptAndNoLaterKeyRebinds)
     ClickAt(kRemapLeft);
     Tap(SDLK_ESCAPE);
     EXPECT_EQ(CountNamed("REMAP_TEXT"), 0);
-    EXPECT_EQ(currentMenu, "PauseMenuLevel.json");
+    EXPECT_EQ(menuShared.currentMenu, "PauseMenuLevel.json");
     Tap(SDLK_q);
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Left], 'a');
 }
@@ -244,10 +244,10 @@ TEST_F(PauseMenuTest, AStateSwitchWhilePausedClosesTheMenu)
     RequestState(GsLose);
     driver.Step(0.016f);
     EXPECT_EQ(StateManager::current->type, GsLose);
-    EXPECT_FALSE(paused);
-    EXPECT_TRUE(currentMenu.empty());
-    EXPECT_TRUE(menuObjects.empty());
-    EXPECT_EQ(remapIndex, -1) << "nothing waits for a key any more";
-    EXPECT_TRUE(remapObjects.empty());
+    EXPECT_FALSE(frameLoop.paused);
+    EXPECT_TRUE(menuShared.currentMenu.empty());
+    EXPECT_TRUE(menuShared.menuObjects.empty());
+    EXPECT_EQ(remapShared.remapIndex, -1) << "nothing waits for a key any more";
+    EXPECT_TRUE(remapShared.remapObjects.empty());
 }
 }

@@ -253,12 +253,12 @@ TEST_F(OptionsTest, ATakenKeyLeavesTheBindingAndClosesThePrompt)
 {
     PointAt({-600, 0});
     Click();
-    ASSERT_EQ(remapIndex, ButtonMap::Jump);
+    ASSERT_EQ(remapShared.remapIndex, ButtonMap::Jump);
     EXPECT_EQ(CountNamed("REMAP_TEXT"), 1);
     PointAt({3000, 3000});
     Tap(SDLK_k); // the fixed binding of an unused action
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], ' ');
-    EXPECT_EQ(remapIndex, -1);
+    EXPECT_EQ(remapShared.remapIndex, -1);
     EXPECT_EQ(CountNamed("REMAP_TEXT"), 0);
 
     PointAt({-600, 0});
@@ -300,7 +300,7 @@ TEST_F(ScreenTest, EveryScreenStartsItsMusic)
 
 TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
 {
-    winScreenFile = "GoldenWinLevel.json";
+    screensShared.winScreenFile = "GoldenWinLevel.json";
     WriteLevel("GoldenWinLevel.json", {{"Panel", "GOLD", {0, 0}}});
     Start(new PlainState(false));
     respawnPoint = glm::vec2(500.0f, 100.0f);
@@ -313,7 +313,7 @@ TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
     driver.Step(0.016f);
     EXPECT_EQ(respawnPoint, glm::vec2(0.0f, 0.0f));
     EXPECT_EQ(FindByName("GOLD"), nullptr);
-    winScreenFile = "WinScreenLevel.json";
+    screensShared.winScreenFile = "WinScreenLevel.json";
 }
 
 TEST_F(ScreenTest, ThePresentationRestartsOnRestartAndReadsItsFileAgainOnReload)

@@ -130,9 +130,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 void Shoot(const std::string& name)
 {
     float dt = kDt;
-    if (paused || confirmationOpen)
+    if (frameLoop.paused || frameLoop.confirmationOpen)
         dt = 0.0f;
-    gameTime += dt;
+    frameLoop.gameTime += dt;
     BeginScene();
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
     UpdateFrame(dt);
@@ -195,11 +195,11 @@ void EnterLevel(FrameDriver& driver, const std::string& name, float seconds = 4.
 
 void CloseOverlays()
 {
-    if (remapIndex >= 0)
+    if (remapShared.remapIndex >= 0)
         closeRemapPrompt();
-    if (confirmationOpen)
+    if (frameLoop.confirmationOpen)
         closeConfirmation(nullptr);
-    while (paused)
+    while (frameLoop.paused)
         togglePauseMenu();
 }
 
@@ -320,10 +320,10 @@ int main(int argc, char* argv[])
         Enter(driver, GsLevelSelect);
         Shoot("level_select_no_progress");
         GiveProgress();
-        LevelSelectState::selectedIndex = 2;
+        levelSelectShared.selectedIndex = 2;
         Enter(driver, GsLevelSelect);
         Shoot("level_select_progress_level3");
-        LevelSelectState::selectedIndex = 4;
+        levelSelectShared.selectedIndex = 4;
         Enter(driver, GsLevelSelect);
         Shoot("level_select_progress_level5");
 

@@ -87,7 +87,7 @@ void SimulateStep(float dt)
         PerformStateSwitch();
     // The win and lose sequences keep the input off until the switch; a confirmation window
     // opened over them still takes its answer.
-    if (InputHold::Held() && !confirmationOpen)
+    if (InputHold::Held() && !frameLoop.confirmationOpen)
         InputState::inputEnabled = false;
     else if (!inputLocked)
         InputState::inputEnabled = true;
@@ -132,9 +132,9 @@ void UpdateFrame(float dt)
 
 void RunFrame(float dt)
 {
-    if (paused || confirmationOpen)
+    if (frameLoop.paused || frameLoop.confirmationOpen)
         dt = 0.0f;
-    gameTime += dt;
+    frameLoop.gameTime += dt;
     BeginScene();
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
     UpdateFrame(dt);

@@ -55,24 +55,38 @@ public:
 // Frame-loop globals. `running` is cleared by a confirmed quit; `paused` by the pause menu and
 // `confirmationOpen` by a confirmation window force the frame's dt to 0; `gameTime` sums every
 // frame's dt after that rule and drives the screen pass.
-inline bool running = true;
-inline bool paused = false;
-inline bool confirmationOpen = false;
-inline float gameTime = 0.0f;
+struct FrameLoopState
+{
+    bool running = true;
+    bool paused = false;
+    bool confirmationOpen = false;
+    float gameTime = 0.0f;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = FrameLoopState{}; }
+};
+inline FrameLoopState frameLoop;
 
 // The playable level's globals. Written by GoToLevel, the level select and the progression
 // (levelFile, lastLevelFile, currentLevelIndex), by collectables (score, coinAvailable), by the
 // goal and the C+9 hot key (levelWon), by the restart key and the pause menu's restart
 // (keepProgress, restartFromStart); read by the level itself, the transitions and the save data.
-inline std::string levelFile;               // the level being played, "<name>Level.json"; emptied by Unload
-inline std::string lastLevelFile;           // set with levelFile, never emptied (GsPrevious comes back)
-inline int currentLevelIndex = 0;           // index in levelList of the level being played
-inline int score = 0;                       // points collected in this level
-inline float levelTime = 0.0f;              // seconds spent in this level
-inline bool keepProgress = false;           // the next Init keeps score, time and coins (restart key)
-inline bool restartFromStart = false;       // restart with the player at levelStartPoint, progress reset
-inline std::vector<bool> coinAvailable{true};  // one entry per "Coin" of the level, true until taken
-inline bool levelWon = false;               // the goal was reached; the record is saved at Shutdown
+struct LevelProgressState
+{
+    std::string levelFile;                  // the level being played, "<name>Level.json"; emptied by Unload
+    std::string lastLevelFile;              // set with levelFile, never emptied (GsPrevious comes back)
+    int currentLevelIndex = 0;              // index in levelList of the level being played
+    int score = 0;                          // points collected in this level
+    float levelTime = 0.0f;                 // seconds spent in this level
+    bool keepProgress = false;              // the next Init keeps score, time and coins (restart key)
+    bool restartFromStart = false;          // restart with the player at levelStartPoint, progress reset
+    std::vector<bool> coinAvailable{true};  // one entry per "Coin" of the level, true until taken
+    bool levelWon = false;                  // the goal was reached; the record is saved at Shutdown
+
+    // Every value back to how the game starts.
+    void Reset() { *this = LevelProgressState{}; }
+};
+inline LevelProgressState levelProgress;
 
 // The three states the game knows and the flags of a pending switch. The manager owns the state
 // objects it holds here: one that is no longer previous, current or next can never be entered
@@ -154,7 +168,7 @@ inline void ChangeState(GameObject* button, GameStates value)
         }
         break;
     case GsQuit:
-        running = false;
+        frameLoop.running = false;
         break;
     case GsRestart:
         restartPending = true;
@@ -177,11 +191,11 @@ inline void GoToLevel(const std::string& levelFileName)
         return;
     // Another level starts at its own start: a checkpoint of the level left by the pause menu's
     // main menu (which passes no win screen) would otherwise place the player in the new one.
-    if (levelFileName != lastLevelFile)
+    if (levelFileName != levelProgress.lastLevelFile)
         respawnPoint = glm::vec2(0.0f, 0.0f);
     StateManager::SetNext(gameHooks.createLevel());
-    levelFile = levelFileName;
-    lastLevelFile = levelFileName;
+    levelProgress.levelFile = levelFileName;
+    levelProgress.lastLevelFile = levelFileName;
     StateManager::switchPending = true;
     if (gameHooks.stopAllSound)
         gameHooks.stopAllSound();

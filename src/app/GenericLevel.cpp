@@ -42,14 +42,14 @@ GenericLevel::GenericLevel()
 
 void GenericLevel::Init()
 {
-    if (levelFile.empty() && !lastLevelFile.empty())
-        levelFile = lastLevelFile;
-    ReadLevel(levelFile);
+    if (levelProgress.levelFile.empty() && !levelProgress.lastLevelFile.empty())
+        levelProgress.levelFile = levelProgress.lastLevelFile;
+    ReadLevel(levelProgress.levelFile);
 
     const int count = static_cast<int>(levelList.size());
     if (GameObject* background = FindByName("Background"))
     {
-        const int entry = BackgroundEntry(count, currentLevelIndex);
+        const int entry = BackgroundEntry(count, levelProgress.currentLevelIndex);
         if (entry < SpriteCount(background))
             ShowSprite(background, entry);
     }
@@ -57,17 +57,17 @@ void GenericLevel::Init()
     if (GameObject* player = FindByName("PLAYER"))
         if (Transform* t = TransformOf(player))
         {
-            t->position = restartFromStart ? levelStartPoint : respawnPoint;
+            t->position = levelProgress.restartFromStart ? levelStartPoint : respawnPoint;
             t->dirty = true;
         }
-    restartFromStart = false;
+    levelProgress.restartFromStart = false;
 
-    if (!keepProgress)
+    if (!levelProgress.keepProgress)
     {
-        levelTime = 0.0f;
-        score = 0;
+        levelProgress.levelTime = 0.0f;
+        levelProgress.score = 0;
         // Coins kept by the resize keep what they knew; new ones are still to be taken.
-        coinAvailable.resize(static_cast<size_t>(CountArchetype("Coin")), true);
+        levelProgress.coinAvailable.resize(static_cast<size_t>(CountArchetype("Coin")), true);
     }
 
     if (GameObject* scoreText = FindByName("SCORE"))
@@ -76,12 +76,12 @@ void GenericLevel::Init()
 
     if (FindByName("CURSOR"))
     {
-        const int music = LevelMusic(count, currentLevelIndex);
+        const int music = LevelMusic(count, levelProgress.currentLevelIndex);
         if (music >= 0)
             PlayInterfaceMusic(music);
     }
 
-    keepProgress = false;
+    levelProgress.keepProgress = false;
 
     // The skip hot key loaded this level; in the next frame it puts the player by the goal.
     if (DebugFlags & DebugFlag::SkipArmed)
@@ -93,37 +93,37 @@ void GenericLevel::Update(float dt)
     if (InputState::queryAction(ButtonMap::Restart, KeyFlag::Pressed))
     {
         // Back to the respawn point (a checkpoint, if one was reached), progress kept.
-        keepProgress = true;
+        levelProgress.keepProgress = true;
         StateManager::restartPending = true;
         StateManager::switchPending = true;
     }
-    if (restartFromStart)
+    if (levelProgress.restartFromStart)
     {
         StateManager::restartPending = true;
         StateManager::switchPending = true;
     }
     if (GameObject* scoreText = FindByName("SCORE"))
         if (ShowsText(scoreText))
-            SetShownText(scoreText, "Score: " + std::to_string(score));
-    levelTime += dt;
+            SetShownText(scoreText, "Score: " + std::to_string(levelProgress.score));
+    levelProgress.levelTime += dt;
 }
 
 void GenericLevel::Unload()
 {
-    levelFile.clear();
+    levelProgress.levelFile.clear();
 }
 
 void GenericLevel::Shutdown()
 {
     DestroyAll();
-    if (!keepProgress)
-        coinAvailable.clear();
-    if (levelWon)
+    if (!levelProgress.keepProgress)
+        levelProgress.coinAvailable.clear();
+    if (levelProgress.levelWon)
     {
         char time[32];
-        std::snprintf(time, sizeof time, "%.2f", levelTime);
-        LogError("..//time.log", "Player exited \"%s\" in %s with score: %i\n", levelFile.c_str(),
-                 time, score);
-        SaveLevelRecord(currentLevelIndex, score, levelTime);
+        std::snprintf(time, sizeof time, "%.2f", levelProgress.levelTime);
+        LogError("..//time.log", "Player exited \"%s\" in %s with score: %i\n", levelProgress.levelFile.c_str(),
+                 time, levelProgress.score);
+        SaveLevelRecord(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelTime);
     }
 }

@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
         inputDevices = &recorder;
         SdlFrameClock clock;
         FramePacer pacer;
-        while (running && !stopRequested)
+        while (frameLoop.running && !stopRequested)
         {
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);

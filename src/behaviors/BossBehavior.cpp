@@ -8,8 +8,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-GameObject* fireball = nullptr;
-float fireTimer = 0.0f;
+BossShared bossShared;
 
 namespace
 {
@@ -29,8 +28,8 @@ public:
     explicit FireDamage(GameObject* owner) : DamageBehavior(owner, kFireDamage) {}
     ~FireDamage() override
     {
-        if (fireball == owner)
-            fireball = nullptr;
+        if (bossShared.fireball == owner)
+            bossShared.fireball = nullptr;
     }
 };
 }
@@ -78,39 +77,39 @@ void ThrowFire(float dt, GameObject* owner)
 {
     // Not while paused: with the clock stopped the timer would stay 0 and every paused frame
     // would throw another fire.
-    if (fireTimer == 0.0f && dt > 0.0f)
+    if (bossShared.fireTimer == 0.0f && dt > 0.0f)
     {
-        fireball = AddArchetype("Fire");
-        if (fireball)
+        bossShared.fireball = AddArchetype("Fire");
+        if (bossShared.fireball)
         {
-            delete fireball->components[CtBehavior];
-            fireball->components[CtBehavior] = nullptr;
-            new FireDamage(fireball);
+            delete bossShared.fireball->components[CtBehavior];
+            bossShared.fireball->components[CtBehavior] = nullptr;
+            new FireDamage(bossShared.fireball);
             // Always to the right, whichever way the boss walked. Without drag: the default drag
             // of a Physics would stop it within a few frames, and the fire is meant to fly on.
-            if (Physics* physics = PhysicsOf(fireball))
+            if (Physics* physics = PhysicsOf(bossShared.fireball))
             {
                 physics->SetDrag(0.0f, 0.0f);
                 physics->SetVelocity(kFireSpeed, 0.0f);
             }
-            if (Transform* t = TransformOf(fireball))
+            if (Transform* t = TransformOf(bossShared.fireball))
             {
                 t->position = PositionOf(owner);
                 t->dirty = true;
             }
         }
-        fireTimer += dt;
+        bossShared.fireTimer += dt;
     }
-    if (fireTimer > kFireLife)
+    if (bossShared.fireTimer > kFireLife)
     {
-        fireTimer = 0.0f;
-        if (fireball)
-            fireball->destroy = true;
-        fireball = nullptr;
+        bossShared.fireTimer = 0.0f;
+        if (bossShared.fireball)
+            bossShared.fireball->destroy = true;
+        bossShared.fireball = nullptr;
     }
-    else if (fireTimer != 0.0f)
+    else if (bossShared.fireTimer != 0.0f)
     {
-        fireTimer += dt;
+        bossShared.fireTimer += dt;
     }
 }
 

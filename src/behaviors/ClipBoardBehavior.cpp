@@ -39,7 +39,7 @@ ClipBoardBehavior::ClipBoardBehavior(GameObject* owner) : Behavior(owner, ClipBo
 
 ClipBoardBehavior::~ClipBoardBehavior()
 {
-    pastedObjects.clear();
+    cutPaste.pastedObjects.clear();
 }
 
 Component* ClipBoardBehavior::Clone(GameObject* newOwner) const
@@ -51,12 +51,12 @@ void ClipBoardBehavior::Update(float dt)
 {
     if (currentState == ClipBoardEntering)
     {
-        clipboardCopy = nullptr;
+        cutPaste.clipboardCopy = nullptr;
     }
     else if (currentState == ClipBoardActive)
     {
         PrunePasted();
-        if (clipboardCopy)
+        if (cutPaste.clipboardCopy)
             PlaceCopy();
     }
     CommitState();
@@ -66,14 +66,14 @@ void ClipBoardBehavior::PrunePasted()
 {
     // Pasted objects on their way out leave the list; so does any that is no longer listed at
     // all, which is tested before its flag is read.
-    pastedObjects.erase(std::remove_if(pastedObjects.begin(), pastedObjects.end(),
+    cutPaste.pastedObjects.erase(std::remove_if(cutPaste.pastedObjects.begin(), cutPaste.pastedObjects.end(),
                                        [](const GameObject* obj) { return !Listed(obj) || obj->destroy; }),
-                        pastedObjects.end());
+                        cutPaste.pastedObjects.end());
 }
 
 void ClipBoardBehavior::PlaceCopy()
 {
-    Transform* t = TransformOf(clipboardCopy);
+    Transform* t = TransformOf(cutPaste.clipboardCopy);
     GameObject* frame = FindByName("WHITE_CUBE");
     if (!t || !frame)
         return;
@@ -85,8 +85,8 @@ void ClipBoardBehavior::Store(GameObject* source)
 {
     if (!source)
         return;
-    if (clipboardCopy)
-        clipboardCopy->destroy = true;
+    if (cutPaste.clipboardCopy)
+        cutPaste.clipboardCopy->destroy = true;
 
     GameObject* copy = new GameObject();
     if (const Transform* t = TransformOf(source))
@@ -105,7 +105,7 @@ void ClipBoardBehavior::Store(GameObject* source)
     held->limit = permissions ? permissions->limit : 1;
     copy->SetArchetype(source->archetype);
 
-    clipboardCopy = copy;
+    cutPaste.clipboardCopy = copy;
     PlaceCopy();
     copy->renderLayer = kClipboardCopyLayer;
     ObjectManager::sortNeeded = true;
@@ -113,34 +113,34 @@ void ClipBoardBehavior::Store(GameObject* source)
 
 void ClipBoardBehavior::Paste(float dt)
 {
-    CopyBehavior* held = PermissionsOf(clipboardCopy);
+    CopyBehavior* held = PermissionsOf(cutPaste.clipboardCopy);
     if (!held || !(held->copyFlags & CanPaste))
         return;
     const glm::vec2 at = PositionOf(FindByName("CURSOR"));
 
     // A fresh instance of the archetype, not a copy of the cut object's state.
-    GameObject* obj = AddArchetype(clipboardCopy->archetype);
+    GameObject* obj = AddArchetype(cutPaste.clipboardCopy->archetype);
     if (!obj)
         return;
-    const Sprite* heldSprite = SpriteOf(clipboardCopy);
+    const Sprite* heldSprite = SpriteOf(cutPaste.clipboardCopy);
     if (const Text* text = heldSprite ? heldSprite->GetText() : nullptr)
         SetShownText(obj, text->text);
 
     // The cursor pastes from its own update, which may come before the clipboard's in the
     // frame: the list may still hold objects the update pass has deleted since.
     PrunePasted();
-    if (pastedObjects.size() >= kMaxPasted)
+    if (cutPaste.pastedObjects.size() >= kMaxPasted)
     {
-        pastedObjects.front()->destroy = true;
-        pastedObjects.pop_front();
+        cutPaste.pastedObjects.front()->destroy = true;
+        cutPaste.pastedObjects.pop_front();
     }
-    pastedObjects.push_back(obj);
+    cutPaste.pastedObjects.push_back(obj);
 
     SetFillAlpha(obj, kPastedAlpha);
     Transform* t = TransformOf(obj);
     if (t)
     {
-        const Transform* heldTransform = TransformOf(clipboardCopy);
+        const Transform* heldTransform = TransformOf(cutPaste.clipboardCopy);
         t->position = SnapToGrid(at);
         if (heldTransform)
         {
@@ -168,7 +168,7 @@ void ClipBoardBehavior::Paste(float dt)
     held->limit = static_cast<uint8_t>(held->limit - 1);
     if (held->limit == 0)
     {
-        clipboardCopy->destroy = true;
-        clipboardCopy = nullptr;
+        cutPaste.clipboardCopy->destroy = true;
+        cutPaste.clipboardCopy = nullptr;
     }
 }

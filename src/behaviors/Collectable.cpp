@@ -9,10 +9,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 
-int collectableCount = 0;
-GameObject* scorePopup = nullptr;
-bool scorePopupMade = false;
-bool scorePopupShown = false;
+CollectableShared collectableShared;
 
 namespace
 {
@@ -25,31 +22,31 @@ constexpr float kPopupSize = 20.0f;
 void MakePopup()
 {
     // The text archetype gives the pop-up its font; it always says "+10", whatever the score.
-    scorePopup = CreateFromArchetype("Text");
-    if (scorePopup)
+    collectableShared.scorePopup = CreateFromArchetype("Text");
+    if (collectableShared.scorePopup)
     {
-        SetShownText(scorePopup, "+10");
-        SetFillAlpha(scorePopup, 0.0f);
-        if (Transform* t = TransformOf(scorePopup))
+        SetShownText(collectableShared.scorePopup, "+10");
+        SetFillAlpha(collectableShared.scorePopup, 0.0f);
+        if (Transform* t = TransformOf(collectableShared.scorePopup))
         {
             t->scale = glm::vec2(kPopupSize, kPopupSize);
             t->dirty = true;
         }
     }
-    scorePopupMade = true;
+    collectableShared.scorePopupMade = true;
 }
 
 void ShowPopupAt(glm::vec2 position)
 {
-    if (!scorePopup)
+    if (!collectableShared.scorePopup)
         return;
-    if (Transform* t = TransformOf(scorePopup))
+    if (Transform* t = TransformOf(collectableShared.scorePopup))
     {
         t->position = position;
         t->dirty = true;
     }
-    SetFillAlpha(scorePopup, 1.0f);
-    scorePopupShown = true;
+    SetFillAlpha(collectableShared.scorePopup, 1.0f);
+    collectableShared.scorePopupShown = true;
 }
 }
 
@@ -60,22 +57,22 @@ Collectable::Collectable(GameObject* owner, int score, float lifetime)
     {
         coinIndex = CountArchetype("Coin");
         // A coin beyond the list has not been seen before: the first attempt at the level.
-        if (coinIndex < static_cast<int>(coinAvailable.size()) && !coinAvailable[coinIndex])
+        if (coinIndex < static_cast<int>(levelProgress.coinAvailable.size()) && !levelProgress.coinAvailable[coinIndex])
             available = false;
     }
-    if (!scorePopup)
-        scorePopupMade = false;
+    if (!collectableShared.scorePopup)
+        collectableShared.scorePopupMade = false;
 }
 
 Collectable::~Collectable()
 {
     if (!counted)
         return;
-    if (--collectableCount == 0 && scorePopup)
+    if (--collectableShared.collectableCount == 0 && collectableShared.scorePopup)
     {
-        delete scorePopup;
-        scorePopup = nullptr;
-        scorePopupShown = false;
+        delete collectableShared.scorePopup;
+        collectableShared.scorePopup = nullptr;
+        collectableShared.scorePopupShown = false;
     }
 }
 
@@ -97,7 +94,7 @@ void Collectable::Update(float dt)
         if (!counted)
         {
             counted = true;
-            ++collectableCount;
+            ++collectableShared.collectableCount;
         }
         if (!available)
         {
@@ -113,7 +110,7 @@ void Collectable::Update(float dt)
         baseY = t ? t->position.y : 0.0f;
         bobPhase = 0.0f;
         lifetime = EmissionLength(owner, lifetime);
-        if (!scorePopupMade)
+        if (!collectableShared.scorePopupMade)
             MakePopup();
         break;
     case Active:
@@ -132,14 +129,14 @@ void Collectable::Update(float dt)
     case Collected:
         if (available)
         {
-            ::score += score;
+            levelProgress.score += score;
             available = false;
         }
         lifetime -= dt;
         if (lifetime < 0.0f)
         {
-            SetFillAlpha(scorePopup, 0.0f);
-            scorePopupShown = false;
+            SetFillAlpha(collectableShared.scorePopup, 0.0f);
+            collectableShared.scorePopupShown = false;
             owner->destroy = true;
         }
         break;
@@ -151,15 +148,15 @@ void Collectable::Update(float dt)
 
 void Collectable::Draw()
 {
-    if (!scorePopupShown || !scorePopup)
+    if (!collectableShared.scorePopupShown || !collectableShared.scorePopup)
         return;
     // The camera may have moved since the pop-up was placed.
-    if (Transform* t = TransformOf(scorePopup))
+    if (Transform* t = TransformOf(collectableShared.scorePopup))
     {
         t->dirty = true;
         t->Update(0.0f);
     }
-    if (Component* sprite = scorePopup->components[CtSprite])
+    if (Component* sprite = collectableShared.scorePopup->components[CtSprite])
         sprite->Draw();
 }
 
@@ -179,8 +176,8 @@ void CollectContact(GameObject* self, GameObject* other)
     SetFillAlpha(self, 0.0f);
     if (self->archetype == "Coin")
     {
-        if (pickup->coinIndex >= 0 && pickup->coinIndex < static_cast<int>(coinAvailable.size()))
-            coinAvailable[pickup->coinIndex] = false;
+        if (pickup->coinIndex >= 0 && pickup->coinIndex < static_cast<int>(levelProgress.coinAvailable.size()))
+            levelProgress.coinAvailable[pickup->coinIndex] = false;
         const glm::vec2 player = PositionOf(other);
         ShowPopupAt(glm::vec2(player.x, player.y + kPopupAbovePlayer));
     }

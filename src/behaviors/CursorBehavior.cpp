@@ -79,7 +79,7 @@ void Burst(GameObject* particle, glm::vec2 at)
 
 void RequestFrameState(int state)
 {
-    if (Behavior* frame = BehaviorOf(frameObject))
+    if (Behavior* frame = BehaviorOf(cutPaste.frameObject))
         frame->nextState = state;
 }
 
@@ -107,7 +107,7 @@ Component* CursorBehavior::Clone(GameObject* newOwner) const
 void CursorBehavior::Update(float dt)
 {
     MoveTo(owner, InputState::mouseWorld);
-    actionPressed = false;
+    cutPaste.actionPressed = false;
     switch (currentState)
     {
     case CursorEntering:
@@ -120,20 +120,20 @@ void CursorBehavior::Update(float dt)
         break;
     }
     // The collision pass after this update says again what the cursor and the ghost overlap.
-    cursorOverFree = true;
-    ghostBlocked = false;
-    hoveredObject = nullptr;
+    cutPaste.cursorOverFree = true;
+    cutPaste.ghostBlocked = false;
+    cutPaste.hoveredObject = nullptr;
     CommitState();
 }
 
 void CursorBehavior::Enter()
 {
-    frameObject = FindByName("FRAME");
-    hoveredObject = nullptr;
-    ghostObject = nullptr;
-    statusPopup = nullptr;
+    cutPaste.frameObject = FindByName("FRAME");
+    cutPaste.hoveredObject = nullptr;
+    cutPaste.ghostObject = nullptr;
+    cutPaste.statusPopup = nullptr;
     Collider* collider = ColliderOf(owner);
-    if (frameObject)
+    if (cutPaste.frameObject)
     {
         if (collider)
             collider->AddContactCallback(CursorContact);
@@ -156,32 +156,32 @@ void CursorBehavior::Active(float dt)
 
     const bool cutPressed = PressedAction(ButtonMap::Cut);
     const bool copyPressed = PressedAction(ButtonMap::Copy);
-    actionPressed = cutPressed || copyPressed;
+    cutPaste.actionPressed = cutPressed || copyPressed;
 
     // Nothing can be pasted while the player is in the air.
-    if (playerAirborne)
-        ghostBlocked = true;
+    if (playerShared.airborne)
+        cutPaste.ghostBlocked = true;
 
-    if (!frameObject)
+    if (!cutPaste.frameObject)
     {
         // Another cursor's entering state found no FRAME: this one makes its own.
-        frameObject = AddArchetype("FRAMEObject.json");
-        if (Transform* t = TransformOf(frameObject))
+        cutPaste.frameObject = AddArchetype("FRAMEObject.json");
+        if (Transform* t = TransformOf(cutPaste.frameObject))
             t->Update(0.0f);
     }
 
-    if (ghostCallbacksStale)
+    if (cutPaste.ghostCallbacksStale)
     {
-        if (Collider* collider = ColliderOf(ghostObject))
+        if (Collider* collider = ColliderOf(cutPaste.ghostObject))
         {
             collider->contactCallbacks.clear();
             collider->AddContactCallback(GhostContact);
-            ghostCallbacksStale = false;
+            cutPaste.ghostCallbacksStale = false;
         }
     }
 
     DragLine();
-    if (actionPressed && hoveredObject && FindByName("WHITE_CUBE"))
+    if (cutPaste.actionPressed && cutPaste.hoveredObject && FindByName("WHITE_CUBE"))
         CutOrCopy(cutPressed);
     HoverText(dt, cutPressed || copyPressed);
     MoveGhost(dt);
@@ -190,23 +190,23 @@ void CursorBehavior::Active(float dt)
 
 void CursorBehavior::DragLine()
 {
-    if (!ghostObject || hoveredObject)
+    if (!cutPaste.ghostObject || cutPaste.hoveredObject)
     {
-        dragTinted = false;
+        cutPaste.dragTinted = false;
         return;
     }
-    if (!dragTinted)
+    if (!cutPaste.dragTinted)
     {
-        SetEmissionColor(dragParticle, SurfaceColor(ghostObject));
-        dragTinted = true;
+        SetEmissionColor(dragParticle, SurfaceColor(cutPaste.ghostObject));
+        cutPaste.dragTinted = true;
     }
     const glm::vec2 cursor = PositionOf(owner);
-    Burst(dragParticle, PositionOf(ghostObject) * (2.0f / 3.0f) + cursor * (1.0f / 3.0f));
+    Burst(dragParticle, PositionOf(cutPaste.ghostObject) * (2.0f / 3.0f) + cursor * (1.0f / 3.0f));
 }
 
 void CursorBehavior::CutOrCopy(bool cutPressed)
 {
-    GameObject* hovered = hoveredObject;
+    GameObject* hovered = cutPaste.hoveredObject;
     const CopyBehavior* permissions = PermissionsOf(hovered);
     const uint8_t flags = permissions ? permissions->copyFlags : 0;
     bool stored = false;
@@ -223,8 +223,8 @@ void CursorBehavior::CutOrCopy(bool cutPressed)
             hovered->destroy = true;
             // A pasted object that is cut leaves the list now: it may be deleted later in this
             // very pass, before the clipboard could see its flag.
-            pastedObjects.erase(std::remove(pastedObjects.begin(), pastedObjects.end(), hovered),
-                                pastedObjects.end());
+            cutPaste.pastedObjects.erase(std::remove(cutPaste.pastedObjects.begin(), cutPaste.pastedObjects.end(), hovered),
+                                cutPaste.pastedObjects.end());
         }
     }
     else if (flags & CanCopy)
@@ -238,66 +238,66 @@ void CursorBehavior::CutOrCopy(bool cutPressed)
     RequestFrameState(FrameHide);
     PlayInterfaceEffect(kCutCopySound);
     Burst(cutPressed ? cutParticle : copyParticle, PositionOf(hovered));
-    actionPressed = false;
+    cutPaste.actionPressed = false;
 
     // The preview shows what the clipboard holds: only an object that went into the clipboard
     // replaces it. A refused action, or a cut of an object that may not be pasted, leaves the
     // preview of the held object as it was.
     GameObject* clipboard = FindByName("WHITE_CUBE");
-    if (stored && clipboard && clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) && clipboardCopy)
+    if (stored && clipboard && clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) && cutPaste.clipboardCopy)
     {
         RebuildGhost(hovered);
-        ghostBlocked = false;
-        ghostCallbacksStale = true;
+        cutPaste.ghostBlocked = false;
+        cutPaste.ghostCallbacksStale = true;
     }
-    hoveredObject = nullptr;
+    cutPaste.hoveredObject = nullptr;
 }
 
 void CursorBehavior::HoverText(float dt, bool pressed)
 {
-    if (pressed || !hoveredObject)
+    if (pressed || !cutPaste.hoveredObject)
     {
-        hoverTime = 0.0f;
-        if (statusPopup && FillAlpha(statusPopup) > 0.0f)
-            SetFillAlpha(statusPopup, 0.0f);
+        cutPaste.hoverTime = 0.0f;
+        if (cutPaste.statusPopup && FillAlpha(cutPaste.statusPopup) > 0.0f)
+            SetFillAlpha(cutPaste.statusPopup, 0.0f);
         return;
     }
-    hoverTime += dt;
-    if (hoverTime < kHoverDelay)
+    cutPaste.hoverTime += dt;
+    if (cutPaste.hoverTime < kHoverDelay)
         return;
-    if (!statusPopup)
+    if (!cutPaste.statusPopup)
     {
-        statusPopup = AddArchetype(kStatusArchetype);
-        if (statusPopup)
+        cutPaste.statusPopup = AddArchetype(kStatusArchetype);
+        if (cutPaste.statusPopup)
         {
             // The hover text's behaviour is the status text, whatever its archetype had.
-            delete statusPopup->components[CtBehavior];
-            statusPopup->components[CtBehavior] = nullptr;
-            new StatusBehavior(statusPopup, hoveredObject);
+            delete cutPaste.statusPopup->components[CtBehavior];
+            cutPaste.statusPopup->components[CtBehavior] = nullptr;
+            new StatusBehavior(cutPaste.statusPopup, cutPaste.hoveredObject);
         }
         return;
     }
-    SetFillAlpha(statusPopup, 1.0f);
-    StatusBehavior* status = statusPopup->GetComponent<StatusBehavior>(CtBehavior);
+    SetFillAlpha(cutPaste.statusPopup, 1.0f);
+    StatusBehavior* status = cutPaste.statusPopup->GetComponent<StatusBehavior>(CtBehavior);
     // Compared by what the text lists, not by address alone: a pasted object may be built where
     // the cut one was freed, and must not inherit its text.
-    if (status && !status->Lists(hoveredObject))
-        status->SetSubject(hoveredObject);
+    if (status && !status->Lists(cutPaste.hoveredObject))
+        status->SetSubject(cutPaste.hoveredObject);
 }
 
 void CursorBehavior::MoveGhost(float dt)
 {
-    if (!ghostObject)
+    if (!cutPaste.ghostObject)
         return;
     // Hidden while the cursor is over something it could cut or copy.
-    if (cursorOverFree != cursorOverFreeShown)
+    if (cutPaste.cursorOverFree != cutPaste.cursorOverFreeShown)
     {
-        SetFillAlpha(ghostObject, cursorOverFree ? 1.0f : 0.0f);
-        cursorOverFreeShown = cursorOverFree;
+        SetFillAlpha(cutPaste.ghostObject, cutPaste.cursorOverFree ? 1.0f : 0.0f);
+        cutPaste.cursorOverFreeShown = cutPaste.cursorOverFree;
     }
-    if (cursorOverFree)
-        MoveTo(ghostObject, SnapToGrid(PositionOf(owner)));
-    if (actionPressed)
+    if (cutPaste.cursorOverFree)
+        MoveTo(cutPaste.ghostObject, SnapToGrid(PositionOf(owner)));
+    if (cutPaste.actionPressed)
     {
         // A press no cut or copy used: the paste effects, the paste itself where the preview
         // now stands (unless something there refuses it), and an empty clipboard drops the
@@ -306,32 +306,32 @@ void CursorBehavior::MoveGhost(float dt)
         // very place rather than where the preview stood at the last collision pass, and the
         // order of the level's objects changes nothing.
         PlayInterfaceEffect(kPasteSound);
-        Burst(pasteParticle, PositionOf(ghostObject));
+        Burst(pasteParticle, PositionOf(cutPaste.ghostObject));
         const GameObject* clipboard = FindByName("WHITE_CUBE");
         ClipBoardBehavior* holder =
             clipboard ? clipboard->GetComponent<ClipBoardBehavior>(CtBehavior) : nullptr;
-        if (holder && clipboardCopy && cursorOverFree && !PasteRefusedAtGhost())
+        if (holder && cutPaste.clipboardCopy && cutPaste.cursorOverFree && !PasteRefusedAtGhost())
             holder->Paste(dt);
-        if (!clipboardCopy)
+        if (!cutPaste.clipboardCopy)
         {
-            ghostObject->destroy = true;
-            ghostObject = nullptr;
+            cutPaste.ghostObject->destroy = true;
+            cutPaste.ghostObject = nullptr;
         }
     }
 }
 
 void CursorBehavior::ShowBlocked()
 {
-    if (!ghostObject || ghostBlocked == ghostBlockedShown)
+    if (!cutPaste.ghostObject || cutPaste.ghostBlocked == cutPaste.ghostBlockedShown)
         return;
-    const Sprite* sprite = SpriteOf(ghostObject);
+    const Sprite* sprite = SpriteOf(cutPaste.ghostObject);
     if (Texture* texture = sprite ? sprite->GetTexture() : nullptr)
     {
         texture->outlined = true;
         texture->outlineWidth = kGhostOutlineWidth;
-        texture->outlineColor = ghostBlocked ? glm::vec3(0.75f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 219.0f / 255.0f);
+        texture->outlineColor = cutPaste.ghostBlocked ? glm::vec3(0.75f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 219.0f / 255.0f);
     }
-    ghostBlockedShown = ghostBlocked;
+    cutPaste.ghostBlockedShown = cutPaste.ghostBlocked;
 }
 
 void CursorBehavior::LookAhead(glm::vec2 m, bool active)
@@ -361,31 +361,31 @@ void CursorBehavior::LookAhead(glm::vec2 m, bool active)
 void CursorContact(GameObject* self, GameObject* other)
 {
     const CopyBehavior* permissions = PermissionsOf(other);
-    if (!frameObject || !permissions || !(permissions->copyFlags & (CanCut | CanCopy)))
+    if (!cutPaste.frameObject || !permissions || !(permissions->copyFlags & (CanCut | CanCopy)))
         return;
     // An object marked for destruction (just cut, or a timed platform running out) is gone by
     // the cursor's next update: it is not hovered.
     if (other->destroy)
         return;
-    hoveredObject = other;
+    cutPaste.hoveredObject = other;
     const Transform* source = TransformOf(other);
-    if (Transform* frame = TransformOf(frameObject); frame && source)
+    if (Transform* frame = TransformOf(cutPaste.frameObject); frame && source)
     {
         frame->position = source->position;
         frame->scale = source->scale;
         frame->dirty = true;
     }
-    cursorOverFree = false;
+    cutPaste.cursorOverFree = false;
     RequestFrameState(FrameShow);
 }
 
 bool PasteRefusedAtGhost()
 {
     // Nothing can be pasted while the player is in the air.
-    if (playerAirborne)
+    if (playerShared.airborne)
         return true;
-    const Transform* t = TransformOf(ghostObject);
-    const Collider* ghost = ColliderOf(ghostObject);
+    const Transform* t = TransformOf(cutPaste.ghostObject);
+    const Collider* ghost = ColliderOf(cutPaste.ghostObject);
     if (!t || !ghost)
         return false;
     // The preview's box where it stands now, which may be further than the last collision pass
@@ -398,7 +398,7 @@ bool PasteRefusedAtGhost()
     for (const GameObject* obj : ObjectManager::objects)
     {
         // Objects on their way out (just cut, run out) are gone before anyone sees the paste.
-        if (!obj || obj == ghostObject || obj->destroy)
+        if (!obj || obj == cutPaste.ghostObject || obj->destroy)
             continue;
         const Collider* theirs = ColliderOf(obj);
         if (!theirs || theirs->isGhost || theirs->ShapeType != static_cast<int>(ColliderKind::Box))
@@ -413,13 +413,13 @@ void GhostContact(GameObject* self, GameObject* other)
 {
     const Collider* theirs = ColliderOf(other);
     if (theirs && !theirs->isGhost)
-        ghostBlocked = true;
+        cutPaste.ghostBlocked = true;
 }
 
 void RebuildGhost(GameObject* source)
 {
-    if (ghostObject)
-        ghostObject->destroy = true;
+    if (cutPaste.ghostObject)
+        cutPaste.ghostObject->destroy = true;
     GameObject* ghost = new GameObject();
     if (const Transform* t = TransformOf(source))
     {
@@ -443,5 +443,5 @@ void RebuildGhost(GameObject* source)
         static_cast<Physics*>(p->Clone(ghost))->isGrav = false;
     AddObject(ghost);
     ghost->Update(0.0f);
-    ghostObject = ghost;
+    cutPaste.ghostObject = ghost;
 }

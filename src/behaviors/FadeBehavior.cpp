@@ -12,7 +12,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-bool fadeSoundPlayed = false;
+FadeShared fadeShared;
 
 namespace
 {
@@ -126,16 +126,16 @@ void FadeBehavior::Update(float dt)
     {
         // Only an object on screen makes itself heard.
         const auto* sprite = owner->GetComponent<Sprite>(CtSprite);
-        if (!fadeSoundPlayed && sprite && sprite->visible)
+        if (!fadeShared.fadeSoundPlayed && sprite && sprite->visible)
         {
             PlayInterfaceEffect(kFadeSound);
-            fadeSoundPlayed = true;
+            fadeShared.fadeSoundPlayed = true;
         }
         timer += dt;
         if (timer >= offTime)
         {
             nextState = kVisible;
-            fadeSoundPlayed = false;
+            fadeShared.fadeSoundPlayed = false;
             SetAlpha(owner, 1.0f);
             timer = onTime;
             if (collider)

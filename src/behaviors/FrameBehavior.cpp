@@ -28,40 +28,40 @@ void FrameBehavior::Update(float dt)
     case FrameEntering:
     {
         GameObject* highlight = AddArchetype("Highlight");
-        highlightTransform = TransformOf(highlight);
-        highlightSprite = highlight ? highlight->GetComponent<Sprite>(CtSprite) : nullptr;
-        highlightAlpha = FillAlpha(highlight);
-        if (highlightSprite)
-            highlightSprite->SetAlpha(0.0f);
+        cutPaste.highlightTransform = TransformOf(highlight);
+        cutPaste.highlightSprite = highlight ? highlight->GetComponent<Sprite>(CtSprite) : nullptr;
+        cutPaste.highlightAlpha = FillAlpha(highlight);
+        if (cutPaste.highlightSprite)
+            cutPaste.highlightSprite->SetAlpha(0.0f);
         // The new highlight starts hidden, also when the last level ended while one was shown.
-        highlightShown = false;
+        cutPaste.highlightShown = false;
         break;
     }
     case FrameShow:
     {
         const Transform* frame = TransformOf(owner);
-        if (highlightTransform && frame)
+        if (cutPaste.highlightTransform && frame)
         {
-            highlightTransform->position = frame->position;
-            highlightTransform->scale = frame->scale;
-            highlightTransform->dirty = true;
+            cutPaste.highlightTransform->position = frame->position;
+            cutPaste.highlightTransform->scale = frame->scale;
+            cutPaste.highlightTransform->dirty = true;
         }
-        if (!highlightShown)
+        if (!cutPaste.highlightShown)
         {
-            if (highlightSprite)
-                highlightSprite->SetAlpha(highlightAlpha);
-            if (highlightTransform)
-                highlightTransform->Update(0.0f);
+            if (cutPaste.highlightSprite)
+                cutPaste.highlightSprite->SetAlpha(cutPaste.highlightAlpha);
+            if (cutPaste.highlightTransform)
+                cutPaste.highlightTransform->Update(0.0f);
             SetFillAlpha(owner, 1.0f);
-            highlightShown = true;
+            cutPaste.highlightShown = true;
         }
         break;
     }
     case FrameHide:
         SetFillAlpha(owner, 0.0f);
-        if (highlightSprite)
-            highlightSprite->SetAlpha(0.0f);
-        highlightShown = false;
+        if (cutPaste.highlightSprite)
+            cutPaste.highlightSprite->SetAlpha(0.0f);
+        cutPaste.highlightShown = false;
         nextState = FrameIdle;
         break;
     default:

@@ -10,8 +10,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-bool levelLost = false;
-bool loseSoundPlayed = false;
+LoseShared loseShared;
 
 namespace
 {
@@ -41,7 +40,7 @@ void LoseConditionBehavior::Update(float dt)
     switch (currentState)
     {
     case Entering:
-        loseSoundPlayed = false;
+        loseShared.loseSoundPlayed = false;
         if (Collider* collider = ColliderOf(owner))
             collider->AddContactCallback(LoseContact);
         break;
@@ -56,9 +55,9 @@ void LoseConditionBehavior::Update(float dt)
 
 void LoseConditionBehavior::Lose(float dt)
 {
-    if (!loseSoundPlayed)
+    if (!loseShared.loseSoundPlayed)
     {
-        loseSoundPlayed = true;
+        loseShared.loseSoundPlayed = true;
         PlayInterfaceEffect(kLoseEffect);
     }
     // The input stays off until the switch to the lose screen: the frame loop would switch it on
@@ -103,7 +102,7 @@ void LoseConditionBehavior::Lose(float dt)
     if (elapsed > kLoseTime && !switchRequested)
     {
         switchRequested = true;
-        levelLost = true;
+        loseShared.levelLost = true;
         RequestState(GsLose);
     }
 }

@@ -16,11 +16,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-bool playerAirborne = false;
-glm::vec2 landingPoint{0.0f, 0.0f};
-float hurtTimer = 0.0f;
-float footstepTimer = 0.5f;
-int blinkPhase = 1;
+PlayerShared playerShared;
 
 namespace
 {
@@ -53,8 +49,8 @@ bool NeverCarried(const GameObject& obj)
 
 void ThrowDust(GameObject* player, glm::vec2 position)
 {
-    landingPoint = glm::vec2(position.x, position.y - kFeet);
-    SetEmissionOffset(player, landingPoint - position);
+    playerShared.landingPoint = glm::vec2(position.x, position.y - kFeet);
+    SetEmissionOffset(player, playerShared.landingPoint - position);
     StartEmission(player);
 }
 }
@@ -105,7 +101,7 @@ void PlayerBehavior::Update(float dt)
         break;
     }
 
-    playerAirborne = !grounded;
+    playerShared.airborne = !grounded;
     if (!HasDebugFlag(DebugFlag::InfiniteJump))
         grounded = false;
     CommitState();
@@ -144,7 +140,7 @@ void PlayerBehavior::ApplyFlyMode()
 
 void PlayerBehavior::Hurt(float dt)
 {
-    hurtTimer -= dt;
+    playerShared.hurtTimer -= dt;
     if (health <= 0)
     {
         if (GameObject* death = FindByName("Death"))
@@ -159,25 +155,25 @@ void PlayerBehavior::Hurt(float dt)
         nextState = PlayerDead;
         return;
     }
-    if (hurtTimer <= 0.0f)
+    if (playerShared.hurtTimer <= 0.0f)
     {
         nextState = PlayerAlive;
         SetFillAlpha(owner, 1.0f);
         return;
     }
-    switch (blinkPhase)
+    switch (playerShared.blinkPhase)
     {
     case 0:
         SetFillAlpha(owner, 0.75f);
-        blinkPhase = 1;
+        playerShared.blinkPhase = 1;
         break;
     case 1:
         SetFillAlpha(owner, 0.25f);
-        blinkPhase = 2;
+        playerShared.blinkPhase = 2;
         break;
     default:
         SetFillAlpha(owner, 0.25f);
-        blinkPhase = 0;
+        playerShared.blinkPhase = 0;
         break;
     }
 }
@@ -191,7 +187,7 @@ void PlayerBehavior::TakeDamage(int amount)
     if (!HasDebugFlag(DebugFlag::Invulnerable))
         health -= amount;
     nextState = PlayerHurt;
-    hurtTimer = kHurtTime;
+    playerShared.hurtTimer = kHurtTime;
 }
 
 void PlayerBehavior::Move(float dt)
@@ -203,13 +199,13 @@ void PlayerBehavior::Move(float dt)
 
     if (left != right)
     {
-        if (footstepTimer > kFootstepPeriod)
+        if (playerShared.footstepTimer > kFootstepPeriod)
         {
-            footstepTimer = 0.0f;
+            playerShared.footstepTimer = 0.0f;
             PlayInterfaceEffect(kFootstepEffect);
         }
         if (grounded)
-            footstepTimer += dt;
+            playerShared.footstepTimer += dt;
         if (SpriteCount(owner) > kRunningEntry)
             ShowSprite(owner, kRunningEntry);
         if (physics)
@@ -230,7 +226,7 @@ void PlayerBehavior::Move(float dt)
 
     const glm::vec2 position = t ? t->position : glm::vec2(0.0f, 0.0f);
     // The dust stays where it was thrown while the player moves on.
-    SetEmissionOffset(owner, landingPoint - position);
+    SetEmissionOffset(owner, playerShared.landingPoint - position);
 
     if (grounded && InputState::queryAction(ButtonMap::Jump, KeyFlag::Pressed))
     {
@@ -316,9 +312,9 @@ void SurfaceContact(GameObject* self, GameObject* other)
         {
             player->grounded = true;
             SetEmissionColor(other, SurfaceColor(self));
-            if (playerAirborne)
+            if (playerShared.airborne)
                 ThrowDust(other, otherT->position);
-            playerAirborne = false;
+            playerShared.airborne = false;
         }
     }
 

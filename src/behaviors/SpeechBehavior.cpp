@@ -8,16 +8,7 @@
 #include "physics/Physics.h"
 #include "ui/TriggerBehavior.h"
 
-namespace Speech
-{
-bool speechOpen = false;
-GameObject* barTop = nullptr;
-GameObject* barBottom = nullptr;
-bool caretShown = false;
-float caretTimer = 0.0f;
-}
-
-using namespace Speech;
+SpeechShared speechShared;
 
 namespace
 {
@@ -65,15 +56,15 @@ SpeechBehavior::SpeechBehavior(GameObject* owner) : Behavior(owner, SpeechPlace,
 {
     // The speech triggers reach speakers through this.
     speechLineQueue = QueueSpeechLines;
-    speechOpen = false;
-    barTop = nullptr;
-    barBottom = nullptr;
+    speechShared.speechOpen = false;
+    speechShared.barTop = nullptr;
+    speechShared.barBottom = nullptr;
 }
 
 SpeechBehavior::~SpeechBehavior()
 {
-    barTop = nullptr;
-    barBottom = nullptr;
+    speechShared.barTop = nullptr;
+    speechShared.barBottom = nullptr;
 }
 
 Component* SpeechBehavior::Clone(GameObject* newOwner) const
@@ -102,7 +93,7 @@ void SpeechBehavior::Update(float dt)
         break;
     case SpeechIdle:
         if (!lines.empty())
-            nextState = speechOpen ? SpeechTyping : SpeechBars;
+            nextState = speechShared.speechOpen ? SpeechTyping : SpeechBars;
         break;
     case SpeechBars:
         MoveBars();
@@ -121,25 +112,25 @@ void SpeechBehavior::Update(float dt)
 
 void SpeechBehavior::MoveBars()
 {
-    if (!barTop)
+    if (!speechShared.barTop)
     {
-        barTop = AddArchetype("Color");
-        barBottom = AddArchetype("Color");
+        speechShared.barTop = AddArchetype("Color");
+        speechShared.barBottom = AddArchetype("Color");
     }
-    if (!speechOpen)
+    if (!speechShared.speechOpen)
     {
-        PlaceBar(barTop, kBarTopStart);
-        PlaceBar(barBottom, kBarBottomStart);
-        PushBar(barTop, kBarTopIn);
-        PushBar(barBottom, kBarBottomIn);
-        speechOpen = true;
+        PlaceBar(speechShared.barTop, kBarTopStart);
+        PlaceBar(speechShared.barBottom, kBarBottomStart);
+        PushBar(speechShared.barTop, kBarTopIn);
+        PushBar(speechShared.barBottom, kBarBottomIn);
+        speechShared.speechOpen = true;
         nextState = SpeechTyping;
     }
     else
     {
-        PushBar(barTop, kBarTopOut);
-        PushBar(barBottom, kBarBottomOut);
-        speechOpen = false;
+        PushBar(speechShared.barTop, kBarTopOut);
+        PushBar(speechShared.barBottom, kBarBottomOut);
+        speechShared.speechOpen = false;
         nextState = SpeechIdle;
     }
 }
@@ -149,7 +140,7 @@ void SpeechBehavior::EndConversation()
     // The queue was emptied from outside while a line was being said: nothing is left to say.
     shownChars = 0;
     SetShownText(owner, "");
-    nextState = speechOpen ? SpeechBars : SpeechIdle;
+    nextState = speechShared.speechOpen ? SpeechBars : SpeechIdle;
 }
 
 void SpeechBehavior::Type(float dt)
@@ -173,7 +164,7 @@ void SpeechBehavior::Type(float dt)
     {
         nextState = SpeechShowing;
         charTimer = kLineHold;
-        caretShown = false;
+        speechShared.caretShown = false;
     }
 }
 
@@ -186,16 +177,16 @@ void SpeechBehavior::Show(float dt)
     }
     const std::string line = FillKeyNames(lines.front());
     charTimer -= dt;
-    caretTimer += dt;
-    if (caretTimer > kCaretBlink)
+    speechShared.caretTimer += dt;
+    if (speechShared.caretTimer > kCaretBlink)
     {
-        SetShownText(owner, caretShown ? line : line + "_");
-        caretShown = !caretShown;
-        caretTimer = 0.0f;
+        SetShownText(owner, speechShared.caretShown ? line : line + "_");
+        speechShared.caretShown = !speechShared.caretShown;
+        speechShared.caretTimer = 0.0f;
     }
     if (charTimer < 0.0f)
     {
-        caretTimer = 0.0f;
+        speechShared.caretTimer = 0.0f;
         lines.pop_front();
         shownChars = 0;
         SetShownText(owner, "");

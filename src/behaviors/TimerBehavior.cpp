@@ -7,7 +7,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 
-bool wobbleUp = false;
+TimerShared timerShared;
 
 namespace
 {
@@ -72,17 +72,17 @@ void TimerBehavior::Update(float dt)
             float r = transform->rotation;
             if (r >= kWobbleLimit)
             {
-                wobbleUp = false;
+                timerShared.wobbleUp = false;
                 r -= step;
             }
             else if (r <= -kWobbleLimit)
             {
-                wobbleUp = true;
+                timerShared.wobbleUp = true;
                 r += step;
             }
             else
             {
-                r += wobbleUp ? step : -step;
+                r += timerShared.wobbleUp ? step : -step;
             }
             transform->rotation = r;
             transform->dirty = true;

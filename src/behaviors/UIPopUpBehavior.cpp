@@ -6,7 +6,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 
-GameObject* shownPopup = nullptr;
+PopUpShared popUpShared;
 
 namespace
 {
@@ -53,19 +53,19 @@ void UIPopUpBehavior::Update(float dt)
         {
             if (!cardListed)
             {
-                shownPopup = popup->Clone();
-                shownPopup->renderLayer = kPopUpLayer;
+                popUpShared.shownPopup = popup->Clone();
+                popUpShared.shownPopup->renderLayer = kPopUpLayer;
                 ObjectManager::sortNeeded = true;
-                AddObject(shownPopup);
+                AddObject(popUpShared.shownPopup);
                 PlayInterfaceEffect(kPopUpSound);
             }
         }
         else if (cardListed)
         {
             // Removed at once; a card that is not listed (any more) is left alone.
-            if (shownPopup)
-                DestroyObject(shownPopup);
-            shownPopup = nullptr;
+            if (popUpShared.shownPopup)
+                DestroyObject(popUpShared.shownPopup);
+            popUpShared.shownPopup = nullptr;
         }
     }
     CommitState();

@@ -12,9 +12,7 @@
 #include "physics/Physics.h"
 #include "ui/MenuScreens.h"
 
-float winTime = 0.0f;
-float winDuration = 2.0f;
-bool winSoundPlayed = false;
+WinShared winShared;
 
 namespace
 {
@@ -29,8 +27,8 @@ constexpr float kRise = 5.0f;
 WinConditionBehavior::WinConditionBehavior(GameObject* owner, const std::string& nextLevel)
     : Behavior(owner), nextLevel(nextLevel)
 {
-    levelWon = false;
-    winSoundPlayed = false;
+    levelProgress.levelWon = false;
+    winShared.winSoundPlayed = false;
 }
 
 WinConditionBehavior::~WinConditionBehavior()
@@ -50,7 +48,7 @@ void WinConditionBehavior::Update(float dt)
     case Entering:
         if (Collider* collider = ColliderOf(owner))
             collider->AddContactCallback(WinContact);
-        winTime = 0.0f;
+        winShared.winTime = 0.0f;
         break;
     case Won:
         Celebrate(dt);
@@ -67,31 +65,31 @@ void WinConditionBehavior::Celebrate(float dt)
     // even after one that had them.
     if (CountArchetype("Victory_Particles") > 0)
     {
-        winDuration = kParticleWin;
+        winShared.winDuration = kParticleWin;
         StartEmission(FindByName("VP_1"));
-        if (winTime > 1.0f)
+        if (winShared.winTime > 1.0f)
             StartEmission(FindByName("VP_2"));
-        if (winTime > 2.0f)
+        if (winShared.winTime > 2.0f)
             StartEmission(FindByName("VP_3"));
     }
     else
     {
-        winDuration = kPlainWin;
+        winShared.winDuration = kPlainWin;
     }
-    if (!winSoundPlayed)
+    if (!winShared.winSoundPlayed)
     {
-        winSoundPlayed = true;
+        winShared.winSoundPlayed = true;
         PlayInterfaceEffect(kWinEffect);
     }
     // No key may end the win early: from the touch to the switch the input is ours.
     InputHold::Take(this);
-    levelWon = true;
+    levelProgress.levelWon = true;
     StartEmission(owner);
 
     GameObject* player = FindByName("PLAYER");
     const glm::vec2 self = PositionOf(owner);
     const glm::vec2 at = PositionOf(player);
-    if (winTime == 0.0f)
+    if (winShared.winTime == 0.0f)
     {
         particleOffset = glm::vec2(at.x - self.x, at.y - kFeet - self.y);
         if (Physics* physics = PhysicsOf(player))
@@ -103,11 +101,11 @@ void WinConditionBehavior::Celebrate(float dt)
     // The player fades out in one second.
     if (player)
         SetFillAlpha(player, std::max(0.0f, FillAlpha(player) - dt));
-    winTime += dt;
+    winShared.winTime += dt;
     particleOffset.y += kRise;
     SetEmissionOffset(owner, particleOffset);
 
-    if (winTime > winDuration && !switchRequested)
+    if (winShared.winTime > winShared.winDuration && !switchRequested)
     {
         switchRequested = true;
         if (nextLevel.empty())
@@ -120,7 +118,7 @@ void WinConditionBehavior::Celebrate(float dt)
         }
         else
         {
-            winScreenFile = nextLevel + "Level.json";
+            screensShared.winScreenFile = nextLevel + "Level.json";
             RequestState(GsWin);
         }
     }

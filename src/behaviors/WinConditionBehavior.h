@@ -45,6 +45,13 @@ private:
 void WinContact(GameObject* self, GameObject* other);
 
 // levelWon (GenericLevel.h) is cleared by building a goal and set by reaching it.
-extern float winTime;          // seconds since the goal was reached
-extern float winDuration;      // length of the win sequence
-extern bool winSoundPlayed;
+struct WinShared
+{
+    float winTime = 0.0f;      // seconds since the goal was reached
+    float winDuration = 2.0f;  // length of the win sequence
+    bool winSoundPlayed = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = WinShared{}; }
+};
+extern WinShared winShared;

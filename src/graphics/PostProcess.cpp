@@ -419,7 +419,7 @@ void PresentScreen()
                static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
     glUseProgram(screenProgram.id);
     UploadMatrix(screenProgram.transform, kFullScreen);
-    glUniform1f(screenProgram.control, gameTime);
+    glUniform1f(screenProgram.control, frameLoop.gameTime);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[0]);
     PointAtScreenQuad(screenProgram.aPos, screenProgram.aTexCoords);

@@ -38,7 +38,7 @@ Fill* SpriteFill(GameObject* obj)
 
 std::string LevelTitle()
 {
-    return levelFile.substr(0, levelFile.find("Level.json"));
+    return levelProgress.levelFile.substr(0, levelProgress.levelFile.find("Level.json"));
 }
 }
 
@@ -96,7 +96,7 @@ bool TransitionsObject::UpdateTitle(float s)
 void TransitionsObject::Update(float dt)
 {
     const float s = dt != 0.0f ? dt : kPausedStep;
-    if (!levelFile.empty() && !fadingIn && levelTime < kTitleWindow && !UpdateTitle(s))
+    if (!levelProgress.levelFile.empty() && !fadingIn && levelProgress.levelTime < kTitleWindow && !UpdateTitle(s))
     {
         CommitState();
         return;

@@ -66,7 +66,7 @@ void SkipToTheLastLevel()
     if (index < 0)
         return;  // too short a list: nothing to skip to
     GoToLevel(levelList[index] + "Level.json");
-    currentLevelIndex = index;
+    levelProgress.currentLevelIndex = index;
     DebugFlags ^= DebugFlag::SkipArmed;
 }
 }
@@ -85,7 +85,7 @@ void processHotKeys()
                 {
                     DebugFlags ^= toggle.bit;
                     if (toggle.bit == DebugFlag::WinNow)
-                        levelWon = true;
+                        levelProgress.levelWon = true;
                 }
     }
 

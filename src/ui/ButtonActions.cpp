@@ -19,7 +19,7 @@ void playLevelAction(GameObject* button, int index)
     if (index >= 0 && index < static_cast<int>(levelList.size()))
     {
         GoToLevel(levelList[index] + "Level.json");
-        currentLevelIndex = index;
+        levelProgress.currentLevelIndex = index;
     }
     PlayInterfaceEffect(kClickEffect);
 }
@@ -37,10 +37,10 @@ void nextLevelAction(GameObject* button)
     {
         StateManager::nextLevelRequested = true;
         const int count = static_cast<int>(levelList.size());
-        if (currentLevelIndex < count - 1)
+        if (levelProgress.currentLevelIndex < count - 1)
         {
-            ++currentLevelIndex;
-            GoToLevel(levelList[currentLevelIndex] + "Level.json");
+            ++levelProgress.currentLevelIndex;
+            GoToLevel(levelList[levelProgress.currentLevelIndex] + "Level.json");
         }
         else
         {
@@ -52,7 +52,7 @@ void nextLevelAction(GameObject* button)
 
 void newGameAction(GameObject* button)
 {
-    currentLevelIndex = 0;
+    levelProgress.currentLevelIndex = 0;
     closeConfirmation(button);
     if (!levelList.empty())
         GoToLevel(levelList[0] + "Level.json");
@@ -62,7 +62,7 @@ void newGameAction(GameObject* button)
 
 void requestRestartAction(GameObject* button)
 {
-    restartFromStart = true;
+    levelProgress.restartFromStart = true;
 }
 
 void toggleFullscreenAction(GameObject* button)

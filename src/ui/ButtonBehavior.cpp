@@ -9,7 +9,7 @@
 #include "physics/Collider.h"
 #include "ui/ConfirmationWindow.h"
 
-bool pressTakenByRemap = false;
+ButtonShared buttonShared;
 
 ButtonBehavior::ButtonBehavior(GameObject* owner, ButtonAction action, ButtonAction hover, ButtonAction unhover)
     : Behavior(owner, 0, 1), action(std::move(action)), hover(std::move(hover)), unhover(std::move(unhover))
@@ -60,7 +60,7 @@ void ButtonBehavior::Contact(GameObject* self, GameObject* other)
     const bool modalOk = PassesModalCheck(self);
     if (button->hover && modalOk)
         button->hover(self);
-    if (InputState::inputEnabled && InputState::query(0, KeyFlag::Pressed) && modalOk && !pressTakenByRemap)
+    if (InputState::inputEnabled && InputState::query(0, KeyFlag::Pressed) && modalOk && !buttonShared.pressTakenByRemap)
     {
         // The action may replace this very behaviour (a level select rebuild does not, but a
         // confirmation's buttons are rebuilt): keep what is needed before calling it.
@@ -69,7 +69,7 @@ void ButtonBehavior::Contact(GameObject* self, GameObject* other)
         if (act)
             act(self);
         if (ends)
-            confirmationOpen = false;
+            frameLoop.confirmationOpen = false;
     }
 }
 
@@ -131,5 +131,5 @@ ButtonBehavior* MakePlainButton(GameObject* obj, ButtonAction action)
 
 bool PassesModalCheck(const GameObject* obj)
 {
-    return !confirmationOpen || IsConfirmationObjectName(obj->name);
+    return !frameLoop.confirmationOpen || IsConfirmationObjectName(obj->name);
 }

@@ -12,7 +12,7 @@
 #include "objects/Transform.h"
 #include "ui/UiSound.h"
 
-bool savedInputEnabled = true;
+ConfirmationShared confirmationShared;
 
 namespace
 {
@@ -56,8 +56,8 @@ void OpenConfirmation(GameObject* button, const ButtonAction& guarded)
         return;
     quitAsked = false;
     PlayInterfaceEffect(kConfirmationOpenEffect);
-    confirmationOpen = true;
-    savedInputEnabled = InputState::inputEnabled;
+    frameLoop.confirmationOpen = true;
+    confirmationShared.savedInputEnabled = InputState::inputEnabled;
     InputState::inputEnabled = true;
 
     windowObjects = ReadOverlayLevel("UI_QuitLevel.json");
@@ -100,7 +100,7 @@ void OpenQuitConfirmation()
 
 void closeConfirmation(GameObject* button)
 {
-    confirmationOpen = false;
+    frameLoop.confirmationOpen = false;
     for (GameObject* obj : ObjectManager::objects)
         if (obj && IsConfirmationObjectName(obj->name))
             obj->destroy = true;
@@ -111,11 +111,11 @@ void closeConfirmation(GameObject* button)
 
 void ForgetVanishedConfirmation()
 {
-    if (!confirmationOpen)
+    if (!frameLoop.confirmationOpen)
         return;
     if (std::none_of(windowObjects.begin(), windowObjects.end(), StillListed))
     {
-        confirmationOpen = false;
+        frameLoop.confirmationOpen = false;
         windowObjects.clear();
         quitAsked = false;
     }
@@ -126,14 +126,14 @@ void ForgetConfirmation()
     // A state that keeps its objects over a restart keeps the window open too.
     if (std::none_of(windowObjects.begin(), windowObjects.end(), StillListed))
     {
-        confirmationOpen = false;
+        frameLoop.confirmationOpen = false;
         windowObjects.clear();
     }
 }
 
 void AskQuitAgain()
 {
-    if (!quitAsked || confirmationOpen)
+    if (!quitAsked || frameLoop.confirmationOpen)
         return;
     quitAsked = false;
     OpenQuitConfirmation();

@@ -18,17 +18,7 @@
 #include "ui/MenuScreens.h"
 #include "ui/UiSound.h"
 
-namespace LevelSelectState
-{
-int selectedIndex = 0;
-bool noProgress = true;
-bool musicPending = false;
-std::vector<glm::vec2> cameraPath;
-int pathIndex = 0;
-glm::vec2 savedLabelScale{0.0f, 0.0f};
-}
-
-using namespace LevelSelectState;
+LevelSelectShared levelSelectShared;
 
 namespace
 {
@@ -82,7 +72,7 @@ void ArrowButton(const char* name, int target)
     new ButtonBehavior(
         arrow, [target](GameObject* b) { selectLevelAction(b, target); },
         [scale](GameObject* b) { arrowHover(b, scale); }, [scale](GameObject* b) { arrowUnhover(b, scale); });
-    if (noProgress)
+    if (levelSelectShared.noProgress)
         Tint(arrow, 0.6f);
 }
 
@@ -116,7 +106,7 @@ void ReadPreview(const std::string& file)
             }
         if (obj->archetype == "CheckPoint" || obj->archetype == "WinTrigger" || obj->archetype == "PLAYER")
             if (Transform* t = TransformOf(obj))
-                cameraPath.push_back(t->position);
+                levelSelectShared.cameraPath.push_back(t->position);
         if (obj->name == "PLAYER" || obj->name == "CURSOR" || obj->name == "SCORE")
         {
             DestroyObject(obj);
@@ -153,9 +143,9 @@ void BuildScreen()
 {
     const int count = static_cast<int>(levelList.size());
     // The list may have shrunk since the index was chosen (another level list in a new run).
-    if (selectedIndex >= count)
-        selectedIndex = 0;
-    const int i = selectedIndex;
+    if (levelSelectShared.selectedIndex >= count)
+        levelSelectShared.selectedIndex = 0;
+    const int i = levelSelectShared.selectedIndex;
 
     DestroyAll();
     for (GameObject* obj : ReadLevel("LevelSelectLevel.json"))
@@ -165,8 +155,8 @@ void BuildScreen()
                 t->isHUD = true;
                 t->dirty = true;
             }
-    cameraPath.clear();
-    pathIndex = 0;
+    levelSelectShared.cameraPath.clear();
+    levelSelectShared.pathIndex = 0;
     if (count == 0)
         return;
 
@@ -185,8 +175,8 @@ void BuildScreen()
     }
 
     const int top = SavedTop();
-    noProgress = top < 0;
-    if (noProgress)
+    levelSelectShared.noProgress = top < 0;
+    if (levelSelectShared.noProgress)
     {
         LockedLabel("LevelSelectLeft", -5.0f);
         LockedLabel("LevelSelectRight", 5.0f);
@@ -197,9 +187,9 @@ void BuildScreen()
     ReadPreview(levelList[i] + "Level.json");
     SelectBackground(count, i);
 
-    std::sort(cameraPath.begin(), cameraPath.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
-    if (!cameraPath.empty())
-        PointCamera(cameraPath.front());
+    std::sort(levelSelectShared.cameraPath.begin(), levelSelectShared.cameraPath.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+    if (!levelSelectShared.cameraPath.empty())
+        PointCamera(levelSelectShared.cameraPath.front());
 }
 }
 
@@ -212,33 +202,33 @@ LevelSelect::LevelSelect()
 void LevelSelect::Init()
 {
     BuildScreen();
-    if (FindByName("CURSOR") && musicPending)
+    if (FindByName("CURSOR") && levelSelectShared.musicPending)
     {
         PlayInterfaceMusic(kMenuMusic);
-        musicPending = false;
+        levelSelectShared.musicPending = false;
     }
 }
 
 void LevelSelect::Load()
 {
-    musicPending = true;
+    levelSelectShared.musicPending = true;
 }
 
 void LevelSelect::Update(float dt)
 {
-    if (dt == 0.0f || cameraPath.size() < 2)
+    if (dt == 0.0f || levelSelectShared.cameraPath.size() < 2)
         return;
-    if (glm::distance(camera.position, cameraPath[pathIndex + 1]) < kPointReached)
+    if (glm::distance(camera.position, levelSelectShared.cameraPath[levelSelectShared.pathIndex + 1]) < kPointReached)
     {
-        ++pathIndex;
-        if (pathIndex + 1 >= static_cast<int>(cameraPath.size()))
+        ++levelSelectShared.pathIndex;
+        if (levelSelectShared.pathIndex + 1 >= static_cast<int>(levelSelectShared.cameraPath.size()))
         {
-            std::reverse(cameraPath.begin(), cameraPath.end());
-            pathIndex = 0;
+            std::reverse(levelSelectShared.cameraPath.begin(), levelSelectShared.cameraPath.end());
+            levelSelectShared.pathIndex = 0;
         }
     }
-    const glm::vec2 from = cameraPath[pathIndex];
-    const glm::vec2 to = cameraPath[pathIndex + 1];
+    const glm::vec2 from = levelSelectShared.cameraPath[levelSelectShared.pathIndex];
+    const glm::vec2 to = levelSelectShared.cameraPath[levelSelectShared.pathIndex + 1];
     if (from == to)
         return;  // two checkpoints on one spot: nowhere to head for
     PointCamera(camera.position + kGlideStep * glm::normalize(to - from));
@@ -252,9 +242,9 @@ void LevelSelect::Shutdown()
 
 void selectLevelAction(GameObject* button, int index)
 {
-    if (noProgress)
+    if (levelSelectShared.noProgress)
         return;
-    selectedIndex = index;
+    levelSelectShared.selectedIndex = index;
     StateManager::restartPending = true;
     StateManager::switchPending = true;
     PlayInterfaceEffect(kClickEffect);
@@ -265,7 +255,7 @@ void enterLevelAction(GameObject* button, int index)
     if (index >= 0 && index < static_cast<int>(levelList.size()))
     {
         GoToLevel(levelList[index] + "Level.json");
-        currentLevelIndex = index;
+        levelProgress.currentLevelIndex = index;
     }
     PlayInterfaceEffect(kClickEffect);
 }
@@ -280,13 +270,13 @@ GameObject* LabelOf(const GameObject* arrow)
 
 void arrowHover(GameObject* arrow, glm::vec2 scale)
 {
-    if (noProgress)
+    if (levelSelectShared.noProgress)
         return;
     if (Transform* label = TransformOf(LabelOf(arrow)))
     {
-        if (savedLabelScale == glm::vec2(0.0f, 0.0f))
-            savedLabelScale = label->scale;
-        label->scale = savedLabelScale * 1.125f;
+        if (levelSelectShared.savedLabelScale == glm::vec2(0.0f, 0.0f))
+            levelSelectShared.savedLabelScale = label->scale;
+        label->scale = levelSelectShared.savedLabelScale * 1.125f;
         label->dirty = true;
     }
     setScale(arrow, scale * 1.125f);
@@ -294,13 +284,13 @@ void arrowHover(GameObject* arrow, glm::vec2 scale)
 
 void arrowUnhover(GameObject* arrow, glm::vec2 scale)
 {
-    if (noProgress)
+    if (levelSelectShared.noProgress)
         return;
     if (Transform* label = TransformOf(LabelOf(arrow)))
     {
-        label->scale = savedLabelScale;
+        label->scale = levelSelectShared.savedLabelScale;
         label->dirty = true;
     }
     setScale(arrow, scale);
-    savedLabelScale = glm::vec2(0.0f, 0.0f);
+    levelSelectShared.savedLabelScale = glm::vec2(0.0f, 0.0f);
 }

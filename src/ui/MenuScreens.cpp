@@ -17,7 +17,7 @@
 #include "ui/Sliders.h"
 #include "ui/UiSound.h"
 
-std::string winScreenFile = "WinScreenLevel.json";
+ScreensShared screensShared;
 
 std::vector<GameObject*> ReadScreenLevel(const std::string& fileName)
 {
@@ -118,7 +118,7 @@ void WinScreen::Init()
 
 void WinScreen::Load()
 {
-    ReadScreenLevel(winScreenFile);
+    ReadScreenLevel(screensShared.winScreenFile);
     PlaceCameraAtOrigin();
 }
 

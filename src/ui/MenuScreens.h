@@ -22,9 +22,17 @@ std::vector<GameObject*> ReadOverlayLevel(const std::string& fileName);
 // If the camera is held no more strongly than Fixed, it goes to (0, 0), Fixed.
 void PlaceCameraAtOrigin();
 
-// The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
-// won named another one. Written by the win condition before it switches here.
-extern std::string winScreenFile;
+// What the screens are told before they are entered.
+struct ScreensShared
+{
+    // The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
+    // won named another one. Written by the win condition before it switches here.
+    std::string winScreenFile = "WinScreenLevel.json";
+
+    // Every value back to how the game starts.
+    void Reset() { *this = ScreensShared{}; }
+};
+extern ScreensShared screensShared;
 
 // Reads "MainMenuLevel.json" on every Init and plays the menu music; deletes its objects in
 // Shutdown; Unload stops all sound.

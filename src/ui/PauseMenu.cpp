@@ -14,9 +14,7 @@
 #include "ui/RemapPrompt.h"
 #include "ui/Sliders.h"
 
-std::string currentMenu;
-std::vector<GameObject*> menuObjects;
-std::deque<std::string> menuStack;
+MenuShared menuShared;
 
 namespace
 {
@@ -26,9 +24,9 @@ constexpr float kMenuLayer = -0.95f;
 
 void openMenu(const std::string& file)
 {
-    currentMenu = file;
-    menuObjects = ReadOverlayLevel(file);
-    for (GameObject* obj : menuObjects)
+    menuShared.currentMenu = file;
+    menuShared.menuObjects = ReadOverlayLevel(file);
+    for (GameObject* obj : menuShared.menuObjects)
     {
         auto* t = obj->GetComponent<Transform>(CtTransform);
         if (t)
@@ -50,19 +48,19 @@ void openMenu(const std::string& file)
 
 void closeMenu()
 {
-    for (GameObject* obj : menuObjects)
+    for (GameObject* obj : menuShared.menuObjects)
     {
         obj->destroy = true;
         if (auto* sprite = obj->GetComponent<Sprite>(CtSprite))
             sprite->SetAlpha(0.0f);
     }
-    currentMenu.clear();
-    menuObjects.clear();
+    menuShared.currentMenu.clear();
+    menuShared.menuObjects.clear();
 }
 
 void openSubMenu(GameObject* button, const std::string& file)
 {
-    menuStack.push_back(currentMenu);
+    menuShared.menuStack.push_back(menuShared.currentMenu);
     closeMenu();
     openMenu(file);
 }
@@ -71,63 +69,63 @@ void togglePauseMenu()
 {
     if (!StateManager::current || !StateManager::current->pausable)
         return;
-    if (!paused)
+    if (!frameLoop.paused)
     {
         openMenu(kPauseMenuFile);
-        paused = true;
-        menuStack.push_back(kPauseMenuFile);
+        frameLoop.paused = true;
+        menuShared.menuStack.push_back(kPauseMenuFile);
         return;
     }
     closeRemapPrompt();
     // A confirmation asked over the menu goes with it: it would otherwise stay over the level
     // with nothing behind it to come back to.
-    if (confirmationOpen)
+    if (frameLoop.confirmationOpen)
         closeConfirmation(nullptr);
-    if (currentMenu == kPauseMenuFile)
+    if (menuShared.currentMenu == kPauseMenuFile)
     {
-        paused = false;
-        if (!menuStack.empty())
-            menuStack.pop_back();
+        frameLoop.paused = false;
+        if (!menuShared.menuStack.empty())
+            menuShared.menuStack.pop_back();
         closeMenu();
     }
     else
     {
         closeMenu();
-        if (!menuStack.empty())
+        if (!menuShared.menuStack.empty())
         {
-            openMenu(menuStack.back());
-            menuStack.pop_back();
+            openMenu(menuShared.menuStack.back());
+            menuShared.menuStack.pop_back();
         }
         else
         {
             // Nothing to step back to: the game goes on.
-            paused = false;
+            frameLoop.paused = false;
         }
     }
 }
 
 void updatePauseMenu()
 {
-    pressTakenByRemap = false;
+    buttonShared.pressTakenByRemap = false;
     ForgetVanishedConfirmation();
 
     if (StateManager::switchPending)
     {
         // The switch deletes every object; the prompt and the menu must not outlive theirs.
-        if (remapIndex >= 0 || !remapObjects.empty())
+        if (remapShared.remapIndex >= 0 || !remapShared.remapObjects.empty())
             closeRemapPrompt();
-        if (paused)
+        if (frameLoop.paused)
         {
             closeMenu();
-            paused = false;
-            menuStack.clear();
+            frameLoop.paused = false;
+            menuShared.menuStack.clear();
         }
     }
-    else if (paused)
+    else if (frameLoop.paused)
     {
         CaptureRemapKey();
     }
-    PlaceMenuSliderHandles(menuObjects);
+    PlaceMenuSliderHandles(menuShared.menuObjects);
 }
 
 void ForgetOverlays()
@@ -135,16 +133,16 @@ void ForgetOverlays()
     // Most states delete every object when they end; what one that keeps its objects still lists
     // of a menu or the prompt goes now. The lists are only compared with the object list here,
     // never followed: their objects may be gone.
-    for (const auto* list : {&menuObjects, &remapObjects})
+    for (const auto* list : {&menuShared.menuObjects, &remapShared.remapObjects})
         for (GameObject* obj : *list)
             if (std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), obj) !=
                 ObjectManager::objects.end())
                 obj->destroy = true;
-    paused = false;
-    currentMenu.clear();
-    menuObjects.clear();
-    menuStack.clear();
-    remapObjects.clear();
-    remapIndex = -1;
+    frameLoop.paused = false;
+    menuShared.currentMenu.clear();
+    menuShared.menuObjects.clear();
+    menuShared.menuStack.clear();
+    remapShared.remapObjects.clear();
+    remapShared.remapIndex = -1;
     ForgetConfirmation();
 }

@@ -11,44 +11,43 @@
 #include "ui/ConfirmationWindow.h"
 #include "ui/KeyLabels.h"
 
-int remapIndex = -1;
-std::vector<GameObject*> remapObjects;
+RemapShared remapShared;
 
 void openRemapPrompt(GameObject* button, ButtonMap::Button action)
 {
     if (action < 0 || action >= ButtonMap::kCount)
         return;
-    remapObjects = ReadOverlayLevel(kRemapPromptFile);
-    for (GameObject* obj : remapObjects)
+    remapShared.remapObjects = ReadOverlayLevel(kRemapPromptFile);
+    for (GameObject* obj : remapShared.remapObjects)
         if (auto* t = obj->GetComponent<Transform>(CtTransform))
             t->Update(0.0f);
-    remapIndex = action;
+    remapShared.remapIndex = action;
     InputState::answerWanted = true;
 }
 
 void closeRemapPrompt()
 {
-    for (GameObject* obj : remapObjects)
+    for (GameObject* obj : remapShared.remapObjects)
         obj->destroy = true;
-    remapObjects.clear();
+    remapShared.remapObjects.clear();
     // A prompt that is gone waits for nothing: a later key must not rebind the action.
-    remapIndex = -1;
+    remapShared.remapIndex = -1;
     InputState::answerWanted = false;
-    InputState::inputEnabled = savedInputEnabled;
+    InputState::inputEnabled = confirmationShared.savedInputEnabled;
 }
 
 void CaptureRemapKey()
 {
-    if (remapIndex < 0 || InputState::lastInputCode == InputState::kNoInput)
+    if (remapShared.remapIndex < 0 || InputState::lastInputCode == InputState::kNoInput)
         return;
-    if (InputState::assign(static_cast<ButtonMap::Button>(remapIndex), InputState::lastInputCode))
+    if (InputState::assign(static_cast<ButtonMap::Button>(remapShared.remapIndex), InputState::lastInputCode))
         refreshKeyLabels();
     // The press is the answer to the prompt, whether it was taken or refused, and nothing else:
     // R refused as a binding does not also restart the paused level, a click does not also
     // press the button under the cursor.
     InputState::takeLastInput();
-    pressTakenByRemap = true;
-    remapIndex = -1;
+    buttonShared.pressTakenByRemap = true;
+    remapShared.remapIndex = -1;
     closeRemapPrompt();
 }
 

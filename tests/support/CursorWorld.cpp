@@ -129,22 +129,15 @@ void CursorWorld::SetUp()
     ResetWorld();
     ResetInput();
     SetDefaultBindings();
-    CutPaste::Reset();
-    Speech::speechOpen = false;
-    Speech::barTop = Speech::barBottom = nullptr;
-    Speech::caretShown = false;
-    Speech::caretTimer = 0.0f;
-    shownPopup = nullptr;
+    cutPaste.Reset();
+    speechShared.Reset();
+    popUpShared.Reset();
     DebugFlags = 0;
     InputState::inputEnabled = true;
     inputLocked = false;
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);
-    playerAirborne = false;
-    landingPoint = glm::vec2(0.0f, 0.0f);
-    hurtTimer = 0.0f;
-    footstepTimer = 0.5f;
-    blinkPhase = 1;
+    playerShared.Reset();
     camera = Camera();
 
     heard = &sounds;
@@ -163,8 +156,8 @@ void CursorWorld::TearDown()
     ReleaseStates();
     soundObserver = nullptr;
     heard = nullptr;
-    CutPaste::Reset();
-    shownPopup = nullptr;
+    cutPaste.Reset();
+    popUpShared.Reset();
     ResetWorld();
 }
 
@@ -250,7 +243,7 @@ int CursorWorld::CountLive(const std::string& archetype)
 {
     int count = 0;
     for (const GameObject* obj : ObjectManager::objects)
-        if (obj && !obj->destroy && obj->archetype == archetype && obj != CutPaste::clipboardCopy)
+        if (obj && !obj->destroy && obj->archetype == archetype && obj != cutPaste.clipboardCopy)
             ++count;
     return count;
 }

@@ -193,32 +193,19 @@ GameplayFixture::GameplayFixture()
     // Every gameplay global back to its start value.
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);
-    levelFile.clear();
-    lastLevelFile.clear();
-    currentLevelIndex = 0;
-    score = 0;
-    levelTime = 0.0f;
-    keepProgress = false;
-    restartFromStart = false;
-    coinAvailable.assign(1, true);
-    levelWon = false;
-    levelLost = false;
+    levelProgress.Reset();
+    winShared.Reset();
+    loseShared.Reset();
     ResetInput();
     SetDefaultBindings();
     DebugFlags = 0;
     inputLocked = false;
     InputHold::Reset();
     InputState::inputEnabled = true;
-    playerAirborne = false;
-    landingPoint = glm::vec2(0.0f, 0.0f);
-    hurtTimer = 0.0f;
-    footstepTimer = 0.5f;
-    blinkPhase = 1;
-    fireball = nullptr;
-    fireTimer = 0.0f;
-    winDuration = 2.0f;
+    playerShared.Reset();
+    bossShared.Reset();
     camera = Camera();
-    winScreenFile = "WinScreenLevel.json";
+    screensShared.Reset();
     SaveData::root = Json::Value(Json::objectValue);
 
     WriteArchetypes(dir);
@@ -274,7 +261,7 @@ void GameplayFixture::EnterLevel(int index, int levels)
     levelList.clear();
     for (int i = 0; i < levels; ++i)
         levelList.push_back("Fixture");
-    currentLevelIndex = index;
+    levelProgress.currentLevelIndex = index;
     GoToLevel("FixtureLevel.json");
     Step();
 }

@@ -73,7 +73,7 @@ fs::path PlaythroughGame::Home()
 
 void EnterListedLevel(int index)
 {
-    currentLevelIndex = index;
+    levelProgress.currentLevelIndex = index;
     GoToLevel(levelList[static_cast<size_t>(index)] + "Level.json");
 }
 
@@ -89,8 +89,8 @@ LevelProgress ReadLevelProgress()
     const iLevel* next = StateManager::next;
     progress.nextScreenRequested = StateManager::switchPending && !StateManager::restartPending && next &&
                                    (next->type == GsWin || next->type == GsCredits);
-    progress.time = levelTime;
-    progress.score = score;
+    progress.time = levelProgress.levelTime;
+    progress.score = levelProgress.score;
     if (GameObject* player = FindByName("PLAYER"))
     {
         progress.hasPlayer = true;

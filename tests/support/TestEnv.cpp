@@ -53,14 +53,8 @@ void ResetWorld()
     ClearArchetypeCache();
     // The overlays pointed at objects that are gone now: a menu or a key prompt left open by
     // one test must not reach into the next.
-    currentMenu.clear();
-    menuObjects.clear();
-    menuStack.clear();
-    remapObjects.clear();
-    remapIndex = -1;
+    menuShared.Reset();
+    remapShared.Reset();
     InputState::answerWanted = false;
-    running = true;
-    paused = false;
-    confirmationOpen = false;
-    gameTime = 0.0f;
+    frameLoop.Reset();
 }

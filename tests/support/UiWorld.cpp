@@ -69,17 +69,10 @@ void ClearStates()
 
 void ClearInterface()
 {
-    paused = false;
-    confirmationOpen = false;
-    currentMenu.clear();
-    menuObjects.clear();
-    menuStack.clear();
-    remapIndex = -1;
-    remapObjects.clear();
-    LevelSelectState::selectedIndex = 0;
-    LevelSelectState::cameraPath.clear();
-    LevelSelectState::pathIndex = 0;
-    LevelSelectState::savedLabelScale = glm::vec2(0.0f, 0.0f);
+    frameLoop.Reset();
+    menuShared.Reset();
+    remapShared.Reset();
+    levelSelectShared.Reset();
 }
 }
 
@@ -147,9 +140,7 @@ void UiWorld::SetUp()
     respawnPoint = glm::vec2(0.0f, 0.0f);
     inputLocked = false;
     endTransition = nullptr;
-    currentLevelIndex = 0;
-    levelFile.clear();
-    lastLevelFile.clear();
+    levelProgress.Reset();
     SaveData::root = Json::Value(Json::objectValue);
     SoundSystem::setMusicVolume(1.0f);
     SoundSystem::setEffectVolume(1.0f);

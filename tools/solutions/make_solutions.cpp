@@ -115,14 +115,14 @@ public:
             // The clipboard's copy is only there while a level with a clipboard runs.
             const bool inLevel = StateManager::current && StateManager::current->type == GsGenericLevel &&
                                  FindByName("WHITE_CUBE");
-            const Behavior* held = inLevel && CutPaste::clipboardCopy
-                                       ? CutPaste::clipboardCopy->GetComponent<Behavior>(CtBehavior)
+            const Behavior* held = inLevel && cutPaste.clipboardCopy
+                                       ? cutPaste.clipboardCopy->GetComponent<Behavior>(CtBehavior)
                                        : nullptr;
             std::printf("frame %zu  t %.2f  player %.1f %.1f%s  mouse %.0f %.0f  score %d  clipboard %s%s%s\n",
                         replay.frames.size(), p.time, p.x, p.y, p.grounded ? " standing" : "",
                         InputState::mouseWorld.x, InputState::mouseWorld.y, p.score,
                         held ? std::to_string(held->limit).c_str() : "empty",
-                        CutPaste::ghostBlockedShown ? " blocked" : "", p.goalReached ? "  goal reached" : "");
+                        cutPaste.ghostBlockedShown ? " blocked" : "", p.goalReached ? "  goal reached" : "");
         }
     }
 
