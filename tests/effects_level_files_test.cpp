@@ -63,7 +63,7 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
             driver->Step(kFrame);
         EXPECT_FALSE(inputLocked);
         driver->Step(kFrame);
-        EXPECT_TRUE(InputState::inputEnabled);
+        EXPECT_TRUE(inputShared.inputEnabled);
 
         const bool closes = endTransition != nullptr;
         StateManager::restartPending = StateManager::switchPending = true;

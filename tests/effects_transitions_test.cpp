@@ -105,7 +105,7 @@ TEST_F(TransitionScene, FadeBeginTypesTheTitleThenFadesAndUnlocksInputWhenGone)
             break;
         }
         EXPECT_TRUE(inputLocked);
-        EXPECT_FALSE(InputState::inputEnabled) << "at " << t;
+        EXPECT_FALSE(inputShared.inputEnabled) << "at " << t;
         GameObject* title = FindByName("Tutorial");
         ASSERT_NE(title, nullptr) << "at " << t;
         const int shown = static_cast<int>(title->GetComponent<Sprite>(CtSprite)->GetText()->text.size());
@@ -126,7 +126,7 @@ TEST_F(TransitionScene, FadeBeginTypesTheTitleThenFadesAndUnlocksInputWhenGone)
     EXPECT_EQ(FindByName("Tutorial"), nullptr) << "the title goes with the panel";
     EXPECT_FALSE(inputLocked);
     driver->Step(kFrame);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 }
 
 TEST_F(TransitionScene, SlideEndCoversTheScreenBeforeTheSwitchHappens)
@@ -199,7 +199,7 @@ TEST_F(TransitionScene, LeavingALevelUnderItsBeginTransitionDoesNotLeaveTheNextO
     GoToLevel("PlainLevel.json");
     driver->Step(kFrame);
     EXPECT_FALSE(inputLocked);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 }
 
 TEST_F(TransitionScene, TypesAboveTwoAndBelowOneFade)

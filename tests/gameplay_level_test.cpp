@@ -363,7 +363,7 @@ TEST_F(WinTest, TheRestartKeyDuringTheWinOrLoseSequenceIsNotTaken)
                 game.driver->input.Quit();
                 game.Run(3);
                 ASSERT_TRUE(frameLoop.confirmationOpen) << c.what;
-                EXPECT_TRUE(InputState::inputEnabled) << c.what;
+                EXPECT_TRUE(inputShared.inputEnabled) << c.what;
                 closeConfirmation(nullptr);
             }
             if (frames == c.pressAt)

@@ -130,7 +130,7 @@ TEST_F(HotKeyTest, HotKeysAreOffWhileInputIsDisabled)
 {
     HoldC();
     inputLocked = true;
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
     Tap('5');
     EXPECT_EQ(DebugFlags, 0u);
 }
@@ -150,7 +150,7 @@ TEST_F(HotKeyTest, RequestsAreServedEvenWhileInputIsDisabled)
     GameObject* player = Placed("PLAYER", "Player", {0.0f, 0.0f});
     Creature* creature = new Creature(player);
     inputLocked = true;
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
     DebugFlags = DebugFlag::KillPlayer;
     driver.Step(0.016f);
     EXPECT_EQ(creature->damage, std::vector<int>{7});

@@ -32,7 +32,7 @@ protected:
         ResetWorld();
         ResetInput();
         SetDefaultBindings();
-        InputState::inputEnabled = true;
+        inputShared.inputEnabled = true;
         inputLocked = false;
         DebugFlags = 0;
         camera.position = glm::vec2(0.0f, 0.0f);
@@ -43,7 +43,7 @@ protected:
         delete StateManager::current;
         StateManager::current = nullptr;
         inputLocked = false;
-        InputState::inputEnabled = true;
+        inputShared.inputEnabled = true;
         DebugFlags = 0;
         Renderer::windowed = 0;
         ResetInput();
@@ -123,26 +123,26 @@ TEST_F(InputTest, EachKeyClassReportsPressedHeldAndReleasedOnTheRightFrames)
 TEST_F(InputTest, LastInputCodeIsTheLowByteOfThePressAndNoneOtherwise)
 {
     driver.Step(0.016f);
-    EXPECT_EQ(InputState::lastInputCode, 255);
+    EXPECT_EQ(inputShared.lastInputCode, 255);
 
     driver.input.KeyDown(SDLK_UP);
     driver.Step(0.016f);
-    EXPECT_EQ(InputState::lastInputCode, 0x52);
-    EXPECT_TRUE(InputState::assign(ButtonMap::Jump, InputState::lastInputCode));
+    EXPECT_EQ(inputShared.lastInputCode, 0x52);
+    EXPECT_TRUE(InputState::assign(ButtonMap::Jump, inputShared.lastInputCode));
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 6);
     EXPECT_TRUE(InputState::queryAction(ButtonMap::Jump, KeyFlag::Held));
 
     driver.Step(0.016f);
-    EXPECT_EQ(InputState::lastInputCode, 255) << "a held key is no new input";
+    EXPECT_EQ(inputShared.lastInputCode, 255) << "a held key is no new input";
 
     driver.input.MouseDown(SDL_BUTTON_RIGHT);
     driver.Step(0.016f);
-    EXPECT_EQ(InputState::lastInputCode, 1);
+    EXPECT_EQ(inputShared.lastInputCode, 1);
 
     // Escape opens menus; it is never recorded.
     driver.input.KeyDown(SDLK_ESCAPE);
     driver.Step(0.016f);
-    EXPECT_EQ(InputState::lastInputCode, 255);
+    EXPECT_EQ(inputShared.lastInputCode, 255);
 }
 
 TEST_F(InputTest, WhileDisabledPressesAreLostButReleasesStillCount)
@@ -154,13 +154,13 @@ TEST_F(InputTest, WhileDisabledPressesAreLostButReleasesStillCount)
 
     // A begin transition keeps input off across frames.
     inputLocked = true;
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
     driver.input.KeyDown('e');
     driver.Step(0.016f);
     EXPECT_FALSE(query('w', KeyFlag::Held));
     EXPECT_FALSE(query(0, KeyFlag::Held));
     EXPECT_FALSE(query('e', KeyFlag::Pressed));
-    EXPECT_EQ(InputState::lastInputCode, 255);
+    EXPECT_EQ(inputShared.lastInputCode, 255);
 
     driver.input.KeyUp('w');
     driver.input.MouseUp(SDL_BUTTON_LEFT);
@@ -184,7 +184,7 @@ TEST_F(InputTest, UntrackedCodesAndFlagsAnswerFalse)
     driver.input.KeyDown(SDLK_RETURN);
     driver.input.KeyDown('x');
     driver.Step(0.016f);
-    EXPECT_EQ(InputState::lastInputCode, 'x');
+    EXPECT_EQ(inputShared.lastInputCode, 'x');
     EXPECT_FALSE(query(SDLK_RETURN, KeyFlag::Pressed));
     EXPECT_FALSE(query(7, KeyFlag::Pressed));
     EXPECT_FALSE(query('x', static_cast<KeyFlag>(3)));
@@ -284,8 +284,8 @@ TEST_F(InputTest, TheMouseMapsTheLetterboxedViewportOntoTheReferenceScreenAboutT
             // Within the world size of one pixel of the viewport.
             const float px = 1920.0f / s.vw;
             const float py = 1017.0f / s.vh;
-            EXPECT_NEAR(InputState::mouseWorld.x, s.cameraAt.x + p.offset.x, px);
-            EXPECT_NEAR(InputState::mouseWorld.y, s.cameraAt.y + p.offset.y, py);
+            EXPECT_NEAR(inputShared.mouseWorld.x, s.cameraAt.x + p.offset.x, px);
+            EXPECT_NEAR(inputShared.mouseWorld.y, s.cameraAt.y + p.offset.y, py);
         }
 
     // A pointer over a bar lies beyond the screen's edge, as the picture would have it.
@@ -293,7 +293,7 @@ TEST_F(InputTest, TheMouseMapsTheLetterboxedViewportOntoTheReferenceScreenAboutT
     driver.input.SetWindowSize(900, 1200);
     driver.input.MoveMouse(100, 100);
     driver.Step(0.016f);
-    EXPECT_GT(InputState::mouseWorld.y, 508.5f);
+    EXPECT_GT(inputShared.mouseWorld.y, 508.5f);
 }
 
 TEST_F(InputTest, TextsNameTheKeysBoundToTheActionsInBraces)
@@ -336,7 +336,7 @@ TEST_F(InputTest, AKeyRepeatingWhileHeldIsOnePressAndStaysHeld)
     driver.input.KeyDown('d');
     driver.Step(0.65f);
     EXPECT_TRUE(query('d', KeyFlag::Pressed));
-    EXPECT_EQ(InputState::lastInputCode, 'd');
+    EXPECT_EQ(inputShared.lastInputCode, 'd');
     for (int frame = 1; frame <= 4; ++frame)
     {
         SCOPED_TRACE("frame " + std::to_string(frame) + " after the press");
@@ -345,7 +345,7 @@ TEST_F(InputTest, AKeyRepeatingWhileHeldIsOnePressAndStaysHeld)
         driver.Step(0.65f);
         EXPECT_FALSE(query('d', KeyFlag::Pressed));
         EXPECT_TRUE(query('d', KeyFlag::Held));
-        EXPECT_EQ(InputState::lastInputCode, 255) << "a repeat is no new input";
+        EXPECT_EQ(inputShared.lastInputCode, 255) << "a repeat is no new input";
     }
     driver.input.KeyUp('d');
     driver.Step(0.65f);
@@ -432,11 +432,11 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
     }
 
     // Without a mapping the pointer stays where it was.
-    InputState::mouseWorld = glm::vec2(12.0f, 34.0f);
+    inputShared.mouseWorld = glm::vec2(12.0f, 34.0f);
     driver.input.MoveMouse(5, 5);
     beginFrame();
     pumpEvents();
-    EXPECT_EQ(InputState::mouseWorld, glm::vec2(12.0f, 34.0f));
+    EXPECT_EQ(inputShared.mouseWorld, glm::vec2(12.0f, 34.0f));
 
     inputHooks = game;
 }

@@ -196,7 +196,7 @@ protected:
         levelProgress.currentLevelIndex = 0;
         GoToLevel(name + "Level.json");
         game.Step();
-        for (int i = 0; i < 600 && (inputLocked || !InputState::inputEnabled); ++i)
+        for (int i = 0; i < 600 && (inputLocked || !inputShared.inputEnabled); ++i)
             game.Step();
         ASSERT_FALSE(inputLocked);
     }

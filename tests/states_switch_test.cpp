@@ -31,7 +31,7 @@ struct Probe : iLevel
     void Init() override
     {
         lifeLog.push_back(name + ".Init");
-        inputDuringInit = InputState::inputEnabled;
+        inputDuringInit = inputShared.inputEnabled;
         AddObject(new GameObject(name + "_OBJECT"));
     }
     void Load() override { lifeLog.push_back(name + ".Load"); }
@@ -390,7 +390,7 @@ TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitio
     Request(b);
     driver.Step(0.016f);
     EXPECT_FALSE(b->inputDuringInit);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 
     // A level whose file has a begin transition locks input until the transition ends.
     makeTransition = FakeMaker;
@@ -399,14 +399,14 @@ TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitio
     GoToLevel("OpeningLevel.json");
     driver.Step(0.016f);
     EXPECT_TRUE(inputLocked);
-    EXPECT_FALSE(InputState::inputEnabled);
+    EXPECT_FALSE(inputShared.inputEnabled);
     driver.Step(0.016f);
-    EXPECT_FALSE(InputState::inputEnabled);
+    EXPECT_FALSE(inputShared.inputEnabled);
     EXPECT_NE(FindByName("BEGIN_TRANSITION"), nullptr);
 
     inputLocked = false;  // what the transition does when it ends
     driver.Step(0.016f);
-    EXPECT_TRUE(InputState::inputEnabled);
+    EXPECT_TRUE(inputShared.inputEnabled);
 }
 
 TEST_F(StateSwitchTest, TheCameraGoesBackToTheOriginUnlessItIsAnimating)

@@ -99,7 +99,7 @@ TEST_F(ButtonTest, OneClickActsOnceOnEveryButtonUnderTheCursor)
     EXPECT_EQ(aside.actions, 0);
 
     // A press while input is disabled (the frame of a state switch) is no click.
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
     inputLocked = true;
     Click();
     inputLocked = false;

@@ -88,9 +88,9 @@ void SimulateStep(float dt)
     // The win and lose sequences keep the input off until the switch; a confirmation window
     // opened over them still takes its answer.
     if (InputHold::Held() && !frameLoop.confirmationOpen)
-        InputState::inputEnabled = false;
+        inputShared.inputEnabled = false;
     else if (!inputLocked)
-        InputState::inputEnabled = true;
+        inputShared.inputEnabled = true;
     StateManager::current->Update(dt);
     UpdateObjects(dt);
     CollisionPass();
@@ -113,13 +113,13 @@ void SimulateFrame(float dt)
     // thrown from a step must not leave the next frames deaf to presses.
     struct EdgesGiveBack
     {
-        ~EdgesGiveBack() { InputState::edgesTaken = false; }
+        ~EdgesGiveBack() { inputShared.edgesTaken = false; }
     } giveBack;
     const int steps = SimulationSteps(dt);
     const float step = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i)
     {
-        InputState::edgesTaken = i > 0;
+        inputShared.edgesTaken = i > 0;
         SimulateStep(step);
     }
 }

@@ -106,7 +106,7 @@ void PerformStateSwitch()
         camera.mode = Fixed;
     }
 
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
     nextLevelRequested = false;
 
     const bool restart = restartPending;

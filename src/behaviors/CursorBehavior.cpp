@@ -106,7 +106,7 @@ Component* CursorBehavior::Clone(GameObject* newOwner) const
 
 void CursorBehavior::Update(float dt)
 {
-    MoveTo(owner, InputState::mouseWorld);
+    MoveTo(owner, inputShared.mouseWorld);
     cutPaste.actionPressed = false;
     switch (currentState)
     {
@@ -152,7 +152,7 @@ void CursorBehavior::Enter()
 
 void CursorBehavior::Active(float dt)
 {
-    LookAhead(InputState::mouseWorld, dt != 0.0f && !inputLocked && InputState::inputEnabled);
+    LookAhead(inputShared.mouseWorld, dt != 0.0f && !inputLocked && inputShared.inputEnabled);
 
     const bool cutPressed = PressedAction(ButtonMap::Cut);
     const bool copyPressed = PressedAction(ButtonMap::Copy);

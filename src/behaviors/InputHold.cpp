@@ -16,7 +16,7 @@ void Take(const Behavior* holder)
     if (inputHolder == holder)
         return;
     inputHolder = holder;
-    InputState::inputEnabled = false;
+    inputShared.inputEnabled = false;
 }
 
 void Release(const Behavior* holder)

@@ -83,7 +83,7 @@ void PlayerBehavior::Update(float dt)
         // The lose sequence runs with input disabled; the player dies with it.
         GameObject* death = FindByName("Death");
         Behavior* lose = death ? death->GetComponent<Behavior>(CtBehavior) : nullptr;
-        if (lose && !InputState::inputEnabled &&
+        if (lose && !inputShared.inputEnabled &&
             (lose->currentState == kLost || lose->nextState == kLost))
             nextState = PlayerDead;
         ApplyFlyMode();
@@ -239,7 +239,7 @@ void PlayerBehavior::Move(float dt)
     if (HasDebugFlag(DebugFlag::FlyMode) && physics)
     {
         glm::vec2 v = physics->velocity;
-        if (InputState::inputEnabled)
+        if (inputShared.inputEnabled)
         {
             if (InputState::query('s', KeyFlag::Held))
                 v.y = -jumpSpeed;

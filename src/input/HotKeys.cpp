@@ -74,8 +74,8 @@ void SkipToTheLastLevel()
 void processHotKeys()
 {
     // A press that answers a prompt waiting for a key is that answer and no hot key.
-    const bool pressAnswers = answerWanted && lastInputCode != kNoInput;
-    if (inputEnabled && !pressAnswers)
+    const bool pressAnswers = inputShared.answerWanted && inputShared.lastInputCode != kNoInput;
+    if (inputShared.inputEnabled && !pressAnswers)
     {
         if (query(SDLK_F11, KeyFlag::Pressed))
             DebugFlags ^= DebugFlag::ToggleFullscreen;

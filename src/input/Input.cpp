@@ -13,15 +13,7 @@ uint32_t DebugFlags = 0;
 
 InputHooks inputHooks;
 
-namespace InputState
-{
-glm::vec2 mouseWorld{0.0f, 0.0f};
-uint8_t lastInputCode = kNoInput;
-bool edgesTaken = false;
-bool inputEnabled = true;
-const uint8_t* keyboardState = nullptr;
-bool answerWanted = false;
-}
+InputShared inputShared;
 
 using namespace InputState;
 
@@ -133,8 +125,8 @@ void SetDefaultBindings()
 void ResetInput()
 {
     ForEachRecord([](KeyRecord& r) { r = KeyRecord{}; });
-    lastInputCode = kNoInput;
-    answerWanted = false;
+    inputShared.lastInputCode = kNoInput;
+    inputShared.answerWanted = false;
 }
 
 void beginFrame()
@@ -147,7 +139,7 @@ void beginFrame()
             r.released = false;
         }
     });
-    lastInputCode = kNoInput;
+    inputShared.lastInputCode = kNoInput;
 }
 
 void InputState::recordKey(int32_t key, int kind)
@@ -155,13 +147,13 @@ void InputState::recordKey(int32_t key, int kind)
     KeyRecord* record = RecordOfKey(key);
     if (!record)
         return;
-    if (!inputEnabled && kind != kKeyUp)
+    if (!inputShared.inputEnabled && kind != kKeyUp)
         return;
     if (kind == kKeyRepeat)
         return;
     if (kind == kKeyDown)
     {
-        lastInputCode = static_cast<uint8_t>(key & 0xFF);
+        inputShared.lastInputCode = static_cast<uint8_t>(key & 0xFF);
         record->pressed = true;
     }
     else if (kind == kKeyUp)
@@ -198,10 +190,10 @@ void pumpEvents()
         case SDL_MOUSEBUTTONDOWN:
         {
             const int code = MouseCode(event.button.button);
-            if (code >= 0 && inputEnabled)
+            if (code >= 0 && inputShared.inputEnabled)
             {
                 mouseButtons[code].pressed = true;
-                lastInputCode = static_cast<uint8_t>(code);
+                inputShared.lastInputCode = static_cast<uint8_t>(code);
             }
             break;
         }
@@ -220,14 +212,14 @@ void pumpEvents()
             break;
         }
     }
-    keyboardState = inputDevices->KeyboardState();
+    inputShared.keyboardState = inputDevices->KeyboardState();
     scanDevices();
 }
 
 void InputState::scanDevices()
 {
-    const uint8_t* keys = keyboardState;
-    if (inputEnabled && keys)
+    const uint8_t* keys = inputShared.keyboardState;
+    if (inputShared.inputEnabled && keys)
     {
         for (int i = 0; i < 26; ++i)
             HoldUnlessPressed(letters[i], keys[SDL_SCANCODE_A + i]);
@@ -254,9 +246,9 @@ void InputState::scanDevices()
     {
         glm::vec2 world;
         if (inputHooks.pointerToWorld(x, y, w, h, &world))
-            mouseWorld = world;
+            inputShared.mouseWorld = world;
     }
-    if (inputEnabled)
+    if (inputShared.inputEnabled)
     {
         // The left and right buttons are held from the frame of the press; the middle never is.
         if (buttons & SDL_BUTTON_LMASK)
@@ -268,27 +260,27 @@ void InputState::scanDevices()
 
 void InputState::takeLastInput()
 {
-    if (lastInputCode == kNoInput)
+    if (inputShared.lastInputCode == kNoInput)
         return;
     // lastInputCode holds a key code's low byte: the arrows' 0x4F to 0x52 and F11's 0x44 meet
     // no tracked letter or digit, so the byte names its key.
     KeyRecord* record = nullptr;
-    if (lastInputCode <= 2)
-        record = &mouseButtons[lastInputCode];
-    else if (lastInputCode >= 0x4F && lastInputCode <= 0x52)
-        record = &arrows[lastInputCode - 0x4F];
-    else if (lastInputCode == (SDLK_F11 & 0xFF))
+    if (inputShared.lastInputCode <= 2)
+        record = &mouseButtons[inputShared.lastInputCode];
+    else if (inputShared.lastInputCode >= 0x4F && inputShared.lastInputCode <= 0x52)
+        record = &arrows[inputShared.lastInputCode - 0x4F];
+    else if (inputShared.lastInputCode == (SDLK_F11 & 0xFF))
         record = &f11;
     else
-        record = RecordOfCode(lastInputCode);
+        record = RecordOfCode(inputShared.lastInputCode);
     if (record)
         record->pressed = false;
-    lastInputCode = kNoInput;
+    inputShared.lastInputCode = kNoInput;
 }
 
 bool InputState::query(int32_t code, KeyFlag flag)
 {
-    if (!inputEnabled && flag != KeyFlag::Released)
+    if (!inputShared.inputEnabled && flag != KeyFlag::Released)
         return false;
     const KeyRecord* record = RecordOfCode(code);
     if (!record)
@@ -296,11 +288,11 @@ bool InputState::query(int32_t code, KeyFlag flag)
     switch (flag)
     {
     case KeyFlag::Pressed:
-        return record->pressed && !edgesTaken;
+        return record->pressed && !inputShared.edgesTaken;
     case KeyFlag::Held:
-        return record->held && !(edgesTaken && record->released);
+        return record->held && !(inputShared.edgesTaken && record->released);
     case KeyFlag::Released:
-        return record->released && !edgesTaken;
+        return record->released && !inputShared.edgesTaken;
     }
     return false;
 }

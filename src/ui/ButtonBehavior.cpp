@@ -60,7 +60,7 @@ void ButtonBehavior::Contact(GameObject* self, GameObject* other)
     const bool modalOk = PassesModalCheck(self);
     if (button->hover && modalOk)
         button->hover(self);
-    if (InputState::inputEnabled && InputState::query(0, KeyFlag::Pressed) && modalOk && !buttonShared.pressTakenByRemap)
+    if (inputShared.inputEnabled && InputState::query(0, KeyFlag::Pressed) && modalOk && !buttonShared.pressTakenByRemap)
     {
         // The action may replace this very behaviour (a level select rebuild does not, but a
         // confirmation's buttons are rebuilt): keep what is needed before calling it.

@@ -57,8 +57,8 @@ void OpenConfirmation(GameObject* button, const ButtonAction& guarded)
     quitAsked = false;
     PlayInterfaceEffect(kConfirmationOpenEffect);
     frameLoop.confirmationOpen = true;
-    confirmationShared.savedInputEnabled = InputState::inputEnabled;
-    InputState::inputEnabled = true;
+    confirmationShared.savedInputEnabled = inputShared.inputEnabled;
+    inputShared.inputEnabled = true;
 
     windowObjects = ReadOverlayLevel("UI_QuitLevel.json");
     for (GameObject* obj : windowObjects)

@@ -22,7 +22,7 @@ void openRemapPrompt(GameObject* button, ButtonMap::Button action)
         if (auto* t = obj->GetComponent<Transform>(CtTransform))
             t->Update(0.0f);
     remapShared.remapIndex = action;
-    InputState::answerWanted = true;
+    inputShared.answerWanted = true;
 }
 
 void closeRemapPrompt()
@@ -32,15 +32,15 @@ void closeRemapPrompt()
     remapShared.remapObjects.clear();
     // A prompt that is gone waits for nothing: a later key must not rebind the action.
     remapShared.remapIndex = -1;
-    InputState::answerWanted = false;
-    InputState::inputEnabled = confirmationShared.savedInputEnabled;
+    inputShared.answerWanted = false;
+    inputShared.inputEnabled = confirmationShared.savedInputEnabled;
 }
 
 void CaptureRemapKey()
 {
-    if (remapShared.remapIndex < 0 || InputState::lastInputCode == InputState::kNoInput)
+    if (remapShared.remapIndex < 0 || inputShared.lastInputCode == InputState::kNoInput)
         return;
-    if (InputState::assign(static_cast<ButtonMap::Button>(remapShared.remapIndex), InputState::lastInputCode))
+    if (InputState::assign(static_cast<ButtonMap::Button>(remapShared.remapIndex), inputShared.lastInputCode))
         refreshKeyLabels();
     // The press is the answer to the prompt, whether it was taken or refused, and nothing else:
     // R refused as a binding does not also restart the paused level, a click does not also

@@ -133,7 +133,7 @@ void CursorWorld::SetUp()
     speechShared.Reset();
     popUpShared.Reset();
     DebugFlags = 0;
-    InputState::inputEnabled = true;
+    inputShared.Reset();
     inputLocked = false;
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);

@@ -201,7 +201,7 @@ GameplayFixture::GameplayFixture()
     DebugFlags = 0;
     inputLocked = false;
     InputHold::Reset();
-    InputState::inputEnabled = true;
+    inputShared.Reset();
     playerShared.Reset();
     bossShared.Reset();
     camera = Camera();

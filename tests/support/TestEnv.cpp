@@ -55,6 +55,6 @@ void ResetWorld()
     // one test must not reach into the next.
     menuShared.Reset();
     remapShared.Reset();
-    InputState::answerWanted = false;
+    inputShared.answerWanted = false;
     frameLoop.Reset();
 }

@@ -184,7 +184,7 @@ void UiWorld::TearDown()
     respawnPoint = glm::vec2(0.0f, 0.0f);
     endTransition = nullptr;
     inputLocked = false;
-    InputState::inputEnabled = true;
+    inputShared.Reset();
     SaveData::root = Json::Value(Json::objectValue);
     SetDefaultBindings();
 }

@@ -120,7 +120,7 @@ public:
                                        : nullptr;
             std::printf("frame %zu  t %.2f  player %.1f %.1f%s  mouse %.0f %.0f  score %d  clipboard %s%s%s\n",
                         replay.frames.size(), p.time, p.x, p.y, p.grounded ? " standing" : "",
-                        InputState::mouseWorld.x, InputState::mouseWorld.y, p.score,
+                        inputShared.mouseWorld.x, inputShared.mouseWorld.y, p.score,
                         held ? std::to_string(held->limit).c_str() : "empty",
                         cutPaste.ghostBlockedShown ? " blocked" : "", p.goalReached ? "  goal reached" : "");
         }
@@ -162,7 +162,7 @@ public:
         for (float t = 0.0f; t < maxSeconds; t += kDt)
         {
             Frame();
-            const glm::vec2 m = InputState::mouseWorld;
+            const glm::vec2 m = inputShared.mouseWorld;
             settled = (std::fabs(m.x - target.x) <= 8.0f && std::fabs(m.y - target.y) <= 8.0f) ? settled + 1 : 0;
             if (settled >= 3)
                 return;
@@ -180,7 +180,7 @@ public:
         if (what == "airborne")
             return !p.grounded;
         if (what == "input")
-            return InputState::inputEnabled && !inputLocked;
+            return inputShared.inputEnabled && !inputLocked;
         float v = 0.0f;
         if (what == "x")
             v = p.x;
