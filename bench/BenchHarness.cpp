@@ -181,17 +181,17 @@ std::vector<std::string> ListedLevelFiles(std::string* problem)
     return files;
 }
 
-std::string LevelName(const std::string& levelProgress.levelFile)
+std::string LevelName(const std::string& levelFile)
 {
     const std::string suffix = "Level.json";
-    if (levelProgress.levelFile.size() > suffix.size() && levelProgress.levelFile.compare(levelProgress.levelFile.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return levelProgress.levelFile.substr(0, levelProgress.levelFile.size() - suffix.size());
-    return levelProgress.levelFile;
+    if (levelFile.size() > suffix.size() && levelFile.compare(levelFile.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return levelFile.substr(0, levelFile.size() - suffix.size());
+    return levelFile;
 }
 
-std::string SolutionFile(const std::string& levelProgress.levelFile)
+std::string SolutionFile(const std::string& levelFile)
 {
-    const fs::path file = fs::path("..") / "tests" / "solutions" / (LevelName(levelProgress.levelFile) + ".txt");
+    const fs::path file = fs::path("..") / "tests" / "solutions" / (LevelName(levelFile) + ".txt");
     std::error_code error;
     return fs::exists(file, error) ? file.string() : std::string();
 }
@@ -214,9 +214,9 @@ Replay RunAndJump(int frames)
     return r;
 }
 
-Replay LevelInput(const std::string& levelProgress.levelFile, int scriptedFrames, std::string* how)
+Replay LevelInput(const std::string& levelFile, int scriptedFrames, std::string* how)
 {
-    const std::string file = SolutionFile(levelProgress.levelFile);
+    const std::string file = SolutionFile(levelFile);
     if (!file.empty())
     {
         try
@@ -280,7 +280,7 @@ void EnterEmptyState(FrameDriver& driver)
     FinishSwitch(driver);
 }
 
-void RequestLevel(const std::string& levelProgress.levelFile, FrameDriver& driver)
+void RequestLevel(const std::string& levelFile, FrameDriver& driver)
 {
     // A won level goes on to its next screen first, as in the game.
     if (StateManager::switchPending)
@@ -289,14 +289,14 @@ void RequestLevel(const std::string& levelProgress.levelFile, FrameDriver& drive
         EnterEmptyState(driver);
     levelProgress.currentLevelIndex = -1;
     for (size_t i = 0; i < levelList.size(); ++i)
-        if (levelList[i] + "Level.json" == levelProgress.levelFile)
+        if (levelList[i] + "Level.json" == levelFile)
             levelProgress.currentLevelIndex = static_cast<int>(i);
-    GoToLevel(levelProgress.levelFile);
+    GoToLevel(levelFile);
 }
 
-void EnterLevel(const std::string& levelProgress.levelFile, FrameDriver& driver)
+void EnterLevel(const std::string& levelFile, FrameDriver& driver)
 {
-    RequestLevel(levelProgress.levelFile, driver);
+    RequestLevel(levelFile, driver);
     FinishSwitch(driver);
 }
 Session::Session(const Options& options)

@@ -12,6 +12,7 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include "app/GameHooks.h"
 #include "app/StateManager.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundSystem.h"
@@ -104,7 +105,11 @@ int LineCount(const std::string& text)
 class SoundSystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        InstallGameHooks();
+    }
     void TearDown() override { SoundSystem::shutdown(); }
 
     void Tone(const std::string& name, float seconds, float left = 0.5f, float right = 0.5f)

@@ -60,7 +60,7 @@ protected:
         ResetWorld();
         camera = Camera{};
         camera.mode = CameraMode::Idle;
-        timerShared.wobbleUp = false;
+        timerShared.Reset();
         heard.clear();
         soundObserver = Hear;
         if (StateManager::current != &level) // set-up may run again for each case of a table
@@ -330,7 +330,7 @@ protected:
     void SetUp() override
     {
         PlatformScene::SetUp();
-        fadeShared.fadeSoundPlayed = false;
+        fadeShared.Reset();
         clock = 0.0f;
     }
 

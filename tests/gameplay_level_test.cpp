@@ -252,11 +252,11 @@ TEST_F(WinTest, TheGoalFreezesAndFadesThePlayerAndGoesWhereItsLevelSays)
     };
     for (const Case& c : cases)
     {
-        screensShared.winScreenFile = "WinScreenLevel.json";
+        winShared.winScreenFile = "WinScreenLevel.json";
         const int frames = WinWith(c.level);
         EXPECT_NEAR(frames, 121, 2) << c.level;
         EXPECT_EQ(StateManager::current->type, c.screen) << c.level;
-        EXPECT_EQ(screensShared.winScreenFile, c.file) << c.level;
+        EXPECT_EQ(winShared.winScreenFile, c.file) << c.level;
         EXPECT_EQ(halfway.state, PlayerFrozen) << c.level;
         EXPECT_NEAR(halfway.alpha, 0.5f, 0.02f) << c.level;
         EXPECT_FLOAT_EQ(faded, 0.0f) << c.level;

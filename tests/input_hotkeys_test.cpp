@@ -50,7 +50,7 @@ protected:
         ResetInput();
         SetDefaultBindings();
         DebugFlags = 0;
-        levelProgress.levelWon = false;
+        levelProgress.Reset();
         levelList.clear();
         inputLocked = false;
         StateManager::previous = nullptr;
@@ -64,11 +64,8 @@ protected:
         ResetWorld();
         ResetInput();
         DebugFlags = 0;
-        levelProgress.levelWon = false;
+        levelProgress.Reset();
         levelList.clear();
-        levelProgress.levelFile.clear();
-        levelProgress.lastLevelFile.clear();
-        levelProgress.currentLevelIndex = 0;
         Renderer::windowed = 0;
         StateManager::ReleaseAll();
     }

@@ -364,3 +364,79 @@ TEST_F(InputTest, AKeyRepeatingWhileHeldIsOnePressAndStaysHeld)
     EXPECT_FALSE(frameLoop.paused);
 }
 }
+
+namespace
+{
+// What the input step told the game during one pump.
+struct Reports
+{
+    int quits = 0;
+    int escapes = 0;
+    int fullscreens = 0;
+    int resizedW = 0;
+    int resizedH = 0;
+};
+Reports reports;
+
+// The input step only reports the close button, Escape (repeats too), a new window size and the
+// fullscreen key; what they mean is the game's to decide. Nothing else is acted on in the input
+// step: a report nobody takes is dropped, and a pointer nobody maps keeps its place.
+TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
+{
+    const InputHooks game = inputHooks;
+    inputHooks = InputHooks{};
+    inputHooks.quit = [] { ++reports.quits; };
+    inputHooks.escape = [] { ++reports.escapes; };
+    inputHooks.toggleFullscreen = [] { ++reports.fullscreens; };
+    inputHooks.resized = [](int w, int h) {
+        reports.resizedW = w;
+        reports.resizedH = h;
+    };
+
+    const struct
+    {
+        const char* name;
+        void (*feed)(ScriptedInputDevices& input);
+        Reports expected;
+    } cases[] = {
+        {"close button", [](ScriptedInputDevices& in) { in.Quit(); }, {1, 0, 0, 0, 0}},
+        {"Escape and its repeat",
+         [](ScriptedInputDevices& in) {
+             in.KeyDown(SDLK_ESCAPE);
+             in.KeyRepeat(SDLK_ESCAPE);
+         },
+         {0, 2, 0, 0, 0}},
+        {"F11", [](ScriptedInputDevices& in) { in.KeyDown(SDLK_F11); }, {0, 0, 1, 0, 0}},
+        {"resize", [](ScriptedInputDevices& in) { in.SetWindowSize(640, 480); }, {0, 0, 0, 640, 480}},
+        {"a plain key", [](ScriptedInputDevices& in) { in.KeyDown('a'); }, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        reports = Reports{};
+        beginFrame();
+        c.feed(driver.input);
+        pumpEvents();
+        processHotKeys();
+        EXPECT_EQ(reports.quits, c.expected.quits) << c.name;
+        EXPECT_EQ(reports.escapes, c.expected.escapes) << c.name;
+        EXPECT_EQ(reports.fullscreens, c.expected.fullscreens) << c.name;
+        EXPECT_EQ(reports.resizedW, c.expected.resizedW) << c.name;
+        EXPECT_EQ(reports.resizedH, c.expected.resizedH) << c.name;
+        EXPECT_FALSE(frameLoop.paused) << c.name << ": Escape reported, no menu opened by input";
+        EXPECT_FALSE(frameLoop.confirmationOpen) << c.name;
+        driver.input.KeyUp(SDLK_F11);
+        driver.input.KeyUp('a');
+        beginFrame();
+        pumpEvents();
+    }
+
+    // Without a mapping the pointer stays where it was.
+    inputShared.mouseWorld = glm::vec2(12.0f, 34.0f);
+    driver.input.MoveMouse(5, 5);
+    beginFrame();
+    pumpEvents();
+    EXPECT_EQ(inputShared.mouseWorld, glm::vec2(12.0f, 34.0f));
+
+    inputHooks = game;
+}
+}

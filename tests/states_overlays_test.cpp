@@ -87,9 +87,8 @@ protected:
             delete endTransition;
         endTransition = nullptr;
         UiWorld::TearDown();
-        frameLoop.running = true;
-        levelProgress.restartFromStart = false;
-        levelProgress.keepProgress = false;
+        frameLoop.Reset();
+        levelProgress.Reset();
     }
 
     void ClickAt(glm::vec2 at)

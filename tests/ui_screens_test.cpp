@@ -301,7 +301,7 @@ TEST_F(ScreenTest, EveryScreenStartsItsMusic)
 
 TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
 {
-    screensShared.winScreenFile = "GoldenWinLevel.json";
+    winShared.winScreenFile = "GoldenWinLevel.json";
     WriteLevel("GoldenWinLevel.json", {{"Panel", "GOLD", {0, 0}}});
     Start(new PlainState(false));
     respawnPoint = glm::vec2(500.0f, 100.0f);
@@ -314,7 +314,7 @@ TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
     driver.Step(0.016f);
     EXPECT_EQ(respawnPoint, glm::vec2(0.0f, 0.0f));
     EXPECT_EQ(FindByName("GOLD"), nullptr);
-    screensShared.winScreenFile = "WinScreenLevel.json";
+    winShared.winScreenFile = "WinScreenLevel.json";
 }
 
 TEST_F(ScreenTest, ThePresentationRestartsOnRestartAndReadsItsFileAgainOnReload)

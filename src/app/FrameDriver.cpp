@@ -1,9 +1,11 @@
 #include "app/FrameDriver.h"
 
 #include "app/Game.h"
+#include "app/GameHooks.h"
 
 FrameDriver::FrameDriver() : previousDevices(inputDevices)
 {
+    InstallGameHooks();
     inputDevices = &input;
 }
 

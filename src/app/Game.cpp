@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/Readers.h"
+#include "app/GameHooks.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -19,10 +20,6 @@
 #include "physics/Collision.h"
 #include "ui/PauseMenu.h"
 
-bool running = true;
-bool paused = false;
-bool confirmationOpen = false;
-float gameTime = 0.0f;
 void (*shutdownStepObserver)(const char* step) = nullptr;
 void (*frameStepObserver)(FrameStep step) = nullptr;
 
@@ -57,6 +54,7 @@ float FramePacer::Measure(FrameClock& clock)
 bool StartGame()
 {
     RegisterReaders();
+    InstallGameHooks();
     if (!InitRenderer())
         return false;
     StartSubsystems();
@@ -67,6 +65,7 @@ void StartSubsystems()
 {
     // Again here for the benchmarks and tools, which open their own window and start from here.
     RegisterReaders();
+    InstallGameHooks();
     SetDefaultBindings();
     SoundSystem::init();
     LoadSaveData();

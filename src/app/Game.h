@@ -2,13 +2,7 @@
 
 #include <cstdint>
 
-// Frame-loop globals. `running` is cleared by a confirmed quit; `paused` by the pause menu and
-// `confirmationOpen` by a confirmation window force the frame's dt to 0; `gameTime` sums every
-// frame's dt after that rule and drives the screen pass.
-extern bool running;
-extern bool paused;
-extern bool confirmationOpen;
-extern float gameTime;
+#include "app/GameFlow.h"
 
 inline constexpr float kMaxFrameDt = 0.075f;
 inline constexpr float kFramePeriod = 0.0167f;

@@ -12,16 +12,6 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 
-std::string levelFile;
-std::string lastLevelFile;
-int currentLevelIndex = 0;
-int score = 0;
-float levelTime = 0.0f;
-bool keepProgress = false;
-bool restartFromStart = false;
-std::vector<bool> coinAvailable{true};
-bool levelWon = false;
-
 namespace
 {
 // "SCORE" is drawn in this blue (0, 150, 255 of 255).

@@ -1,23 +1,6 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "app/StateManager.h"
-
-// The playable level's globals. Written by GoToLevel, the level select and the progression
-// (levelFile, lastLevelFile, currentLevelIndex), by collectables (score, coinAvailable), by the
-// goal and the C+9 hot key (levelWon), by the restart key and the pause menu's restart
-// (keepProgress, restartFromStart); read by the level itself, the transitions and the save data.
-extern std::string levelFile;            // the level being played, "<name>Level.json"; emptied by Unload
-extern std::string lastLevelFile;        // set with levelFile, never emptied (GsPrevious comes back)
-extern int currentLevelIndex;            // index in levelList of the level being played
-extern int score;                        // points collected in this level
-extern float levelTime;                  // seconds spent in this level
-extern bool keepProgress;                // the next Init keeps score, time and coins (restart key)
-extern bool restartFromStart;            // restart with the player at levelStartPoint, progress reset
-extern std::vector<bool> coinAvailable;  // one entry per "Coin" of the level, true until taken
-extern bool levelWon;                    // the goal was reached; the record is saved at Shutdown
+#include "app/GameFlow.h"
 
 // Music of the first half of the level list, and of the rest.
 inline constexpr int kEarlyLevelMusic = 4;

@@ -19,41 +19,10 @@
 #include "ui/PauseMenu.h"
 #include "ui/SplashScreen.h"
 
-namespace StateManager
-{
-iLevel* previous = nullptr;
-iLevel* current = nullptr;
-iLevel* next = nullptr;
-bool switchPending = false;
-bool restartPending = false;
-bool endTransitionListed = false;
-bool nextLevelRequested = false;
-}
-
 using namespace StateManager;
 
 namespace
 {
-// Deletes a state that has dropped out of previous, current and next.
-void Release(iLevel* state)
-{
-    if (state && state != previous && state != current && state != next)
-        delete state;
-}
-
-void SetNext(iLevel* state)
-{
-    iLevel* old = next;
-    next = state;
-    Release(old);
-}
-
-// The click of every button: effect 0 through the cursor's emitter.
-void PlayClick()
-{
-    PlayInterfaceEffect(0);
-}
-
 // The end transition the pending switch listed and waits for. Kept apart from endTransition:
 // whatever replaces that while the panel plays, the switch still waits for its own panel only.
 GameObject* waitedTransition = nullptr;
@@ -111,56 +80,6 @@ iLevel* CreateState(GameStates value)
     default:
         return nullptr;
     }
-}
-
-void RequestState(GameStates value)
-{
-    iLevel* state = CreateState(value);
-    if (!state)
-        return;
-    SetNext(state);
-    switchPending = true;
-    SoundSystem::stopAll();
-}
-
-void ChangeState(GameObject* button, GameStates value)
-{
-    switch (value)
-    {
-    case GsPrevious:
-        // Only the first splash screen has nothing to go back to.
-        if (previous)
-        {
-            SetNext(previous);
-            switchPending = true;
-        }
-        break;
-    case GsQuit:
-        frameLoop.running = false;
-        break;
-    case GsRestart:
-        restartPending = true;
-        switchPending = true;
-        break;
-    default:
-        if (value < 10)
-            RequestState(value);
-        break;
-    }
-    PlayClick();
-}
-
-void GoToLevel(const std::string& levelFileName)
-{
-    // Another level starts at its own start: a checkpoint of the level left by the pause menu's
-    // main menu (which passes no win screen) would otherwise place the player in the new one.
-    if (levelFileName != levelProgress.lastLevelFile)
-        respawnPoint = glm::vec2(0.0f, 0.0f);
-    SetNext(new GenericLevel());
-    levelProgress.levelFile = levelFileName;
-    levelProgress.lastLevelFile = levelFileName;
-    switchPending = true;
-    SoundSystem::stopAll();
 }
 
 void PerformStateSwitch()

@@ -8,8 +8,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-GameObject* fireball = nullptr;
-float fireTimer = 0.0f;
+BossShared bossShared;
 
 namespace
 {

@@ -32,5 +32,12 @@ void BossContact(GameObject* self, GameObject* other);
 // The fire, shared by every boss of the game. `fireball` is the live fire object and becomes
 // none as soon as that object is deleted, however that happens; `fireTimer` keeps running
 // across levels.
-extern GameObject* fireball;
-extern float fireTimer;
+struct BossShared
+{
+    GameObject* fireball = nullptr;
+    float fireTimer = 0.0f;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = BossShared{}; }
+};
+extern BossShared bossShared;

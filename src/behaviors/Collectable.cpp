@@ -4,17 +4,14 @@
 
 #include <json/value.h>
 
-#include "app/GenericLevel.h"
+#include "app/GameFlow.h"
 #include "behaviors/ObjectHelpers.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 
-int collectableCount = 0;
-GameObject* scorePopup = nullptr;
-bool scorePopupMade = false;
-bool scorePopupShown = false;
+CollectableShared collectableShared;
 
 namespace
 {

@@ -47,10 +47,17 @@ public:
 // With the object named "PLAYER" as `other`: collects self.
 void CollectContact(GameObject* self, GameObject* other);
 
-extern int collectableCount;          // live collectables that have entered play
-extern GameObject* scorePopup;        // the "+10" text, unlisted; none until a collectable makes it
-extern bool scorePopupMade;
-extern bool scorePopupShown;
+struct CollectableShared
+{
+    int collectableCount = 0;          // live collectables that have entered play
+    GameObject* scorePopup = nullptr;  // the "+10" text, unlisted; none until a collectable makes it
+    bool scorePopupMade = false;
+    bool scorePopupShown = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = CollectableShared{}; }
+};
+extern CollectableShared collectableShared;
 
 // Behaviour type 22 of the behaviour table: "Score".
 Behavior* BuildCollectable(GameObject* obj, const Json::Value& block);

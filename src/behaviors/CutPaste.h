@@ -12,53 +12,58 @@ class Transform;
 // One set for the game. Every pointer is non-owning: the objects belong to the object manager.
 // The cursor writes most of it in its update and its contact callback; the clipboard reads the
 // blocking verdict and keeps the pasted objects; the FRAME keeps the "Highlight" object.
+// The entering states of the cursor and the clipboard clear what a level must not inherit; tests
+// and tools that start over in one process call Reset.
+struct CutPasteState
+{
+    // The cut- or copy-able object the cursor overlapped in the last collision pass.
+    GameObject* hoveredObject = nullptr;
+    // The object named "FRAME" that is laid over the hovered object.
+    GameObject* frameObject = nullptr;
+    // The paste preview; none while the clipboard is empty.
+    GameObject* ghostObject = nullptr;
+    // The held object, drawn beside "WHITE_CUBE"; none means the clipboard is empty.
+    GameObject* clipboardCopy = nullptr;
+    // The hover text that lists what the hovered object allows.
+    GameObject* statusPopup = nullptr;
+    // Seconds the cursor has hovered the current object.
+    float hoverTime = 0.0f;
+    // Cut or Copy was pressed this frame and no cut or copy has used the press yet.
+    bool actionPressed = false;
+    // The cursor overlapped no cut- or copy-able object in the last collision pass.
+    bool cursorOverFree = true;
+    // The value last applied to the ghost's visibility.
+    bool cursorOverFreeShown = true;
+    // The ghost overlapped a solid collider in the last collision pass, or the player is airborne.
+    bool ghostBlocked = false;
+    // The value last applied to the ghost's outline (red while set). A press is judged on the spot
+    // instead (PasteRefusedAtGhost), since the outline shows the last collision pass.
+    bool ghostBlockedShown = false;
+    // The drag particles have taken the ghost's colour.
+    bool dragTinted = true;
+    // The ghost still carries the contact callbacks it was cloned with.
+    bool ghostCallbacksStale = false;
+    // Pasted objects still alive, oldest first, at most kMaxPasted.
+    std::deque<GameObject*> pastedObjects;
+    // The "Highlight" object's components, and the alpha its sprite was made with.
+    Transform* highlightTransform = nullptr;
+    Sprite* highlightSprite = nullptr;
+    float highlightAlpha = 0.0f;
+    bool highlightShown = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = CutPasteState{}; }
+};
+extern CutPasteState cutPaste;
+
 namespace CutPaste
 {
-// The cut- or copy-able object the cursor overlapped in the last collision pass.
-extern GameObject* hoveredObject;
-// The object named "FRAME" that is laid over the hovered object.
-extern GameObject* frameObject;
-// The paste preview; none while the clipboard is empty.
-extern GameObject* ghostObject;
-// The held object, drawn beside "WHITE_CUBE"; none means the clipboard is empty.
-extern GameObject* clipboardCopy;
-// The hover text that lists what the hovered object allows.
-extern GameObject* statusPopup;
-// Seconds the cursor has hovered the current object.
-extern float hoverTime;
-// Cut or Copy was pressed this frame and no cut or copy has used the press yet.
-extern bool actionPressed;
-// The cursor overlapped no cut- or copy-able object in the last collision pass.
-extern bool cursorOverFree;
-// The value last applied to the ghost's visibility.
-extern bool cursorOverFreeShown;
-// The ghost overlapped a solid collider in the last collision pass, or the player is airborne.
-extern bool ghostBlocked;
-// The value last applied to the ghost's outline (red while set). A press is judged on the spot
-// instead (PasteRefusedAtGhost), since the outline shows the last collision pass.
-extern bool ghostBlockedShown;
-// The drag particles have taken the ghost's colour.
-extern bool dragTinted;
-// The ghost still carries the contact callbacks it was cloned with.
-extern bool ghostCallbacksStale;
-// Pasted objects still alive, oldest first, at most kMaxPasted.
-extern std::deque<GameObject*> pastedObjects;
-// The "Highlight" object's components, and the alpha its sprite was made with.
-extern Transform* highlightTransform;
-extern Sprite* highlightSprite;
-extern float highlightAlpha;
-extern bool highlightShown;
-
 // At most this many pasted objects are alive; a further paste removes the oldest.
 inline constexpr std::size_t kMaxPasted = 5;
 // Seconds of hovering before the hover text appears.
 inline constexpr float kHoverDelay = 0.625f;
 // The paste grid, in world units.
 inline constexpr int kGridSize = 50;
-
-// Every value back to how the game starts. The entering states of the cursor and the clipboard
-// clear what a level must not inherit; tests and tools that start over in one process call this.
-void Reset();
 }
 
 // The grid point a paste lands on, each coordinate separately, from the remainder r of its whole

@@ -15,7 +15,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-bool fadeSoundPlayed = false;
+FadeShared fadeShared;
 
 namespace
 {

@@ -33,8 +33,16 @@ private:
     void CrushPlayerInside();
 };
 
-// The vanish sound has played since a fade object last came back; one flag for all of them.
-extern bool fadeSoundPlayed;
+// One set for every fading object.
+struct FadeShared
+{
+    // The vanish sound has played since a fade object last came back; one flag for all of them.
+    bool fadeSoundPlayed = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = FadeShared{}; }
+};
+extern FadeShared fadeShared;
 
 // The vanish sound, through the "CURSOR" object's emitter.
 inline constexpr int kFadeSound = 7;

@@ -1,6 +1,6 @@
 #include "behaviors/LoseConditionBehavior.h"
 
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "behaviors/InputHold.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
@@ -10,8 +10,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-bool levelLost = false;
-bool loseSoundPlayed = false;
+LoseShared loseShared;
 
 namespace
 {

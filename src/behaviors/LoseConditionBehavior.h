@@ -39,8 +39,15 @@ private:
 // With the player as `other`: the player takes 10.
 void LoseContact(GameObject* self, GameObject* other);
 
-extern bool levelLost;        // the lose sequence has run its course
-extern bool loseSoundPlayed;
+struct LoseShared
+{
+    bool levelLost = false;  // the lose sequence has run its course
+    bool loseSoundPlayed = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = LoseShared{}; }
+};
+extern LoseShared loseShared;
 
 // Behaviour type 13 of the behaviour table: reads no key.
 Behavior* BuildLoseConditionBehavior(GameObject* obj, const Json::Value& block);

@@ -19,11 +19,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-bool playerAirborne = false;
-glm::vec2 landingPoint{0.0f, 0.0f};
-float hurtTimer = 0.0f;
-float footstepTimer = 0.5f;
-int blinkPhase = 1;
+PlayerShared playerShared;
 
 namespace
 {

@@ -56,11 +56,18 @@ private:
 };
 
 // Shared by every player (there is one per level).
-extern bool playerAirborne;     // did not stand on anything in the last pass; the cursor reads it
-extern glm::vec2 landingPoint;  // where the last landing or jump threw its dust
-extern float hurtTimer;         // seconds of blinking left
-extern float footstepTimer;     // seconds since the last footstep
-extern int blinkPhase;          // step of the hurt blink, 0 to 2
+struct PlayerShared
+{
+    bool airborne = false;               // did not stand on anything in the last pass; the cursor reads it
+    glm::vec2 landingPoint{0.0f, 0.0f};  // where the last landing or jump threw its dust
+    float hurtTimer = 0.0f;              // seconds of blinking left
+    float footstepTimer = 0.5f;          // seconds since the last footstep
+    int blinkPhase = 1;                  // step of the hurt blink, 0 to 2
+
+    // Every value back to how the game starts.
+    void Reset() { *this = PlayerShared{}; }
+};
+extern PlayerShared playerShared;
 
 // The contact callback of everything the player can stand on and be carried by (blocks, moving
 // and timed platforms, fading objects; the player carries it too, where it never acts). With

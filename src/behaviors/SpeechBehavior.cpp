@@ -7,15 +7,7 @@
 #include "objects/Transform.h"
 #include "physics/Physics.h"
 
-namespace Speech
-{
-bool speechOpen = false;
-GameObject* barTop = nullptr;
-GameObject* barBottom = nullptr;
-bool caretShown = false;
-float caretTimer = 0.0f;
-}
-
+SpeechShared speechShared;
 
 namespace
 {

@@ -53,14 +53,18 @@ private:
 };
 
 // Shared by every speaker (one conversation at a time).
-namespace Speech
+struct SpeechShared
 {
-extern bool speechOpen;         // the bars are in and a conversation is under way
-extern GameObject* barTop;      // the two bars, or none; the level's objects, not owned
-extern GameObject* barBottom;
-extern bool caretShown;         // the caret is on the shown line
-extern float caretTimer;        // seconds since the caret last blinked
-}
+    bool speechOpen = false;       // the bars are in and a conversation is under way
+    GameObject* barTop = nullptr;  // the two bars, or none; the level's objects, not owned
+    GameObject* barBottom = nullptr;
+    bool caretShown = false;  // the caret is on the shown line
+    float caretTimer = 0.0f;  // seconds since the caret last blinked
+
+    // Every value back to how the game starts.
+    void Reset() { *this = SpeechShared{}; }
+};
+extern SpeechShared speechShared;
 
 // Appends lines to the queue of speaker's SpeechBehavior; nothing for an object without one.
 void QueueSpeechLines(GameObject* speaker, const std::vector<std::string>& newLines);

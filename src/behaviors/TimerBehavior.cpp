@@ -10,7 +10,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 
-bool wobbleUp = false;
+TimerShared timerShared;
 
 namespace
 {

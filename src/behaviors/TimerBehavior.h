@@ -22,8 +22,16 @@ public:
     float remaining = 0.0f;
 };
 
-// Which way the rocking of every timed platform is turning at the moment; one for all of them.
-extern bool wobbleUp;
+// One set for every timed platform.
+struct TimerShared
+{
+    // Which way the rocking of every timed platform is turning at the moment; one for all of them.
+    bool wobbleUp = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = TimerShared{}; }
+};
+extern TimerShared timerShared;
 
 // The touch sound, through the "CURSOR" object's emitter.
 inline constexpr int kTimedPlatformSound = 5;

@@ -8,7 +8,7 @@
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 
-GameObject* shownPopup = nullptr;
+PopUpShared popUpShared;
 
 namespace
 {

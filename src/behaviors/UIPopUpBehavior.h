@@ -45,8 +45,16 @@ public:
     int contactCount = 0;
 };
 
-// The card on screen (a listed copy of some pop-up's card), or none.
-extern GameObject* shownPopup;
+// One set for every pop-up.
+struct PopUpShared
+{
+    // The card on screen (a listed copy of some pop-up's card), or none.
+    GameObject* shownPopup = nullptr;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = PopUpShared{}; }
+};
+extern PopUpShared popUpShared;
 
 // The name every card carries.
 inline constexpr const char* kPopUpName = "UNIQUE_OBJECT_DO_NOT_STEAL";

@@ -4,8 +4,7 @@
 
 #include <json/value.h>
 
-#include "app/GenericLevel.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "behaviors/InputHold.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
@@ -14,11 +13,8 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 
-std::string winScreenFile = "WinScreenLevel.json";
 
-float winTime = 0.0f;
-float winDuration = 2.0f;
-bool winSoundPlayed = false;
+WinShared winShared;
 
 namespace
 {
@@ -124,7 +120,7 @@ void WinConditionBehavior::Celebrate(float dt)
         }
         else
         {
-            screensShared.winScreenFile = nextLevel + "Level.json";
+            winShared.winScreenFile = nextLevel + "Level.json";
             RequestState(GsWin);
         }
     }

@@ -46,13 +46,19 @@ private:
 void WinContact(GameObject* self, GameObject* other);
 
 // levelWon (GenericLevel.h) is cleared by building a goal and set by reaching it.
-extern float winTime;          // seconds since the goal was reached
-extern float winDuration;      // length of the win sequence
-extern bool winSoundPlayed;
+struct WinShared
+{
+    float winTime = 0.0f;      // seconds since the goal was reached
+    float winDuration = 2.0f;  // length of the win sequence
+    bool winSoundPlayed = false;
+    // The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
+    // won named another one. Written by the win condition before it switches there.
+    std::string winScreenFile = "WinScreenLevel.json";
 
-// The level file the win screen shows: "WinScreenLevel.json" unless the goal of the level just
-// won named another one. Written by the win condition before it switches there.
-extern std::string winScreenFile;
+    // Every value back to how the game starts.
+    void Reset() { *this = WinShared{}; }
+};
+extern WinShared winShared;
 
 // Behaviour type 12 of the behaviour table: "level".
 Behavior* BuildWinConditionBehavior(GameObject* obj, const Json::Value& block);

@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "app/Game.h"
+#include "app/GameFlow.h"
 #include "graphics/Renderer.h"
 #include "graphics/Shaders.h"
 

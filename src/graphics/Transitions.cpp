@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GenericLevel.h"
+#include "app/GameFlow.h"
 #include "graphics/Camera.h"
 #include "graphics/Color.h"
 #include "graphics/Sprite.h"

@@ -3,10 +3,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/GenericLevel.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "objects/Behavior.h"
-#include "graphics/Renderer.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
@@ -36,30 +34,6 @@ void KillThePlayer()
         return;
     if (CreatureBehavior* creature = player->GetComponent<CreatureBehavior>(CtBehavior))
         creature->TakeDamage(creature->health);
-}
-
-void ToggleTheFullscreen()
-{
-    Renderer::targetAspect = 1920.0f / 1017.0f;
-    SDL_Window* window = RendererWindow();
-    if (Renderer::windowed != 0)
-    {
-        Renderer::windowed = 0;
-        if (window)
-        {
-            SDL_SetWindowSize(window, 1920, 1017);
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
-        }
-    }
-    else
-    {
-        Renderer::windowed = 1;
-        if (window)
-        {
-            SDL_SetWindowFullscreen(window, 0);
-            SDL_MaximizeWindow(window);
-        }
-    }
 }
 
 // Puts the player just left of the level's win trigger.
@@ -127,7 +101,8 @@ void processHotKeys()
     }
     if (DebugFlags & DebugFlag::ToggleFullscreen)
     {
-        ToggleTheFullscreen();
+        if (inputHooks.toggleFullscreen)
+            inputHooks.toggleFullscreen();
         DebugFlags &= ~DebugFlag::ToggleFullscreen;
     }
     const uint32_t skip = DebugFlag::SkipLevel | DebugFlag::SkipArmed;

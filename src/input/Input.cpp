@@ -2,29 +2,16 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/Game.h"
-#include "graphics/Camera.h"
-#include "graphics/Renderer.h"
-#include "graphics/Text.h"
 #include "input/InputDevices.h"
-#include "input/KeyNames.h"
-#include "ui/ConfirmationWindow.h"
-#include "ui/PauseMenu.h"
 
 namespace ButtonMap
 {
 KeyCode keys[kCount] = {};
 }
 
-namespace InputState
-{
-glm::vec2 mouseWorld{0.0f, 0.0f};
-uint8_t lastInputCode = kNoInput;
-bool edgesTaken = false;
-bool inputEnabled = true;
-const uint8_t* keyboardState = nullptr;
-bool answerWanted = false;
-}
+InputHooks inputHooks;
+
+InputShared inputShared;
 
 using namespace InputState;
 
@@ -120,9 +107,6 @@ void HoldUnlessPressed(KeyRecord& r, bool down)
 
 void SetDefaultBindings()
 {
-    // From now on texts that name actions in braces show the keys bound to them.
-    textFields.fill = &FillKeyNames;
-    textFields.version = &BindingsVersion;
     using namespace ButtonMap;
     keys[Jump] = ' ';
     keys[Left] = 'a';
@@ -182,8 +166,8 @@ void pumpEvents()
         switch (event.type)
         {
         case SDL_QUIT:
-            // Closing the window asks first; the game goes on until the player answers.
-            OpenQuitConfirmation();
+            if (inputHooks.quit)
+                inputHooks.quit();
             break;
         case SDL_KEYDOWN:
             // Escape steps through the menus on every key-down, repeats included. Any other key
@@ -191,7 +175,10 @@ void pumpEvents()
             // press would keep the key from ever becoming held, and the player would stand
             // still whenever a frame outlasts the keyboard's repeat delay.
             if (event.key.keysym.sym == SDLK_ESCAPE)
-                togglePauseMenu();
+            {
+                if (inputHooks.escape)
+                    inputHooks.escape();
+            }
             else
                 recordKey(event.key.keysym.sym, event.key.repeat ? kKeyRepeat : kKeyDown);
             break;
@@ -216,8 +203,8 @@ void pumpEvents()
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_RESIZED)
-                ResizeRenderer(event.window.data1, event.window.data2);
+            if (event.window.event == SDL_WINDOWEVENT_RESIZED && inputHooks.resized)
+                inputHooks.resized(event.window.data1, event.window.data2);
             break;
         default:
             break;
@@ -253,17 +240,11 @@ void InputState::scanDevices()
     int w = 0;
     int h = 0;
     inputDevices->WindowSize(&w, &h);
-    // The picture spans 1920 x 1017 world units about the camera centre and fills the
-    // letterboxed viewport, not the window: the pointer is measured from the viewport, so the
-    // cursor sits under it at any window shape. A pointer over a bar maps past the screen's
-    // edge. A window without area (minimised) keeps the last position.
-    const ViewportFit view = FitViewport(w, h, Renderer::targetAspect);
-    if (view.width > 0 && view.height > 0)
+    if (inputHooks.pointerToWorld)
     {
-        const float vx = static_cast<float>(x - view.offsetX);
-        const float vy = static_cast<float>(y - view.top);
-        inputShared.mouseWorld.x = camera.position.x + (1920.0f / view.width) * (vx - view.width * 0.5f);
-        inputShared.mouseWorld.y = camera.position.y - (vy - view.height * 0.5f) * (1017.0f / view.height);
+        glm::vec2 world;
+        if (inputHooks.pointerToWorld(x, y, w, h, &world))
+            inputShared.mouseWorld = world;
     }
     if (inputShared.inputEnabled)
     {

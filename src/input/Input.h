@@ -14,8 +14,29 @@ void beginFrame();
 void pumpEvents();
 void processHotKeys();
 
-// Sets the ten default action bindings; once at start-up, before the save data is read. Texts
-// that name actions in braces show the keys bound to them from then on.
+// What the input step reports to the game and asks of it. Input only tells what happened (the
+// window's close button, Escape, a new window size, the fullscreen key); the game decides what
+// that means, and lends the mapping of the pointer and the window's size. Set by the game at
+// start-up; a report nobody takes is dropped, and without a mapping the pointer keeps its place.
+struct InputHooks
+{
+    // The window's close button was pressed.
+    void (*quit)() = nullptr;
+    // A key-down of Escape, repeats included.
+    void (*escape)() = nullptr;
+    // The window now measures width x height pixels.
+    void (*resized)(int width, int height) = nullptr;
+    // F11 or the fullscreen button (DebugFlag::ToggleFullscreen), once per press.
+    void (*toggleFullscreen)() = nullptr;
+    // The world point under window pixel (x, y) of a window w x h pixels; false when the window
+    // shows nothing there to point at (it has no area), and the pointer keeps its last place.
+    bool (*pointerToWorld)(int x, int y, int w, int h, glm::vec2* world) = nullptr;
+    // The game window's size in pixels; false when there is no window.
+    bool (*windowSize)(int* w, int* h) = nullptr;
+};
+extern InputHooks inputHooks;
+
+// Sets the ten default action bindings; once at start-up, before the save data is read.
 void SetDefaultBindings();
 // Forgets every key and button: all flags clear and no last input. For tests and tools that
 // start a fresh session in one process.
@@ -66,24 +87,6 @@ namespace InputState
 {
 inline constexpr uint8_t kNoInput = 255;
 
-// The mouse in world units about the camera centre, y up; recomputed every frame.
-extern glm::vec2 mouseWorld;
-// The code of the last key or button pressed this frame (an arrow leaves its SDL code's low byte,
-// 0x4F to 0x52), or kNoInput. Read by the remap prompt to capture a new binding.
-extern uint8_t lastInputCode;
-// While clear, presses are neither recorded nor reported; releases still are. The frame loop
-// clears it on the frame of a state switch and sets it again unless input is locked.
-extern bool inputEnabled;
-// Set by the frame loop for the later steps of a long frame, which its first step has already
-// answered: queries then answer Pressed and Released false, and a key released this frame is
-// no longer held. Cleared at the end of the frame, so the tables read as the frame left them.
-extern bool edgesTaken;
-// SDL's keyboard state as the devices last reported it, indexed by scan code.
-extern const uint8_t* keyboardState;
-// Set while a prompt waits for the next key or button (the key prompt of the controls): the
-// press that answers it is no hot key, and the prompt takes it with takeLastInput.
-extern bool answerWanted;
-
 // Kinds of recordKey. A repeat is the keyboard's auto-repeat of a key already down: no new
 // press, so the key goes on being held.
 inline constexpr int kKeyDown = 0;
@@ -110,3 +113,29 @@ void scanDevices();
 // none, so nothing later in the frame acts on it too.
 void takeLastInput();
 }
+
+// The input step's readings and switches.
+struct InputShared
+{
+    // The mouse in world units about the camera centre, y up; recomputed every frame.
+    glm::vec2 mouseWorld{0.0f, 0.0f};
+    // The code of the last key or button pressed this frame (an arrow leaves its SDL code's low
+    // byte, 0x4F to 0x52), or kNoInput. Read by the remap prompt to capture a new binding.
+    uint8_t lastInputCode = InputState::kNoInput;
+    // While clear, presses are neither recorded nor reported; releases still are. The frame loop
+    // clears it on the frame of a state switch and sets it again unless input is locked.
+    bool inputEnabled = true;
+    // Set by the frame loop for the later steps of a long frame, which its first step has already
+    // answered: queries then answer Pressed and Released false, and a key released this frame is
+    // no longer held. Cleared at the end of the frame, so the tables read as the frame left them.
+    bool edgesTaken = false;
+    // SDL's keyboard state as the devices last reported it, indexed by scan code.
+    const uint8_t* keyboardState = nullptr;
+    // Set while a prompt waits for the next key or button (the key prompt of the controls): the
+    // press that answers it is no hot key, and the prompt takes it with takeLastInput.
+    bool answerWanted = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = InputShared{}; }
+};
+extern InputShared inputShared;

@@ -1,6 +1,6 @@
 #include "input/InputDevices.h"
 
-#include "graphics/Renderer.h"
+#include "input/Input.h"
 
 namespace
 {
@@ -26,12 +26,8 @@ Uint32 SdlInputDevices::MouseState(int* x, int* y)
 
 void SdlInputDevices::WindowSize(int* w, int* h)
 {
-    SDL_Window* window = RendererWindow();
-    if (window)
-    {
-        SDL_GetWindowSize(window, w, h);
+    if (inputHooks.windowSize && inputHooks.windowSize(w, h))
         return;
-    }
     *w = 1920;
     *h = 1017;
 }

@@ -2,9 +2,8 @@
 
 #include <json/value.h>
 
-#include "app/GenericLevel.h"
-#include "app/SaveData.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
+#include "behaviors/BehaviorReader.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
 #include "objects/ReaderSupport.h"
@@ -58,7 +57,7 @@ void newGameAction(GameObject* button)
     closeConfirmation(button);
     if (!levelList.empty())
         GoToLevel(levelList[0] + "Level.json");
-    ResetProgress();
+    ForgetProgress();
     PlayInterfaceEffect(kClickEffect);
 }
 
@@ -112,7 +111,7 @@ Behavior* BuildNewGameButton(GameObject* obj, const Json::Value&)
 
 Behavior* BuildContinueButton(GameObject* obj, const Json::Value&)
 {
-    const int index = ContinueLevelIndex(GetTop(), static_cast<int>(levelList.size()));
+    const int index = ContinueLevelIndex(SavedTop(), static_cast<int>(levelList.size()));
     if (index < 0)
     {
         const ButtonAction still = RestoreUnhover(BuiltScale(obj));

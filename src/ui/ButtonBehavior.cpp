@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
+#include "app/GameFlow.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "ui/ConfirmationWindow.h"
 
-bool pressTakenByRemap = false;
+ButtonShared buttonShared;
 
 ButtonBehavior::ButtonBehavior(GameObject* owner, ButtonAction action, ButtonAction hover, ButtonAction unhover)
     : Behavior(owner, 0, 1), action(std::move(action)), hover(std::move(hover)), unhover(std::move(unhover))

@@ -61,7 +61,15 @@ ButtonBehavior* MakePlainButton(GameObject* obj, ButtonAction action);
 // the window's own objects.
 bool PassesModalCheck(const GameObject* obj);
 
-// Set by the remap prompt when it took this frame's press as a new binding, so the same click
-// does not also press the button under the cursor; cleared at the start of every frame's pause
-// bookkeeping.
-extern bool pressTakenByRemap;
+// One set for every button.
+struct ButtonShared
+{
+    // Set by the remap prompt when it took this frame's press as a new binding, so the same click
+    // does not also press the button under the cursor; cleared at the start of every frame's pause
+    // bookkeeping.
+    bool pressTakenByRemap = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = ButtonShared{}; }
+};
+extern ButtonShared buttonShared;

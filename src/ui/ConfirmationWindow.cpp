@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Game.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -13,7 +12,7 @@
 #include "objects/Transform.h"
 #include "ui/UiSound.h"
 
-bool savedInputEnabled = true;
+ConfirmationShared confirmationShared;
 
 namespace
 {

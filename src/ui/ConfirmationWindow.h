@@ -14,9 +14,17 @@ class GameObject;
 // The window's five object names; the modal check lets these through.
 bool IsConfirmationObjectName(const std::string& name);
 
-// The value inputEnabled had when the last confirmation window opened; the closing remap prompt
-// restores it.
-extern bool savedInputEnabled;
+// The confirmation window, while one is open.
+struct ConfirmationShared
+{
+    // The value inputEnabled had when the last confirmation window opened; the closing remap prompt
+    // restores it.
+    bool savedInputEnabled = true;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = ConfirmationShared{}; }
+};
+extern ConfirmationShared confirmationShared;
 
 // Opens the window for `guarded`, unless one is open already. `button` is the object that asked
 // (unused; the window's buttons get their own objects).

@@ -5,8 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/GenericLevel.h"
-#include "app/SaveData.h"
+#include "app/GameFlow.h"
 #include "graphics/Camera.h"
 #include "graphics/Sprite.h"
 #include "graphics/SpriteList.h"
@@ -19,16 +18,7 @@
 #include "ui/MenuScreens.h"
 #include "ui/UiSound.h"
 
-namespace LevelSelectState
-{
-int selectedIndex = 0;
-bool noProgress = true;
-bool musicPending = false;
-std::vector<glm::vec2> cameraPath;
-int pathIndex = 0;
-glm::vec2 savedLabelScale{0.0f, 0.0f};
-}
-
+LevelSelectShared levelSelectShared;
 
 namespace
 {
@@ -172,8 +162,8 @@ void BuildScreen()
 
     PlaceText("LevelSelectText", levelList[i], 0.0f, 0.0f);
     PlaceText("LevelSelectNum", "Level #" + std::to_string(i + 1), 0.0f, -50.0f);
-    PlaceText("LevelSelectTime", FormatLevelTime(GetLevelTime(i)), -300.0f, -150.0f);
-    PlaceText("LevelSelectScore", FormatLevelScore(GetLevelScore(i)), 300.0f, -150.0f);
+    PlaceText("LevelSelectTime", FormatLevelTime(SavedLevelTime(i)), -300.0f, -150.0f);
+    PlaceText("LevelSelectScore", FormatLevelScore(SavedLevelScore(i)), 300.0f, -150.0f);
     // The goal to beat, between the best time and the best score; blank for a level without one.
     const float par = i < static_cast<int>(levelParTimes.size()) ? levelParTimes[i] : 0.0f;
     PlaceText("LevelSelectPar", par > 0.0f ? FormatLevelTime(par) : "", 0.0f, -150.0f);
@@ -184,7 +174,7 @@ void BuildScreen()
         MakeButton(enter, [i](GameObject* b) { enterLevelAction(b, i); });
     }
 
-    const int top = GetTop();
+    const int top = SavedTop();
     levelSelectShared.noProgress = top < 0;
     if (levelSelectShared.noProgress)
     {

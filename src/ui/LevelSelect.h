@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 
 class GameObject;
 
@@ -26,15 +26,20 @@ public:
     void Shutdown() override;
 };
 
-namespace LevelSelectState
+// The level select's state across its visits.
+struct LevelSelectShared
 {
-extern int selectedIndex;   // the level shown; kept across visits
-extern bool noProgress;     // the save data has no "Top": the arrows are locked
-extern bool musicPending;   // set by Load, cleared when the music starts
-extern std::vector<glm::vec2> cameraPath;  // the preview's checkpoints, goal and player, by x
-extern int pathIndex;       // the point the camera last passed
-extern glm::vec2 savedLabelScale;  // an arrow label's scale while its arrow is hovered
-}
+    int selectedIndex = 0;                  // the level shown; kept across visits
+    bool noProgress = true;                 // the save data has no "Top": the arrows are locked
+    bool musicPending = false;              // set by Load, cleared when the music starts
+    std::vector<glm::vec2> cameraPath;      // the preview's checkpoints, goal and player, by x
+    int pathIndex = 0;                      // the point the camera last passed
+    glm::vec2 savedLabelScale{0.0f, 0.0f};  // an arrow label's scale while its arrow is hovered
+
+    // Every value back to how the game starts.
+    void Reset() { *this = LevelSelectShared{}; }
+};
+extern LevelSelectShared levelSelectShared;
 
 // The arrows' action: show level `index` (nothing while no level has been reached).
 void selectLevelAction(GameObject* button, int index);

@@ -118,7 +118,7 @@ void WinScreen::Init()
 
 void WinScreen::Load()
 {
-    ReadScreenLevel(screensShared.winScreenFile);
+    ReadScreenLevel(winShared.winScreenFile);
     PlaceCameraAtOrigin();
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 
 class GameObject;
 

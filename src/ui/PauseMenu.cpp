@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 #include "graphics/Sprite.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -15,9 +14,7 @@
 #include "ui/RemapPrompt.h"
 #include "ui/Sliders.h"
 
-std::string currentMenu;
-std::vector<GameObject*> menuObjects;
-std::deque<std::string> menuStack;
+MenuShared menuShared;
 
 namespace
 {

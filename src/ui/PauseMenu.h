@@ -13,12 +13,20 @@ class GameObject;
 inline constexpr const char* kPauseMenuFile = "PauseMenuLevel.json";
 inline constexpr const char* kControlsMenuFile = "ControlsMenuLevel.json";
 
-// The file of the open menu, empty when none. Written by openMenu and closeMenu.
-extern std::string currentMenu;
-// The open menu's objects; not owning.
-extern std::vector<GameObject*> menuObjects;
-// The menus Escape goes back to; the back is the top.
-extern std::deque<std::string> menuStack;
+// The open menu and the ones behind it.
+struct MenuShared
+{
+    // The file of the open menu, empty when none. Written by openMenu and closeMenu.
+    std::string currentMenu;
+    // The open menu's objects; not owning.
+    std::vector<GameObject*> menuObjects;
+    // The menus Escape goes back to; the back is the top.
+    std::deque<std::string> menuStack;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = MenuShared{}; }
+};
+extern MenuShared menuShared;
 
 // Pause-menu, key-remap and volume-slider bookkeeping; once per frame before the state switch.
 void updatePauseMenu();

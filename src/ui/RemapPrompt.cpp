@@ -11,8 +11,7 @@
 #include "ui/ConfirmationWindow.h"
 #include "ui/KeyLabels.h"
 
-int remapIndex = -1;
-std::vector<GameObject*> remapObjects;
+RemapShared remapShared;
 
 void openRemapPrompt(GameObject* button, ButtonMap::Button action)
 {

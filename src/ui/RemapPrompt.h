@@ -11,10 +11,18 @@ class GameObject;
 
 inline constexpr const char* kRemapPromptFile = "remapLevel.json";
 
-// The action waiting for a key, -1 for none.
-extern int remapIndex;
-// The prompt's objects; not owning.
-extern std::vector<GameObject*> remapObjects;
+// The remap prompt, while it waits for a key.
+struct RemapShared
+{
+    // The action waiting for a key, -1 for none.
+    int remapIndex = -1;
+    // The prompt's objects; not owning.
+    std::vector<GameObject*> remapObjects;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = RemapShared{}; }
+};
+extern RemapShared remapShared;
 
 // The action of a remap button (behaviour type 28). The click that opened the prompt is not the
 // new key: its press belongs to a frame already past the capture step.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StateManager.h"
+#include "app/GameFlow.h"
 
 class Sprite;
 

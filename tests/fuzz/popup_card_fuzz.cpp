@@ -60,7 +60,7 @@ void Reset()
 {
     DestroyAll();
     ClearArchetypeCache();
-    popUpShared.shownPopup = nullptr;
+    popUpShared.Reset();
     respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
 }
 }

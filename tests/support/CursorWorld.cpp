@@ -113,21 +113,14 @@ void CursorWorld::SetUp()
     ResetInput();
     SetDefaultBindings();
     cutPaste.Reset();
-    speechShared.speechOpen = false;
-    speechShared.barTop = speechShared.barBottom = nullptr;
-    speechShared.caretShown = false;
-    speechShared.caretTimer = 0.0f;
-    popUpShared.shownPopup = nullptr;
+    speechShared.Reset();
+    popUpShared.Reset();
     DebugFlags = 0;
-    inputShared.inputEnabled = true;
+    inputShared.Reset();
     inputLocked = false;
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);
-    playerShared.airborne = false;
-    playerShared.landingPoint = glm::vec2(0.0f, 0.0f);
-    playerShared.hurtTimer = 0.0f;
-    playerShared.footstepTimer = 0.5f;
-    playerShared.blinkPhase = 1;
+    playerShared.Reset();
     camera = Camera();
 
     heard = &sounds;
@@ -147,7 +140,7 @@ void CursorWorld::TearDown()
     soundObserver = nullptr;
     heard = nullptr;
     cutPaste.Reset();
-    popUpShared.shownPopup = nullptr;
+    popUpShared.Reset();
     ResetWorld();
 }
 

@@ -175,32 +175,18 @@ GameplayFixture::GameplayFixture()
     // Every gameplay global back to its start value.
     respawnPoint = glm::vec2(0.0f, 0.0f);
     levelStartPoint = glm::vec2(0.0f, 0.0f);
-    levelProgress.levelFile.clear();
-    levelProgress.lastLevelFile.clear();
-    levelProgress.currentLevelIndex = 0;
-    levelProgress.score = 0;
-    levelProgress.levelTime = 0.0f;
-    levelProgress.keepProgress = false;
-    levelProgress.restartFromStart = false;
-    levelProgress.coinAvailable.assign(1, true);
-    levelProgress.levelWon = false;
-    loseShared.levelLost = false;
+    levelProgress.Reset();
+    winShared.Reset();
+    loseShared.Reset();
     ResetInput();
     SetDefaultBindings();
     DebugFlags = 0;
     inputLocked = false;
     InputHold::Reset();
-    inputShared.inputEnabled = true;
-    playerShared.airborne = false;
-    playerShared.landingPoint = glm::vec2(0.0f, 0.0f);
-    playerShared.hurtTimer = 0.0f;
-    playerShared.footstepTimer = 0.5f;
-    playerShared.blinkPhase = 1;
-    bossShared.fireball = nullptr;
-    bossShared.fireTimer = 0.0f;
-    winShared.winDuration = 2.0f;
+    inputShared.Reset();
+    playerShared.Reset();
+    bossShared.Reset();
     camera = Camera();
-    screensShared.winScreenFile = "WinScreenLevel.json";
     SaveData::root = Json::Value(Json::objectValue);
 
     WriteArchetypes(dir);

@@ -56,14 +56,8 @@ void ResetWorld()
     ClearArchetypeCache();
     // The overlays pointed at objects that are gone now: a menu or a key prompt left open by
     // one test must not reach into the next.
-    menuShared.currentMenu.clear();
-    menuShared.menuObjects.clear();
-    menuShared.menuStack.clear();
-    remapShared.remapObjects.clear();
-    remapShared.remapIndex = -1;
+    menuShared.Reset();
+    remapShared.Reset();
     inputShared.answerWanted = false;
-    frameLoop.running = true;
-    frameLoop.paused = false;
-    frameLoop.confirmationOpen = false;
-    frameLoop.gameTime = 0.0f;
+    frameLoop.Reset();
 }

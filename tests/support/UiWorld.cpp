@@ -54,17 +54,10 @@ std::string Quoted(const std::string& s)
 
 void ClearInterface()
 {
-    frameLoop.paused = false;
-    frameLoop.confirmationOpen = false;
-    menuShared.currentMenu.clear();
-    menuShared.menuObjects.clear();
-    menuShared.menuStack.clear();
-    remapShared.remapIndex = -1;
-    remapShared.remapObjects.clear();
-    levelSelectShared.selectedIndex = 0;
-    levelSelectShared.cameraPath.clear();
-    levelSelectShared.pathIndex = 0;
-    levelSelectShared.savedLabelScale = glm::vec2(0.0f, 0.0f);
+    frameLoop.Reset();
+    menuShared.Reset();
+    remapShared.Reset();
+    levelSelectShared.Reset();
 }
 }
 
@@ -132,9 +125,7 @@ void UiWorld::SetUp()
     respawnPoint = glm::vec2(0.0f, 0.0f);
     inputLocked = false;
     endTransition = nullptr;
-    levelProgress.currentLevelIndex = 0;
-    levelProgress.levelFile.clear();
-    levelProgress.lastLevelFile.clear();
+    levelProgress.Reset();
     SaveData::root = Json::Value(Json::objectValue);
     SoundSystem::setMusicVolume(1.0f);
     SoundSystem::setEffectVolume(1.0f);
@@ -178,7 +169,7 @@ void UiWorld::TearDown()
     respawnPoint = glm::vec2(0.0f, 0.0f);
     endTransition = nullptr;
     inputLocked = false;
-    inputShared.inputEnabled = true;
+    inputShared.Reset();
     SaveData::root = Json::Value(Json::objectValue);
     SetDefaultBindings();
 }
