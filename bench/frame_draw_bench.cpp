@@ -1,7 +1,7 @@
 // Times drawing per frame on the heaviest listed level (the one with the most objects): the object
-// draw pass and the post-processing (bloom with the folded blur the game uses), beside the floor
-// (clearing the targets and presenting only) and beside the same post-processing with the naive
-// blur of 25 one-by-one passes. Twice: on a 1920 x 1017 window, and on the window the game itself
+// draw pass and the post-processing (bloom with the reduced blur the game uses), beside the floor
+// (clearing the targets and presenting only) and beside the same post-processing with the
+// full-size blurs it stands for: the folded one and the naive one of 25 one-by-one passes. Twice: on a 1920 x 1017 window, and on the window the game itself
 // opens (fullscreen at the desktop size). Every drawing step waits for its GL work (glFinish), so
 // the rasteriser's time is counted where it is spent. Each run is one frame; the figures are the
 // median, minimum and maximum over the runs.
@@ -22,7 +22,7 @@ namespace
 {
 struct Measured
 {
-    std::vector<double> floor, draw, post, naive, frame;
+    std::vector<double> floor, draw, post, folded, naive, frame;
 };
 
 void Measure(bool quick, Measured& m)
@@ -30,7 +30,7 @@ void Measure(bool quick, Measured& m)
     const int frames = quick ? 1 : 7;
     const int naiveFrames = quick ? 1 : 3;
     const float dt = 1.0f / 60.0f;
-    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
     for (int i = 0; i < frames; ++i)
     {
         const FrameSteps s = TimedFrame(dt, true);
@@ -39,10 +39,13 @@ void Measure(bool quick, Measured& m)
         m.post.push_back(s.post);
         m.frame.push_back(s.Total());
     }
+    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    for (int i = 0; i < frames; ++i)
+        m.folded.push_back(TimedFrame(dt, true).post);
     PostProcess::blurMethod = PostProcess::BlurMethod::Reference;
     for (int i = 0; i < naiveFrames; ++i)
         m.naive.push_back(TimedFrame(dt, true).post);
-    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
 }
 
 void AddRows(Output& out, const std::string& section, const std::string& level, size_t objects,
@@ -63,8 +66,11 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
     r.name = "draw pass, " + LevelName(level) + " (" + std::to_string(objects) + " objects)";
     r.value = Summarise(m.draw);
     out.Add(r);
-    r.name = "post-processing, folded blur (the game's)";
+    r.name = "post-processing, reduced blur (the game's)";
     r.value = Summarise(m.post);
+    out.Add(r);
+    r.name = "post-processing, full-size folded blur";
+    r.value = Summarise(m.folded);
     out.Add(r);
     r.name = "post-processing, naive 25-pass blur";
     r.value = Summarise(m.naive);
