@@ -200,7 +200,7 @@ void CreatePingPong(int w, int h)
     for (int i = 0; i < 2; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[i]);
-        SpecifyTexture(glowTarget.textures[i], fullPrecisionBlur ? GL_RGB32F : GL_RGB16F, GL_FLOAT,
+        SpecifyTexture(glowTarget.textures[i], fullPrecisionBlur ? GL_RGBA32F : GL_RGBA16F, GL_FLOAT,
                        glowTarget.size.x, glowTarget.size.y, true);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTarget.textures[i], 0);
         glCheckFramebufferStatus(GL_FRAMEBUFFER);

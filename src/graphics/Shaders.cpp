@@ -190,8 +190,10 @@ uniform vec2 glowScale;
 uniform vec2 glowOffset;
 void main()
 {
-    vec3 h = texture(scene, TexCoords).rgb + max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
-    vec3 b = texture(mask, TexCoords).rgb;
+    // The scene and the mask have the target's size: each pixel reads its own texel.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 h = texelFetch(scene, pixel, 0).rgb + max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
+    vec3 b = texelFetch(mask, pixel, 0).rgb;
     if (b != vec3(0.0))
         h = b;
     frag_color = vec4(h, 1.0);
