@@ -6,12 +6,18 @@
 // the rasteriser's time is counted where it is spent. Each run is one frame; the figures are the
 // median, minimum and maximum over the runs.
 //
+// Also times every frame of entering the level (asking for it as the level select does, its
+// reading and the first frames of its opening transition) and reports the slowest.
+//
 // Also reports the process's peak resident memory after the 1920 x 1017 frames: the game's
 // memory with its render targets at the reference size.
 //
 // Needs a display (Xvfb will do). Without a listed level it draws a stand-in level.
 //
 //   frame_draw_bench [--quick] [--rows] [--bin DIR]
+#include <algorithm>
+#include <cstdio>
+
 #include <SDL2/SDL.h>
 
 #include "BenchHarness.h"
@@ -23,7 +29,21 @@ namespace
 struct Measured
 {
     std::vector<double> floor, draw, post, folded, naive, frame;
+    // Every frame from asking for the level until its opening transition has run a second.
+    std::vector<double> entering;
 };
+
+const int kEnteringFrames = 90;
+
+// Asks for the level as the level select does and times each frame that follows, the loading
+// included.
+void MeasureEntering(const std::string& level, FrameDriver& driver, Measured& m)
+{
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    RequestLevel(level, driver);
+    for (int i = 0; i < kEnteringFrames; ++i)
+        m.entering.push_back(TimedFrame(1.0f / 60.0f, true).Total());
+}
 
 void Measure(bool quick, Measured& m)
 {
@@ -78,6 +98,17 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
     r.name = "whole frame, simulation step included";
     r.value = Summarise(m.frame);
     out.Add(r);
+    if (!m.entering.empty())
+    {
+        const double worst = *std::max_element(m.entering.begin(), m.entering.end());
+        r.name = "entering the level: its slowest frame";
+        r.value = Summarise({worst});
+        char note[160];
+        std::snprintf(note, sizeof note, "of the first %zu frames; %.1f ms over the median whole frame",
+                      m.entering.size(), worst - Summarise(m.frame).median);
+        r.note = note;
+        out.Add(r);
+    }
 }
 }
 
@@ -136,9 +167,10 @@ int main(int argc, char* argv[])
             section += label;
             {
                 FrameDriver driver;
-                EnterLevel(level, driver);
-                TimedFrame(1.0f / 60.0f, true);
                 Measured m;
+                MeasureEntering(level, driver, m);
+                FinishSwitch(driver);
+                TimedFrame(1.0f / 60.0f, true);
                 Measure(options.quick, m);
                 AddRows(out, section, level, ListedObjects(), m);
             }

@@ -80,24 +80,7 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
         }
     }
     driver.reset();
-    DestroyAll();
-    if (endTransition && !StateManager::endTransitionListed)
-        delete endTransition;
-    endTransition = nullptr;
-    // The states the switches left behind; the manager owns them.
-    if (StateManager::previous != StateManager::current)
-        delete StateManager::previous;
-    if (StateManager::next != StateManager::current && StateManager::next != StateManager::previous)
-        delete StateManager::next;
-    delete StateManager::current;
-    StateManager::current = nullptr;
-    StateManager::previous = StateManager::next = nullptr;
-    StateManager::switchPending = StateManager::restartPending = false;
-    levelFile.clear();
-    lastLevelFile.clear();
-    inputLocked = false;
-    camera = Camera{};
-    ResetWorld();
+    EndLevelPlay();
 }
 
 // The showcase's interface (the clipboard panel, the title, the score, the buttons and their

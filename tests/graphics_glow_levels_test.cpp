@@ -74,23 +74,7 @@ protected:
 
     void TearDown() override
     {
-        DestroyAll();
-        if (endTransition && !StateManager::endTransitionListed)
-            delete endTransition;
-        endTransition = nullptr;
-        // The states the switches left behind; the manager owns them.
-        if (StateManager::previous != StateManager::current)
-            delete StateManager::previous;
-        if (StateManager::next != StateManager::current && StateManager::next != StateManager::previous)
-            delete StateManager::next;
-        delete StateManager::current;
-        StateManager::current = nullptr;
-        StateManager::previous = StateManager::next = nullptr;
-        StateManager::switchPending = StateManager::restartPending = false;
-        levelFile.clear();
-        lastLevelFile.clear();
-        inputLocked = false;
-        ResetWorld();
+        EndLevelPlay();
         ResetInput();
         levelList.clear();
         GlTest::TearDown();

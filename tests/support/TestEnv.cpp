@@ -5,6 +5,11 @@
 #include <random>
 
 #include "app/Game.h"
+#include "app/GenericLevel.h"
+#include "app/StateManager.h"
+#include "graphics/Camera.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
 #include "input/Input.h"
 #include "objects/ObjectManager.h"
 #include "ui/PauseMenu.h"
@@ -63,4 +68,26 @@ void ResetWorld()
     paused = false;
     confirmationOpen = false;
     gameTime = 0.0f;
+}
+
+void EndLevelPlay()
+{
+    DestroyAll();
+    if (endTransition && !StateManager::endTransitionListed)
+        delete endTransition;
+    endTransition = nullptr;
+    // The states the switches left behind; the manager owns them.
+    if (StateManager::previous != StateManager::current)
+        delete StateManager::previous;
+    if (StateManager::next != StateManager::current && StateManager::next != StateManager::previous)
+        delete StateManager::next;
+    delete StateManager::current;
+    StateManager::current = nullptr;
+    StateManager::previous = StateManager::next = nullptr;
+    StateManager::switchPending = StateManager::restartPending = false;
+    levelFile.clear();
+    lastLevelFile.clear();
+    inputLocked = false;
+    camera = Camera{};
+    ResetWorld();
 }

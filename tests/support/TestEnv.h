@@ -30,3 +30,8 @@ private:
 // Deletes every listed object and every cached prototype, forgets the open menu and key prompt,
 // and resets the frame globals, so each test starts from an empty world.
 void ResetWorld();
+
+// After levels played through GoToLevel: deletes the listed objects, the end transition and the
+// states the switches left behind, forgets the level, unlocks input and resets the camera and the
+// world (ResetWorld).
+void EndLevelPlay();
