@@ -112,6 +112,7 @@ TEST_F(ShippedLevelGlow, EveryLevelStartLooksAsWithTheFullSizeBlur)
 
         const Picture full = Draw(PostProcess::BlurMethod::Folded);
         const Picture reduced = Draw(PostProcess::BlurMethod::Reduced);
+        EXPECT_EQ(PostProcess::LastBlur(), PostProcess::BlurMethod::Reduced) << "not the full-size blur instead";
         EXPECT_LE(LargestDifference(full.scene, reduced.scene), 2);
         EXPECT_LE(LargestDifference(full.window, reduced.window), 2);
         BeginScene();

@@ -138,6 +138,12 @@ TEST_F(Bloom, TheReducedBlurGivesTheFullSizePictureWithinTwoSteps)
         ResizeRenderer(c.width, c.height);
         DestroyAll();
         AddShapesAgainstEveryBorder();
+        // Lines one pixel wide on the last column and the last row: the blur weighs the end
+        // pixels apart from their neighbours.
+        const float halfW = Renderer::viewportSize.x / 2.0f;
+        const float halfH = Renderer::viewportSize.y / 2.0f;
+        AddBox(halfW - 0.5f, 30.0f, 1.0f, 40.0f, glm::vec3(1.0f), true);
+        AddBox(-60.0f, halfH - 0.5f, 50.0f, 1.0f, glm::vec3(0.9f, 0.6f, 0.2f), true);
         PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
         DrawSceneOnly();
         ApplyBloom();
@@ -146,6 +152,7 @@ TEST_F(Bloom, TheReducedBlurGivesTheFullSizePictureWithinTwoSteps)
         DrawSceneOnly();
         ApplyBloom();
         const std::vector<uint8_t> reduced = ReadSceneTarget(0);
+        EXPECT_EQ(PostProcess::LastBlur(), PostProcess::BlurMethod::Reduced) << "not the full-size blur instead";
         EXPECT_LE(LargestDifference(full, reduced), 2);
         DrawSceneOnly();
         EXPECT_GT(LargestDifference(ReadSceneTarget(0), reduced), 20) << "the glow is there";

@@ -21,6 +21,16 @@ BlurMethod blurMethod = BlurMethod::Reduced;
 
 namespace
 {
+PostProcess::BlurMethod lastBlur = PostProcess::BlurMethod::Reduced;
+}
+
+PostProcess::BlurMethod PostProcess::LastBlur()
+{
+    return lastBlur;
+}
+
+namespace
+{
 using namespace Renderer;
 
 // The gaussian step of the blur pass: weight[0] for the pixel, weight[i] for each neighbour at i.
@@ -639,11 +649,15 @@ void BlurBloomMask()
 {
     if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
         return;
-    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
+    using PostProcess::BlurMethod;
+    lastBlur = BlurMethod::Reduced;
+    if (PostProcess::blurMethod == BlurMethod::Reduced && ReducedBlurPasses())
         return;
     // The folded passes write every pixel of both targets themselves.
-    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reference || !FoldedBlurPasses())
+    lastBlur = BlurMethod::Folded;
+    if (PostProcess::blurMethod == BlurMethod::Reference || !FoldedBlurPasses())
     {
+        lastBlur = BlurMethod::Reference;
         ClearPingPong();
         ReferenceBlur();
     }
@@ -655,6 +669,7 @@ void ApplyBloom()
         return;
     if (PostProcess::blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
     {
+        lastBlur = PostProcess::BlurMethod::Reduced;
         MergeReducedGlow();
         return;
     }

@@ -36,6 +36,8 @@ enum class BlurMethod
     Reference
 };
 extern BlurMethod blurMethod;
+// The blur the last bloom ran: blurMethod, or a full-size one when the driver would not build it.
+BlurMethod LastBlur();
 
 inline constexpr int kBlurPasses = 25;
 }
