@@ -27,10 +27,6 @@ namespace
 // Waiting for the transitions needs no smooth motion: longer frames get there sooner.
 constexpr float kFrame = 0.05f;
 
-struct Quiet : iLevel
-{
-};
-
 int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     int largest = 0;
@@ -90,13 +86,8 @@ protected:
 TEST_F(ShippedLevelGlow, EveryLevelStartLooksAsWithTheFullSizeBlur)
 {
     ASSERT_TRUE(fs::exists(shipped / "Levels" / "LevelList.json")) << shipped;
-    ResetWorld();
-    ResetInput();
-    levelList.clear();
-    ReadLevelList();
+    BeginLevelPlay();
     ASSERT_FALSE(levelList.empty());
-
-    StateManager::current = new Quiet();
     auto driver = std::make_unique<FrameDriver>();
     int glowing = 0;
     for (const std::string& name : levelList)

@@ -70,6 +70,15 @@ void ResetWorld()
     gameTime = 0.0f;
 }
 
+void BeginLevelPlay()
+{
+    ResetWorld();
+    ResetInput();
+    levelList.clear();
+    ReadLevelList();
+    StateManager::current = new iLevel();
+}
+
 void EndLevelPlay()
 {
     DestroyAll();
