@@ -1,10 +1,13 @@
 // Times drawing per frame on the heaviest listed level (the one with the most objects): the object
-// draw pass and the post-processing (bloom with the folded blur the game uses), beside the floor
-// (clearing the targets and presenting only) and beside the same post-processing with the naive
-// blur of 25 one-by-one passes. Twice: on a 1920 x 1017 window, and on the window the game itself
+// draw pass and the post-processing (bloom with the reduced blur the game uses), beside the floor
+// (clearing the targets and presenting only) and beside the same post-processing with the
+// full-size blurs it stands for: the folded one and the naive one of 25 one-by-one passes. Twice: on a 1920 x 1017 window, and on the window the game itself
 // opens (fullscreen at the desktop size). Every drawing step waits for its GL work (glFinish), so
 // the rasteriser's time is counted where it is spent. Each run is one frame; the figures are the
 // median, minimum and maximum over the runs.
+//
+// Also times every frame of entering the level (asking for it as the level select does, its
+// reading and the first frames of its opening transition) and reports the slowest.
 //
 // Also reports the process's peak resident memory after the 1920 x 1017 frames: the game's
 // memory with its render targets at the reference size.
@@ -12,6 +15,9 @@
 // Needs a display (Xvfb will do). Without a listed level it draws a stand-in level.
 //
 //   frame_draw_bench [--quick] [--rows] [--bin DIR]
+#include <algorithm>
+#include <cstdio>
+
 #include <SDL2/SDL.h>
 
 #include <GL/glew.h>
@@ -32,15 +38,29 @@ namespace
 {
 struct Measured
 {
-    std::vector<double> floor, draw, post, naive, frame;
+    std::vector<double> floor, draw, post, folded, naive, frame;
+    // Every frame from asking for the level until its opening transition has run a second.
+    std::vector<double> entering;
 };
+
+const int kEnteringFrames = 90;
+
+// Asks for the level as the level select does and times each frame that follows, the loading
+// included.
+void MeasureEntering(const std::string& level, FrameDriver& driver, Measured& m)
+{
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    RequestLevel(level, driver);
+    for (int i = 0; i < kEnteringFrames; ++i)
+        m.entering.push_back(TimedFrame(1.0f / 60.0f, true).Total());
+}
 
 void Measure(bool quick, Measured& m)
 {
     const int frames = quick ? 1 : 7;
     const int naiveFrames = quick ? 1 : 3;
     const float dt = 1.0f / 60.0f;
-    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
     for (int i = 0; i < frames; ++i)
     {
         const FrameSteps s = TimedFrame(dt, true);
@@ -49,10 +69,13 @@ void Measure(bool quick, Measured& m)
         m.post.push_back(s.post);
         m.frame.push_back(s.Total());
     }
+    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    for (int i = 0; i < frames; ++i)
+        m.folded.push_back(TimedFrame(dt, true).post);
     PostProcess::blurMethod = PostProcess::BlurMethod::Reference;
     for (int i = 0; i < naiveFrames; ++i)
         m.naive.push_back(TimedFrame(dt, true).post);
-    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
 }
 
 void AddRows(Output& out, const std::string& section, const std::string& level, size_t objects,
@@ -73,8 +96,11 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
     r.name = "draw pass, " + LevelName(level) + " (" + std::to_string(objects) + " objects)";
     r.value = Summarise(m.draw);
     out.Add(r);
-    r.name = "post-processing, folded blur (the game's)";
+    r.name = "post-processing, reduced blur (the game's)";
     r.value = Summarise(m.post);
+    out.Add(r);
+    r.name = "post-processing, full-size folded blur";
+    r.value = Summarise(m.folded);
     out.Add(r);
     r.name = "post-processing, naive 25-pass blur";
     r.value = Summarise(m.naive);
@@ -82,6 +108,17 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
     r.name = "whole frame, simulation step included";
     r.value = Summarise(m.frame);
     out.Add(r);
+    if (!m.entering.empty())
+    {
+        const double worst = *std::max_element(m.entering.begin(), m.entering.end());
+        r.name = "entering the level: its slowest frame";
+        r.value = Summarise({worst});
+        char note[160];
+        std::snprintf(note, sizeof note, "of the first %zu frames; %.1f ms over the median whole frame",
+                      m.entering.size(), worst - Summarise(m.frame).median);
+        r.note = note;
+        out.Add(r);
+    }
 }
 }
 
@@ -140,9 +177,10 @@ int main(int argc, char* argv[])
             section += label;
             {
                 FrameDriver driver;
-                EnterLevel(level, driver);
-                TimedFrame(1.0f / 60.0f, true);
                 Measured m;
+                MeasureEntering(level, driver, m);
+                FinishSwitch(driver);
+                TimedFrame(1.0f / 60.0f, true);
                 Measure(options.quick, m);
                 AddRows(out, section, level, ListedObjects(), m);
             }

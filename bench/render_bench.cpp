@@ -1,13 +1,14 @@
 // Times the drawing pipeline at the reference size, 1920 x 1017, on a real window:
 //   - the full frame: 500 colour sprites, 100 picture sprites and 50 lines of text drawn into the
 //     scene target, bloom, curved screen, swap;
-//   - the post-processing alone (bloom and curved screen over an already drawn scene), once with
-//     the folded blur the game uses and once with the 25 one-by-one 9-tap passes it replaces;
+//   - the post-processing alone (bloom and curved screen over an already drawn scene) with the
+//     reduced blur the game uses, with the full-size folded blur and with the 25 one-by-one 9-tap
+//     passes both stand for;
 //   - the floor: clearing the targets and presenting only.
 // Each figure is the median over 300 frames, or over as many as fit in the time budget when a
-// frame takes long. Then it checks that the folded blur gives the picture of the 25 passes: it
-// prints the largest difference per channel (in 8-bit steps) against the 25 passes on the same
-// half-float targets and against the 25 passes on full-precision targets.
+// frame takes long. Then it compares the pictures, printing the largest difference per channel (in
+// 8-bit steps): the reduced blur against the folded one, and the folded blur against the 25 passes
+// on the same half-float targets and on full-precision targets.
 //
 // Runs from the game's bin (or build) folder so "../Assets/Pictures/" holds the shipped art, or
 // from the folder given as the first argument. Needs a display (Xvfb will do).
@@ -225,10 +226,11 @@ int main(int argc, char* argv[])
             step();
         };
     };
+    const auto reduced = PostProcess::BlurMethod::Reduced;
     const auto folded25 = PostProcess::BlurMethod::Folded;
     const auto naive25 = PostProcess::BlurMethod::Reference;
 
-    PostProcess::blurMethod = folded25;
+    PostProcess::blurMethod = reduced;
     const Timing full = Measure(nothing, [] {
         BeginScene();
         DrawObjects();
@@ -241,46 +243,54 @@ int main(int argc, char* argv[])
         PresentScreen();
         SwapRendererWindow();
     });
-    const auto [folded, naive] = MeasurePair(drawScene, withMethod(folded25, post), withMethod(naive25, post));
-    const auto [foldedBlur, naiveBlur] = MeasurePair(drawScene, withMethod(folded25, BlurBloomMask),
-                                                     withMethod(naive25, BlurBloomMask));
+    const auto [game, folded] = MeasurePair(drawScene, withMethod(reduced, post), withMethod(folded25, post));
+    const Timing naive = Measure(drawScene, withMethod(naive25, post));
+    const auto [reducedBlur, foldedBlur] = MeasurePair(drawScene, withMethod(reduced, BlurBloomMask),
+                                                       withMethod(folded25, BlurBloomMask));
+    const Timing naiveBlur = Measure(drawScene, withMethod(naive25, BlurBloomMask));
     PostProcess::blurMethod = folded25;
     const Timing combine = Measure(drawScene, [] {
         CombinePass(Renderer::sceneTarget.textures[0], Renderer::pingPong.textures[1], true);
         CombinePass(Renderer::sceneTarget.textures[0], Renderer::sceneTarget.textures[1], false);
     });
+    PostProcess::blurMethod = reduced;
+    const Timing bloom = Measure(drawScene, [] { ApplyBloom(); });
     const Timing screen = Measure(drawScene, [] { PresentScreen(); });
 
+    auto line = [](const char* what, const Timing& t) {
+        std::printf("  %-58s %9.2f  (%d)\n", what, t.medianMs, t.frames);
+    };
     std::printf("\nmedian milliseconds per frame at 1920 x 1017 (frames measured)\n");
-    std::printf("  full frame (500 colour, 100 picture sprites, 50 text lines) %9.2f  (%d)\n", full.medianMs,
-                full.frames);
-    std::printf("  post-processing, folded blur (the game's)                  %9.2f  (%d)\n", folded.medianMs,
-                folded.frames);
-    std::printf("  post-processing, 25 one-by-one 9-tap passes                %9.2f  (%d)\n", naive.medianMs,
-                naive.frames);
-    std::printf("  floor (clear and present only)                             %9.2f  (%d)\n", floor.medianMs,
-                floor.frames);
-    std::printf("  of which: blur, folded                                     %9.2f  (%d)\n", foldedBlur.medianMs,
-                foldedBlur.frames);
-    std::printf("            blur, 25 passes                                  %9.2f  (%d)\n", naiveBlur.medianMs,
-                naiveBlur.frames);
-    std::printf("            the two combine passes                           %9.2f  (%d)\n", combine.medianMs,
-                combine.frames);
-    std::printf("            the curved-screen pass                           %9.2f  (%d)\n", screen.medianMs,
-                screen.frames);
+    line("full frame (500 colour, 100 picture sprites, 50 text lines)", full);
+    line("post-processing, reduced blur (the game's)", game);
+    line("post-processing, full-size folded blur", folded);
+    line("post-processing, 25 one-by-one 9-tap passes", naive);
+    line("floor (clear and present only)", floor);
+    line("of which: blur, reduced", reducedBlur);
+    line("          blur, full-size folded", foldedBlur);
+    line("          blur, 25 passes", naiveBlur);
+    line("          the reduced bloom: blur and one merge pass", bloom);
+    line("          the two combine passes of the full-size blurs", combine);
+    line("          the curved-screen pass", screen);
     std::printf("\nratios\n");
-    std::printf("  25 passes / folded post-processing   %6.2f x cheaper\n", naive.medianMs / folded.medianMs);
+    std::printf("  folded / reduced post-processing     %6.2f x cheaper\n", folded.medianMs / game.medianMs);
+    std::printf("  25 passes / reduced post-processing  %6.2f x cheaper\n", naive.medianMs / game.medianMs);
     std::printf("  25 passes / folded blur alone        %6.2f x cheaper\n", naiveBlur.medianMs / foldedBlur.medianMs);
     std::printf("  full frame / floor                   %6.2f\n", full.medianMs / floor.medianMs);
-    std::printf("  folded post-processing / full frame  %6.2f\n", folded.medianMs / full.medianMs);
+    std::printf("  reduced post-processing / full frame %6.2f\n", game.medianMs / full.medianMs);
     std::printf("  floor / full frame                   %6.2f\n", floor.medianMs / full.medianMs);
 
-    std::printf("\npicture of the folded blur (half-float targets, as the game runs)\n");
-    const std::vector<uint8_t> game = Bloomed(PostProcess::BlurMethod::Folded, false);
-    CompareTo("the 25 passes on full-precision targets:", game, Bloomed(PostProcess::BlurMethod::Reference, true));
-    CompareTo("the 25 passes on half-float targets:", game, Bloomed(PostProcess::BlurMethod::Reference, false));
+    std::printf("\npicture of the reduced blur (half-float targets, as the game runs)\n");
+    const std::vector<uint8_t> shown = Bloomed(reduced, false);
+    CompareTo("the folded full-size blur:", shown, Bloomed(folded25, false));
+    std::printf("picture of the folded blur\n");
+    const std::vector<uint8_t> foldedPicture = Bloomed(folded25, false);
+    CompareTo("the 25 passes on full-precision targets:", foldedPicture, Bloomed(naive25, true));
+    CompareTo("the 25 passes on half-float targets:", foldedPicture, Bloomed(naive25, false));
     std::printf("  (a driver that truncates half-float writes darkens the 25-pass chain by about one\n"
                 "   half-float step per pass; the full-precision chain is the blur they stand for)\n");
+    PostProcess::blurMethod = reduced;
+    Renderer::SetBlurPrecision(false);
 
     DestroyAll();
     ShutdownRenderer();

@@ -25,10 +25,6 @@ namespace
 {
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Quiet : iLevel
-{
-};
-
 // Every level of the shipped level list, played from a copy of the game's own content: its
 // begin transition opens it and gives input back, and a restart waits for its end transition.
 TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
@@ -38,13 +34,8 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
     ScopedGameDir dir;
     fs::copy(assets / "Levels", dir.root / "Assets" / "Levels", fs::copy_options::recursive);
     fs::copy(assets / "Objects", dir.root / "Assets" / "Objects", fs::copy_options::recursive);
-    ResetWorld();
-    ResetInput();
-    levelList.clear();
-    ReadLevelList();
+    BeginLevelPlay();
     ASSERT_FALSE(levelList.empty());
-
-    StateManager::current = new Quiet();
     auto driver = std::make_unique<FrameDriver>();
     for (const std::string& name : levelList)
     {
@@ -80,17 +71,7 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
         }
     }
     driver.reset();
-    DestroyAll();
-    if (endTransition && !StateManager::endTransitionListed)
-        delete endTransition;
-    endTransition = nullptr;
-    // The states the switches left behind; the manager owns them.
-    StateManager::ReleaseAll();
-    levelProgress.levelFile.clear();
-    levelProgress.lastLevelFile.clear();
-    inputLocked = false;
-    camera = Camera{};
-    ResetWorld();
+    EndLevelPlay();
 }
 
 // The showcase's interface (the clipboard panel, the title, the score, the buttons and their

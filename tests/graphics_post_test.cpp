@@ -86,10 +86,10 @@ TEST_F(Bloom, AnObjectWithoutBloomOverABloomingOneBlacksTheMaskOut)
     EXPECT_EQ(ScenePixel(0, Px(45.0f), Py(0)), glm::vec3(1.0f, 0.0f, 0.0f)) << "the bloom box around it";
 }
 
-TEST_F(Bloom, TheFoldedBlurGivesTheReferencePictureWithinOneStep)
+// Glowing shapes in the open, against every border and in a corner, where the reference's
+// clamping at each pass matters most.
+void AddShapesAgainstEveryBorder()
 {
-    // Glowing shapes in the open, against every border and in a corner, where the reference's
-    // clamping at each pass matters most.
     Renderer::backgroundColor = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     const float halfW = kGlWindowWidth / 2.0f;
     const float halfH = Renderer::viewportSize.y / 2.0f;
@@ -99,6 +99,11 @@ TEST_F(Bloom, TheFoldedBlurGivesTheReferencePictureWithinOneStep)
     AddBox(-halfW + 3.0f, halfH - 3.0f, 9.0f, 9.0f, glm::vec3(0.0f, 0.5f, 1.0f), true);
     AddBox(40.0f, -halfH + 1.0f, 70.0f, 3.0f, glm::vec3(1.0f, 0.0f, 1.0f), true);
     AddBox(60.0f, 40.0f, 20.0f, 20.0f, glm::vec3(0.5f, 0.5f, 0.5f), false);
+}
+
+TEST_F(Bloom, TheFoldedBlurGivesTheReferencePictureWithinOneStep)
+{
+    AddShapesAgainstEveryBorder();
 
     // The reference at full precision: with half-float targets some drivers truncate each of its
     // 25 writes and it drifts darker than the blur it stands for.
@@ -117,6 +122,42 @@ TEST_F(Bloom, TheFoldedBlurGivesTheReferencePictureWithinOneStep)
     // The glow really is there: the pictures differ from the unblurred scene.
     DrawSceneOnly();
     EXPECT_GT(LargestDifference(ReadSceneTarget(0), folded), 20);
+}
+
+TEST_F(Bloom, TheReducedBlurGivesTheFullSizePictureWithinTwoSteps)
+{
+    // On an odd number of rows the last block of the reduced mask is the end row alone.
+    struct Case
+    {
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{kGlWindowWidth, kGlWindowHeight}, Case{kGlWindowWidth - 1, kGlWindowHeight + 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ResizeRenderer(c.width, c.height);
+        DestroyAll();
+        AddShapesAgainstEveryBorder();
+        // Lines one pixel wide on the last column and the last row: the blur weighs the end
+        // pixels apart from their neighbours.
+        const float halfW = Renderer::viewportSize.x / 2.0f;
+        const float halfH = Renderer::viewportSize.y / 2.0f;
+        AddBox(halfW - 0.5f, 30.0f, 1.0f, 40.0f, glm::vec3(1.0f), true);
+        AddBox(-60.0f, halfH - 0.5f, 50.0f, 1.0f, glm::vec3(0.9f, 0.6f, 0.2f), true);
+        PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+        DrawSceneOnly();
+        ApplyBloom();
+        const std::vector<uint8_t> full = ReadSceneTarget(0);
+        PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+        DrawSceneOnly();
+        ApplyBloom();
+        const std::vector<uint8_t> reduced = ReadSceneTarget(0);
+        EXPECT_EQ(PostProcess::LastBlur(), PostProcess::BlurMethod::Reduced) << "not the full-size blur instead";
+        EXPECT_LE(LargestDifference(full, reduced), 2);
+        DrawSceneOnly();
+        EXPECT_GT(LargestDifference(ReadSceneTarget(0), reduced), 20) << "the glow is there";
+    }
+    ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
 }
 
 TEST_F(Bloom, ARotatedCameraDoesNotTurnTheFullScreenPasses)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,17 @@
 
 namespace PostProcess
 {
-BlurMethod blurMethod = BlurMethod::Folded;
+BlurMethod blurMethod = BlurMethod::Reduced;
+}
+
+namespace
+{
+PostProcess::BlurMethod lastBlur = PostProcess::BlurMethod::Reduced;
+}
+
+PostProcess::BlurMethod PostProcess::LastBlur()
+{
+    return lastBlur;
 }
 
 namespace
@@ -30,6 +41,8 @@ const int kVerticalPasses = PostProcess::kBlurPasses / 2;
 // Weight left out at each end of a folded tap list; far below one step of an 8-bit channel.
 const double kDroppedWeight = 1e-4;
 const int kMaxInteriorTaps = 64;
+// glowReduceFragment takes a block's mean in one linear-filter fetch.
+static_assert(Renderer::kGlowReduction == 2);
 // The uniform block binding the folded passes' end lists use.
 const GLuint kEdgeBinding = 0;
 
@@ -71,24 +84,25 @@ AxisTaps axes[2];
 bool foldedBroken = false;
 
 // Weights at consecutive texels (the first at `first`) as linear-filter fetches of two texels each,
-// the negligible ends left out.
+// the negligible ends left out. Two neighbours of opposite sign cannot share a fetch and go alone.
 std::vector<glm::vec2> Fold(const std::vector<double>& w, double first)
 {
     int lo = 0;
     int hi = static_cast<int>(w.size()) - 1;
-    for (double cut = 0.0; lo < hi && cut + w[lo] < kDroppedWeight; ++lo)
-        cut += w[lo];
-    for (double cut = 0.0; hi > lo && cut + w[hi] < kDroppedWeight; --hi)
-        cut += w[hi];
+    for (double cut = 0.0; lo < hi && cut + std::abs(w[lo]) < kDroppedWeight; ++lo)
+        cut += std::abs(w[lo]);
+    for (double cut = 0.0; hi > lo && cut + std::abs(w[hi]) < kDroppedWeight; --hi)
+        cut += std::abs(w[hi]);
     std::vector<glm::vec2> taps;
-    for (int i = lo; i <= hi; i += 2)
+    for (int i = lo; i <= hi;)
     {
         const double a = w[i];
-        const double b = i + 1 <= hi ? w[i + 1] : 0.0;
+        const bool pair = i + 1 <= hi && a * w[i + 1] >= 0.0;
+        const double b = pair ? w[i + 1] : 0.0;
         const double sum = a + b;
-        if (sum <= 0.0)
-            continue;
-        taps.emplace_back(static_cast<float>(first + i + b / sum), static_cast<float>(sum));
+        if (sum != 0.0)
+            taps.emplace_back(static_cast<float>(first + i + b / sum), static_cast<float>(sum));
+        i += pair ? 2 : 1;
     }
     return taps;
 }
@@ -129,26 +143,35 @@ std::vector<double> BorderRow(int n, int length, int passes)
     return row;
 }
 
-// How many pixels at each end of a line of `length` see the clamping of the `passes` steps: past
-// them, the weights with the clamping at every step and `kernel` clamped once at the ends (what the
-// texture's own clamp gives the interior taps) differ by less than the weight the taps leave out.
-int ClampedEnds(int length, int passes, const std::vector<double>& kernel)
+// The weights of one pixel of a line from every pixel of it.
+using RowWeights = std::function<std::vector<double>(int n)>;
+
+// How many pixels at each end of a line of `length` need weights of their own: past them, `row`
+// and `kernel` (its centre at `centre`) clamped once at the ends (what the texture's own clamp gives
+// the interior taps) differ by less than the weight the taps leave out. The larger count of the
+// two ends.
+int ClampedEnds(int length, const std::vector<double>& kernel, int centre, const RowWeights& row)
 {
-    const int centre = kReach * passes;
     const int most = std::min(centre, (length + 1) / 2);
-    for (int n = 0; n < most; ++n)
-    {
-        const std::vector<double> exact = BorderRow(n, length, passes);
+    auto close = [&](int n) {
+        const std::vector<double> exact = row(n);
         std::vector<double> once(length, 0.0);
         for (size_t i = 0; i < kernel.size(); ++i)
             once[std::clamp(n + static_cast<int>(i) - centre, 0, length - 1)] += kernel[i];
         double apart = 0.0;
         for (int j = 0; j < length; ++j)
             apart += std::abs(exact[j] - once[j]);
-        if (apart < kDroppedWeight)
-            return n;
-    }
-    return most;
+        return apart < kDroppedWeight;
+    };
+    int border = 0;
+    for (; border < most; ++border)
+        if (close(border))
+            break;
+    int far = 0;
+    for (; far < most; ++far)
+        if (close(length - 1 - far))
+            break;
+    return std::max(border, far);
 }
 
 FoldedProgram BuildFoldedProgram(const std::string& source)
@@ -181,23 +204,25 @@ void ReleaseAxis(AxisTaps& axis)
     axis = AxisTaps{};
 }
 
-void BuildAxis(AxisTaps& axis, bool horizontal, int length, int passes)
+// One axis of a one-pass blur over a line of `length` texels: `kernel` (its centre at `centre`) for
+// the texels away from the ends, `row` for the texels near them.
+void BuildAxis(AxisTaps& axis, bool horizontal, int length, const std::vector<double>& kernel, int centre,
+               const RowWeights& row)
 {
     ReleaseAxis(axis);
     axis.horizontal = horizontal;
     axis.length = length;
-    const std::vector<double> kernel = InteriorKernel(passes);
-    axis.interior = Fold(kernel, -kReach * passes);
+    axis.interior = Fold(kernel, -centre);
     if (static_cast<int>(axis.interior.size()) > kMaxInteriorTaps)
         axis.interior.resize(kMaxInteriorTaps);
 
-    axis.border = ClampedEnds(length, passes, kernel);
+    axis.border = ClampedEnds(length, kernel, centre, row);
     std::vector<std::vector<glm::vec2>> rows;
     size_t widest = 0;
     for (int r = 0; r < 2 * axis.border; ++r)
     {
         const int n = r < axis.border ? r : length - axis.border + (r - axis.border);
-        std::vector<glm::vec2> taps = Fold(BorderRow(n, length, passes), 0.0);
+        std::vector<glm::vec2> taps = Fold(row(n), 0.0);
         for (glm::vec2& t : taps)
             t.x += 0.5f; // texel position to texture coordinate (times the texel size)
         widest = std::max(widest, taps.size());
@@ -230,6 +255,142 @@ void BuildAxis(AxisTaps& axis, bool horizontal, int length, int passes)
     axis.middle = BuildFoldedProgram(Shaders::FoldedBlurInterior(horizontal, length, axis.interior));
     axis.ends = BuildFoldedProgram(Shaders::FoldedBlurBorder(horizontal, length, axis.border, stride,
                                                                 static_cast<int>(entries.size())));
+}
+
+// The `passes` gaussian steps along a whole line of `length` pixels, as one pass.
+void BuildGaussianAxis(AxisTaps& axis, bool horizontal, int length, int passes)
+{
+    BuildAxis(axis, horizontal, length, InteriorKernel(passes), kReach * passes,
+              [=](int n) { return BorderRow(n, length, passes); });
+}
+
+// A tridiagonal matrix, symmetric: diag[i] and beside[i] between i and i + 1.
+struct Tridiagonal
+{
+    std::vector<double> diag;
+    std::vector<double> beside;
+};
+
+// Solves M X = Y in place, Y as rows of one length.
+void SolveRows(Tridiagonal m, std::vector<std::vector<double>>& y)
+{
+    const size_t n = m.diag.size();
+    for (size_t r = 1; r < n; ++r)
+    {
+        const double factor = m.beside[r - 1] / m.diag[r - 1];
+        m.diag[r] -= factor * m.beside[r - 1];
+        for (size_t c = 0; c < y[r].size(); ++c)
+            y[r][c] -= factor * y[r - 1][c];
+    }
+    for (size_t r = n; r-- > 0;)
+        for (size_t c = 0; c < y[r].size(); ++c)
+            y[r][c] = (y[r][c] - (r + 1 < n ? m.beside[r] * y[r + 1][c] : 0.0)) / m.diag[r];
+}
+
+// The reduced blur along a line of `length` scene pixels and `texels` glow texels (laid out as
+// Renderer::GlowTargetSize says): result[a][b] is the weight glow texel a takes from glow texel b.
+// Reducing (a block's mean, the end pixels alone), blurring and the linear filter's enlarging
+// together come as close to the `passes` full-size gaussian steps as least squares allows.
+std::vector<std::vector<double>> ReducedWeights(int length, int texels, int passes)
+{
+    const int f = kGlowReduction;
+    const std::vector<double> kernel = InteriorKernel(passes);
+    const int centre = kReach * passes;
+    const int border = ClampedEnds(length, kernel, centre, [=](int n) { return BorderRow(n, length, passes); });
+
+    // Which glow texels each scene pixel goes into, with what weight.
+    // On an odd line the last block is the end pixel alone, and the end texel a copy of it the blur
+    // need not read.
+    std::vector<std::vector<std::pair<int, double>>> into(length);
+    into[0].emplace_back(0, 1.0);
+    if (f * (texels - 3) != length - 1)
+        into[length - 1].emplace_back(texels - 1, 1.0);
+    for (int j = 1; j < texels - 1; ++j)
+        for (int q = 0; q < f; ++q)
+        {
+            const int pixel = std::min(f * (j - 1) + q, length - 1);
+            auto& list = into[pixel];
+            if (!list.empty() && list.back().first == j)
+                list.back().second += 1.0 / f;
+            else
+                list.emplace_back(j, 1.0 / f);
+        }
+    // The reduction times its transpose.
+    Tridiagonal reduce{std::vector<double>(texels, 0.0), std::vector<double>(texels, 0.0)};
+    for (const auto& list : into)
+        for (size_t a = 0; a < list.size(); ++a)
+        {
+            reduce.diag[list[a].first] += list[a].second * list[a].second;
+            for (size_t b = a + 1; b < list.size(); ++b)
+                reduce.beside[std::min(list[a].first, list[b].first)] += list[a].second * list[b].second;
+        }
+
+    // Enlarging: the linear filter between the two texels around each pixel, clamped at the ends;
+    // its transpose times the full-size blur times the reduction's transpose, and itself times its
+    // transpose.
+    Tridiagonal enlarge{std::vector<double>(texels, 0.0), std::vector<double>(texels, 0.0)};
+    std::vector<std::vector<double>> x(texels, std::vector<double>(texels, 0.0));
+    std::vector<double> fullRow(length);
+    for (int i = 0; i < length; ++i)
+    {
+        const double c = (i + 0.5) / f - 0.5 + 1.0;
+        const int j0 = static_cast<int>(std::floor(c));
+        const double t = c - j0;
+        const int a = std::clamp(j0, 0, texels - 1);
+        const int b = std::clamp(j0 + 1, 0, texels - 1);
+        if (a == b)
+            enlarge.diag[a] += 1.0;
+        else
+        {
+            enlarge.diag[a] += (1 - t) * (1 - t);
+            enlarge.diag[b] += t * t;
+            enlarge.beside[a] += (1 - t) * t;
+        }
+        if (i < border || i >= length - border)
+            fullRow = BorderRow(i, length, passes);
+        else
+        {
+            std::fill(fullRow.begin(), fullRow.end(), 0.0);
+            for (size_t k = 0; k < kernel.size(); ++k)
+                fullRow[std::clamp(i + static_cast<int>(k) - centre, 0, length - 1)] += kernel[k];
+        }
+        for (int k = 0; k < length; ++k)
+        {
+            if (fullRow[k] == 0.0)
+                continue;
+            for (const auto& [j, w] : into[k])
+            {
+                const double v = fullRow[k] * w;
+                x[a][j] += (a == b ? 1.0 : 1 - t) * v;
+                if (a != b)
+                    x[b][j] += t * v;
+            }
+        }
+    }
+    // On an odd line no pixel goes into the end texel, and none is enlarged from it: its weights
+    // stay zero.
+    for (Tridiagonal* m : {&reduce, &enlarge})
+        for (double& d : m->diag)
+            if (d == 0.0)
+                d = 1.0;
+    SolveRows(enlarge, x);
+    // result = X (reduction times its transpose)^-1, solved on the transpose.
+    std::vector<std::vector<double>> xt(texels, std::vector<double>(texels));
+    for (int a = 0; a < texels; ++a)
+        for (int b = 0; b < texels; ++b)
+            xt[b][a] = x[a][b];
+    SolveRows(reduce, xt);
+    for (int a = 0; a < texels; ++a)
+        for (int b = 0; b < texels; ++b)
+            x[a][b] = xt[b][a];
+    return x;
+}
+
+void BuildReducedAxis(AxisTaps& axis, bool horizontal, int length, int texels, int passes)
+{
+    const std::vector<std::vector<double>> weights = ReducedWeights(length, texels, passes);
+    const int centre = texels / 2;
+    BuildAxis(axis, horizontal, texels, weights[centre], centre, [&](int n) { return weights[n]; });
 }
 
 void PointAtScreenQuad(GLint aPos, GLint aTexCoords)
@@ -277,7 +438,7 @@ void ReferenceBlur()
 
 // The full-screen quad drawn with one program over the pixels from `from` to `to` (exclusive) along
 // the axis, all of them across it.
-void DrawSpan(const AxisTaps& axis, const FoldedProgram& p, int from, int to)
+void DrawSpan(const AxisTaps& axis, const FoldedProgram& p, int from, int to, glm::ivec2 size)
 {
     if (to <= from)
         return;
@@ -286,16 +447,16 @@ void DrawSpan(const AxisTaps& axis, const FoldedProgram& p, int from, int to)
     glUniform1i(p.image, 0);
     PointAtScreenQuad(p.aPos, p.aTexCoords);
     if (axis.horizontal)
-        glScissor(from, 0, to - from, targetSize.y);
+        glScissor(from, 0, to - from, size.y);
     else
-        glScissor(0, from, targetSize.x, to - from);
+        glScissor(0, from, size.x, to - from);
     DrawScreenQuad();
 }
 
-void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target)
+void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target, glm::ivec2 size)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, targetSize.x, targetSize.y);
+    glViewport(0, 0, size.x, size.y);
     glBindBufferBase(GL_UNIFORM_BUFFER, kEdgeBinding, axis.edgeBuffer);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source);
@@ -303,9 +464,9 @@ void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target)
     // interior taps at the ends and for the end lists everywhere.
     glEnable(GL_SCISSOR_TEST);
     const int far = axis.length - axis.border;
-    DrawSpan(axis, axis.middle, axis.border, far);
-    DrawSpan(axis, axis.ends, 0, std::min(axis.border, axis.length));
-    DrawSpan(axis, axis.ends, std::max(far, axis.border), axis.length);
+    DrawSpan(axis, axis.middle, axis.border, far, size);
+    DrawSpan(axis, axis.ends, 0, std::min(axis.border, axis.length), size);
+    DrawSpan(axis, axis.ends, std::max(far, axis.border), axis.length, size);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -318,8 +479,8 @@ bool FoldedBlurPasses()
     {
         try
         {
-            BuildAxis(axes[0], true, targetSize.x, kHorizontalPasses);
-            BuildAxis(axes[1], false, targetSize.y, kVerticalPasses);
+            BuildGaussianAxis(axes[0], true, targetSize.x, kHorizontalPasses);
+            BuildGaussianAxis(axes[1], false, targetSize.y, kVerticalPasses);
         }
         catch (const ShaderError&)
         {
@@ -331,21 +492,145 @@ bool FoldedBlurPasses()
     }
     // Horizontal and vertical steps commute, so all horizontal ones can run first. Like the
     // reference, the glow ends in pingPong[1].
-    FoldedPass(axes[0], sceneTarget.textures[1], pingPong.framebuffers[0]);
-    FoldedPass(axes[1], pingPong.textures[0], pingPong.framebuffers[1]);
+    FoldedPass(axes[0], sceneTarget.textures[1], pingPong.framebuffers[0], targetSize);
+    FoldedPass(axes[1], pingPong.textures[0], pingPong.framebuffers[1], targetSize);
     return true;
+}
+
+// The reduced glow's own programs and axes, built for one scene size.
+struct Reduced
+{
+    glm::ivec2 sceneSize{0, 0};
+    FoldedProgram reduce;
+    GLint last = -1;
+    PostProgram merge;
+    GLint mask = -1;
+    GLint glow = -1;
+    GLint glowScale = -1;
+    GLint glowOffset = -1;
+    AxisTaps axes[2];
+};
+Reduced reduced;
+bool reducedBroken = false;
+
+void ReleaseReduced()
+{
+    ReleaseAxis(reduced.axes[0]);
+    ReleaseAxis(reduced.axes[1]);
+    for (GLuint id : {static_cast<GLuint>(reduced.reduce.id), reduced.merge.id})
+        if (id)
+            glDeleteProgram(id);
+    reduced = Reduced{};
+}
+
+void BuildReduced()
+{
+    ReleaseReduced();
+    reduced.reduce = BuildFoldedProgram(Shaders::glowReduceFragment);
+    reduced.last = glGetUniformLocation(reduced.reduce.id, "last");
+    unsigned int fragment = CompileShader(Shaders::glowMergeFragment, GL_FRAGMENT_SHADER);
+    unsigned int vertex = CompileShader(Shaders::postVertex, GL_VERTEX_SHADER);
+    PostProgram& m = reduced.merge;
+    m.id = LinkProgram(vertex, fragment);
+    m.aPos = glGetAttribLocation(m.id, "aPos");
+    m.aTexCoords = glGetAttribLocation(m.id, "aTexCoords");
+    m.transform = glGetUniformLocation(m.id, "transform");
+    reduced.mask = glGetUniformLocation(m.id, "mask");
+    reduced.glow = glGetUniformLocation(m.id, "glow");
+    reduced.glowScale = glGetUniformLocation(m.id, "glowScale");
+    reduced.glowOffset = glGetUniformLocation(m.id, "glowOffset");
+    for (GLint a : {m.aPos, m.aTexCoords})
+        if (a >= 0)
+            glEnableVertexAttribArray(a);
+    BuildReducedAxis(reduced.axes[0], true, targetSize.x, glowTarget.size.x, kHorizontalPasses);
+    BuildReducedAxis(reduced.axes[1], false, targetSize.y, glowTarget.size.y, kVerticalPasses);
+    reduced.sceneSize = targetSize;
+}
+
+// False when the reduced glow cannot be had; the caller then runs the full-size blur.
+bool ReducedBlurPasses()
+{
+    if (reducedBroken)
+        return false;
+    if (reduced.sceneSize != targetSize)
+    {
+        try
+        {
+            BuildReduced();
+        }
+        catch (const ShaderError&)
+        {
+            ReleaseReduced();
+            reducedBroken = true;
+            return false;
+        }
+    }
+    const glm::ivec2 size = glowTarget.size;
+    glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[0]);
+    glViewport(0, 0, size.x, size.y);
+    glUseProgram(reduced.reduce.id);
+    UploadMatrix(reduced.reduce.transform, kFullScreen);
+    glUniform1i(reduced.reduce.image, 0);
+    glUniform2f(reduced.last, static_cast<float>(size.x - 1), static_cast<float>(size.y - 1));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
+    PointAtScreenQuad(reduced.reduce.aPos, reduced.reduce.aTexCoords);
+    DrawScreenQuad();
+    // The glow ends in glowTarget.textures[0].
+    FoldedPass(reduced.axes[0], glowTarget.textures[0], glowTarget.framebuffers[1], size);
+    FoldedPass(reduced.axes[1], glowTarget.textures[1], glowTarget.framebuffers[0], size);
+    return true;
+}
+
+// The merged picture in the combine target becomes the scene attachment; the old scene texture
+// takes the next merge.
+void TakeMergedScene()
+{
+    std::swap(sceneTarget.textures[0], combineTarget.texture);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, combineTarget.texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTarget.textures[0], 0);
+}
+
+// Both merges of the bloom in one pass, the reduced glow enlarged by the linear filter.
+void MergeReducedGlow()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
+    const PostProgram& m = reduced.merge;
+    glUseProgram(m.id);
+    UploadMatrix(m.transform, kFullScreen);
+    glUniform1i(glGetUniformLocation(m.id, "scene"), 0);
+    glUniform1i(reduced.mask, 1);
+    glUniform1i(reduced.glow, 2);
+    // Scene pixel i lies at (i + 0.5) / kGlowReduction + 1 glow texels, past the end texel.
+    const glm::vec2 texels(glowTarget.size);
+    glUniform2f(reduced.glowScale, 1.0f / (kGlowReduction * texels.x), 1.0f / (kGlowReduction * texels.y));
+    glUniform2f(reduced.glowOffset, 1.0f / texels.x, 1.0f / texels.y);
+    const GLuint textures[3] = {sceneTarget.textures[0], sceneTarget.textures[1], glowTarget.textures[0]};
+    // Unit 0 last: object drawing relies on it.
+    for (int unit = 2; unit >= 0; --unit)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, textures[unit]);
+    }
+    PointAtScreenQuad(m.aPos, m.aTexCoords);
+    DrawScreenQuad();
+    TakeMergedScene();
 }
 }
 
 void CreatePostResources()
 {
     foldedBroken = false;
+    reducedBroken = false;
 }
 
 void ReleasePostResources()
 {
     ReleaseAxis(axes[0]);
     ReleaseAxis(axes[1]);
+    ReleaseReduced();
 }
 
 void BeginScene()
@@ -364,9 +649,15 @@ void BlurBloomMask()
 {
     if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
         return;
+    using PostProcess::BlurMethod;
+    lastBlur = BlurMethod::Reduced;
+    if (PostProcess::blurMethod == BlurMethod::Reduced && ReducedBlurPasses())
+        return;
     // The folded passes write every pixel of both targets themselves.
-    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reference || !FoldedBlurPasses())
+    lastBlur = BlurMethod::Folded;
+    if (PostProcess::blurMethod == BlurMethod::Reference || !FoldedBlurPasses())
     {
+        lastBlur = BlurMethod::Reference;
         ClearPingPong();
         ReferenceBlur();
     }
@@ -376,6 +667,12 @@ void ApplyBloom()
 {
     if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
         return;
+    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
+    {
+        lastBlur = PostProcess::BlurMethod::Reduced;
+        MergeReducedGlow();
+        return;
+    }
     BlurBloomMask();
     CombinePass(sceneTarget.textures[0], pingPong.textures[1], true);
     CombinePass(sceneTarget.textures[0], sceneTarget.textures[1], false);
@@ -399,12 +696,7 @@ void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool add
     PointAtScreenQuad(combineProgram.aPos, combineProgram.aTexCoords);
     DrawScreenQuad();
     glActiveTexture(GL_TEXTURE0); // object drawing relies on unit 0
-
-    // The merged picture becomes the scene attachment; the old scene texture takes the next merge.
-    std::swap(sceneTarget.textures[0], combineTarget.texture);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, combineTarget.texture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTarget.textures[0], 0);
+    TakeMergedScene();
 }
 
 void PresentScreen()

@@ -10,7 +10,8 @@ void BeginScene();
 // Blurs the bloom mask and merges it into the scene: wherever the mask is not black the scene
 // takes the mask's colour, elsewhere min(1, scene + glow).
 void ApplyBloom();
-// The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1].
+// The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1], or with the reduced
+// blur into Renderer::glowTarget.textures[0].
 void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
 // black) through the curved-screen shader, animated by gameTime.
@@ -22,16 +23,21 @@ void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool add
 
 namespace PostProcess
 {
-// How the bloom mask is blurred. Both give the same picture (within 1/255): Reference runs the
-// 25 alternating 9-tap gaussian passes one by one; Folded runs the 13 horizontal passes as one
-// wide pass and the 12 vertical ones as another, with exact weights next to the borders where
-// each pass clamps, and the linear filter fetching two taps at once.
+// How the bloom mask is blurred. Reference runs the 25 alternating 9-tap gaussian passes one by
+// one; Folded runs the 13 horizontal passes as one wide pass and the 12 vertical ones as another,
+// with exact weights next to the borders where each pass clamps, and the linear filter fetching
+// two taps at once (the same picture within 1/255). Reduced, the game's, blurs a copy of the mask
+// reduced by Renderer::kGlowReduction with weights fitted to the 25 passes, and merges both steps
+// of the bloom in one pass that enlarges the glow with the linear filter (within 2/255).
 enum class BlurMethod
 {
+    Reduced,
     Folded,
     Reference
 };
 extern BlurMethod blurMethod;
+// The blur the last bloom ran: blurMethod, or a full-size one when the driver would not build it.
+BlurMethod LastBlur();
 
 inline constexpr int kBlurPasses = 25;
 }

@@ -36,6 +36,7 @@ SceneTarget sceneTarget;
 PingPong pingPong;
 CombineTarget combineTarget;
 glm::ivec2 targetSize{0, 0};
+GlowTarget glowTarget;
 bool fullPrecisionBlur = false;
 }
 
@@ -195,6 +196,17 @@ void CreatePingPong(int w, int h)
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPong.textures[i], 0);
         glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
+    glowTarget.size = GlowTargetSize(glm::ivec2(w, h));
+    glGenFramebuffers(2, glowTarget.framebuffers);
+    glGenTextures(2, glowTarget.textures);
+    for (int i = 0; i < 2; ++i)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[i]);
+        SpecifyTexture(glowTarget.textures[i], fullPrecisionBlur ? GL_RGBA32F : GL_RGBA16F, GL_FLOAT,
+                       glowTarget.size.x, glowTarget.size.y, true);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTarget.textures[i], 0);
+        glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -203,6 +215,9 @@ void DeletePingPong()
     glDeleteFramebuffers(2, pingPong.framebuffers);
     glDeleteTextures(2, pingPong.textures);
     pingPong = PingPong{};
+    glDeleteFramebuffers(2, glowTarget.framebuffers);
+    glDeleteTextures(2, glowTarget.textures);
+    glowTarget = GlowTarget{};
 }
 
 void DeleteSceneTarget()
@@ -335,6 +350,12 @@ bool BuildAfterWindow(int windowW, int windowH, int targetW, int targetH)
 
 namespace Renderer
 {
+glm::ivec2 GlowTargetSize(glm::ivec2 scene)
+{
+    auto along = [](int pixels) { return (pixels + kGlowReduction - 1) / kGlowReduction + 2; };
+    return glm::ivec2(along(scene.x), along(scene.y));
+}
+
 bool Ready()
 {
     return ready;

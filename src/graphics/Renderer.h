@@ -156,6 +156,20 @@ extern CombineTarget combineTarget;
 // Size in pixels of the scene, blur and combine targets.
 extern glm::ivec2 targetSize;
 
+// The game's glow is blurred at a reduced size: each glow texel stands for a block of
+// kGlowReduction x kGlowReduction scene pixels, and one more texel at each end of either axis holds
+// the scene's first or last row or column alone (the blur weighs the edge pixels apart from their
+// neighbours). Two half-float targets of glowSize, made and resized with the blur targets.
+inline constexpr int kGlowReduction = 2;
+glm::ivec2 GlowTargetSize(glm::ivec2 scene);
+struct GlowTarget
+{
+    unsigned int framebuffers[2]{};
+    unsigned int textures[2]{};
+    glm::ivec2 size{0, 0};
+};
+extern GlowTarget glowTarget;
+
 // The blur targets hold half-precision floats. Full precision (32-bit) is for measuring: some
 // drivers truncate every half-float write, so a long chain of passes drifts darker by about one
 // half-float step per pass. Re-creates the blur targets when the renderer runs.

@@ -162,6 +162,43 @@ void main()
     gl_FragColor = vec4(2.0 * col - l, 1.0);
 }
 )";
+
+const char* const glowReduceFragment = R"(#version 330 core
+in vec2 TexCoords;
+layout(location = 0) out vec4 frag_color;
+uniform sampler2D image;
+uniform vec2 last;
+void main()
+{
+    vec2 size = vec2(textureSize(image, 0));
+    vec2 n = floor(gl_FragCoord.xy);
+    // Texel n > 0 is the block of mask pixels 2n - 2 and 2n - 1; its middle lies at 2n - 1.
+    vec2 at = 2.0 * n - 1.0;
+    at = mix(at, vec2(0.5), equal(n, vec2(0.0)));
+    at = mix(at, size - 0.5, equal(n, last));
+    frag_color = vec4(texture(image, at / size).rgb, 1.0);
+}
+)";
+
+const char* const glowMergeFragment = R"(#version 330 core
+in vec2 TexCoords;
+layout(location = 0) out vec4 frag_color;
+uniform sampler2D scene;
+uniform sampler2D mask;
+uniform sampler2D glow;
+uniform vec2 glowScale;
+uniform vec2 glowOffset;
+void main()
+{
+    // The scene and the mask have the target's size: each pixel reads its own texel.
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    vec3 h = texelFetch(scene, pixel, 0).rgb + max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
+    vec3 b = texelFetch(mask, pixel, 0).rgb;
+    if (b != vec3(0.0))
+        h = b;
+    frag_color = vec4(h, 1.0);
+}
+)";
 }
 
 namespace Shaders

@@ -20,6 +20,13 @@ extern const char* const postVertex;
 extern const char* const blurFragment;
 extern const char* const combineFragment;
 extern const char* const screenFragment;
+// The bloom mask reduced for the game's blur: each output texel the mean of a block of 2 x 2 mask
+// pixels (one linear-filter fetch at the block's middle), the first and last texel of either axis
+// (at 0 and `last`) the mask's edge row or column alone.
+extern const char* const glowReduceFragment;
+// Both merges of the bloom at once: the scene plus the reduced glow (enlarged by the linear filter,
+// read at gl_FragCoord * glowScale + glowOffset), replaced by the mask wherever it is not black.
+extern const char* const glowMergeFragment;
 }
 
 namespace Shaders

@@ -20,7 +20,7 @@ std::string EnsureTestRenderer();
 
 // Fixture for drawing tests: a running renderer; the camera reset with one world unit per pixel
 // of the viewport (view size = viewport size) and its matrices rebuilt; no objects listed; a
-// black background; the folded blur on half-float targets; empty picture caches.
+// black background; the game's reduced blur on half-float targets; empty picture caches.
 class GlTest : public ::testing::Test
 {
 protected:

@@ -6,6 +6,11 @@
 
 #include "app/Game.h"
 #include "app/Readers.h"
+#include "app/GenericLevel.h"
+#include "app/StateManager.h"
+#include "graphics/Camera.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
 #include "input/Input.h"
 #include "objects/ObjectManager.h"
 #include "ui/PauseMenu.h"
@@ -60,4 +65,28 @@ void ResetWorld()
     remapShared.Reset();
     inputShared.answerWanted = false;
     frameLoop.Reset();
+}
+
+void BeginLevelPlay()
+{
+    ResetWorld();
+    ResetInput();
+    levelList.clear();
+    ReadLevelList();
+    StateManager::current = new iLevel();
+}
+
+void EndLevelPlay()
+{
+    DestroyAll();
+    if (endTransition && !StateManager::endTransitionListed)
+        delete endTransition;
+    endTransition = nullptr;
+    // The states the switches left behind; the manager owns them.
+    StateManager::ReleaseAll();
+    levelProgress.levelFile.clear();
+    levelProgress.lastLevelFile.clear();
+    inputLocked = false;
+    camera = Camera{};
+    ResetWorld();
 }

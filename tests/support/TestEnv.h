@@ -31,3 +31,11 @@ private:
 // resets the frame globals, and fills the content readers' tables again (putting back a transition
 // maker a test swapped), so each test starts from an empty world.
 void ResetWorld();
+
+// Before playing levels through GoToLevel: an empty world (ResetWorld) and input, the level list
+// read afresh from the folder's LevelList.json, and a state that does nothing as the current one.
+void BeginLevelPlay();
+// After levels played through GoToLevel: deletes the listed objects, the end transition and the
+// states the switches left behind, forgets the level, unlocks input and resets the camera and the
+// world (ResetWorld).
+void EndLevelPlay();
