@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libjsoncpp-dev libsoil-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libsndfile1-dev libglew-dev libglm-dev libjsoncpp-dev libsoil-dev libpng-dev
   libgtest-dev
   xvfb xauth libgl1-mesa-dri
   xdotool libx11-dev
