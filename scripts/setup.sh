@@ -2,6 +2,8 @@
 # Installs whatever Debian packages Tessel needs and are missing, then configures and builds
 # the release configuration into build/. Safe to run again: with nothing changed it only
 # checks and returns.
+#   setup.sh              builds everything: the game, its tests, benchmarks and tools
+#   setup.sh TARGET...    builds only those targets (play.sh: the game alone, "tessel")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,4 +35,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build -j"$jobs"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$jobs" --target "$@"
+else
+  cmake --build build -j"$jobs"
+fi
