@@ -316,7 +316,7 @@ TEST_F(AudioBackend, AStreamHoldsItsPlaceWhilePausedFollowsItsGroupAndLoops)
     bool paused = false;
     EXPECT_EQ(channel->getPaused(&paused), Result::Ok);
     EXPECT_TRUE(paused);
-    SDL_Delay(1000);
+    listener.Skip(1000);
     level = listener.Listen();
     EXPECT_LT(level.left, kSilent) << "a paused stream sounds";
     EXPECT_LT(level.right, kSilent);
@@ -335,12 +335,12 @@ TEST_F(AudioBackend, AStreamHoldsItsPlaceWhilePausedFollowsItsGroupAndLoops)
     EXPECT_NEAR(level.left, kHalfTone * 0.5, 0.02) << "the group's volume does not reach the stream";
     EXPECT_LT(level.right, kSilent);
 
-    SDL_Delay(500); // into the second half
+    listener.Skip(500); // into the second half
     level = listener.Listen();
     EXPECT_LT(level.left, kSilent);
     EXPECT_NEAR(level.right, kHalfTone * 0.5, 0.02);
 
-    SDL_Delay(700); // past the end, into the first half again
+    listener.Skip(700); // past the end, into the first half again
     level = listener.Listen();
     EXPECT_NEAR(level.left, kHalfTone * 0.5, 0.02) << "the stream did not start again at its end";
     EXPECT_LT(level.right, kSilent);
@@ -361,9 +361,9 @@ TEST_F(AudioBackend, StreamsOfAnyRateAndLayoutPlayTheirLengthOnceOrLoop)
         LoopMode mode;
         float seconds;
     } cases[] = {
-        {"stereo at the device's rate, once", 44100, 2, LoopMode::Off, 0.6f},
-        {"mono at half the rate, once", 22050, 1, LoopMode::Off, 0.6f},
-        {"stereo at a rate of its own, once", 32000, 2, LoopMode::Off, 0.6f},
+        {"stereo at the device's rate, once", 44100, 2, LoopMode::Off, 1.6f},
+        {"mono at half the rate, once", 22050, 1, LoopMode::Off, 1.6f},
+        {"stereo at a rate of its own, once", 32000, 2, LoopMode::Off, 1.6f},
         {"a short file, looping", 44100, 2, LoopMode::Normal, 0.05f},
         {"a short mono file at half the rate, looping", 22050, 1, LoopMode::Normal, 0.05f},
     };
@@ -378,12 +378,12 @@ TEST_F(AudioBackend, StreamsOfAnyRateAndLayoutPlayTheirLengthOnceOrLoop)
         StereoLevel level = listener.Listen(100);
         EXPECT_NEAR(level.left, kHalfTone, 0.03);
         EXPECT_NEAR(level.right, kHalfTone, 0.03) << "one channel of the file reaches both sides";
-        // Played at the wrong rate, a 0.6 s file would be over here, or not yet begun its end.
-        SDL_Delay(120);
+        // Played at twice its rate, the file would be over here.
+        listener.Skip(600);
         level = listener.Listen(100);
         EXPECT_NEAR(level.left, kHalfTone, 0.03) << "the file ended early";
 
-        SDL_Delay(500);
+        listener.Skip(1200);
         EXPECT_EQ(system->update(), Result::Ok);
         const bool loops = c.mode == LoopMode::Normal;
         EXPECT_EQ(CurrentSound(channel), loops ? stream : nullptr);

@@ -101,6 +101,40 @@ int LineCount(const std::string& text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// What the device really receives, through SDL's "disk" driver, cut into phases at marks.
+class DiskOutput
+{
+public:
+    explicit DiskOutput(const fs::path& root) : file(root / "mixed.raw")
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    ~DiskOutput()
+    {
+        unsetenv("SDL_DISKAUDIOFILE");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    void Mark() { marks.push_back(fs::exists(file) ? fs::file_size(file) : 0); }
+    // Lets `ms` of sound reach the file and marks the end of that phase.
+    void Phase(int ms)
+    {
+        SDL_Delay(ms);
+        Mark();
+    }
+    // The level between mark `i` and the next, from `skipMs` in, as a change reaches the file.
+    StereoLevel Level(size_t i, int skipMs) const
+    {
+        const std::uintmax_t skip = static_cast<std::uintmax_t>(skipMs) * 44100 / 1000 * 4;
+        return FileLevel(file, marks.at(i) + skip, marks.at(i + 1));
+    }
+
+private:
+    fs::path file;
+    std::vector<std::uintmax_t> marks;
+};
+
 class SoundSystemTest : public ::testing::Test
 {
 protected:
@@ -490,35 +524,24 @@ TEST(SoundSystemOutput, MusicAtVolumeZeroIsSilentWhileEffectsStillSound)
     dir.WriteAsset("Sounds/hum.wav", ToneWav(0.25f, 0.0f, 0.5f));
     dir.WriteAsset("Sounds/SoundList.json",
                    SoundList({{0, "hum.wav", true, 1.0f}}, {{1, "tune.wav", true, 1.0f}}));
-    const fs::path output = dir.root / "mixed.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    DiskOutput output(dir.root);
     SoundSystem::init();
     ASSERT_NE(SoundSystem::system, nullptr);
 
     // Each phase lasts 400 ms; the first 150 ms of each are skipped as the change reaches the file.
-    std::vector<std::uintmax_t> marks;
-    auto phase = [&] {
-        SDL_Delay(400);
-        marks.push_back(fs::file_size(output));
-    };
-    auto mark = [&] { marks.push_back(fs::exists(output) ? fs::file_size(output) : 0); };
-    mark();
+    output.Mark();
     SoundSystem::playMusic(1);
     SoundSystem::playEffect(0);
-    phase(); // both
+    output.Phase(400); // both
     SoundSystem::setMusicVolume(0.0f);
-    phase(); // music at 0
+    output.Phase(400); // music at 0
     SoundSystem::playMusic(1);
-    phase(); // music started later, at 0
+    output.Phase(400); // music started later, at 0
     SoundSystem::stopAll();
-    phase(); // nothing
+    output.Phase(400); // nothing
     SoundSystem::shutdown();
-    unsetenv("SDL_DISKAUDIOFILE");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    const std::uintmax_t skip = 150 * 44100 / 1000 * 4;
-    auto level = [&](int i) { return FileLevel(output, marks[i] + skip, marks[i + 1]); };
+    auto level = [&](int i) { return output.Level(i, 150); };
     const StereoLevel both = level(0);
     const StereoLevel musicOff = level(1);
     const StereoLevel laterMusic = level(2);
@@ -545,9 +568,7 @@ TEST(SoundSystemOutput, StreamedMusicPausesGoesOnAndFollowsItsSlider)
     dir.WriteAsset("Sounds/hum.wav", ToneWav(0.25f, 0.0f, 0.5f));
     dir.WriteAsset("Sounds/SoundList.json",
                    SoundList({{0, "hum.wav", true, 1.0f}}, {{1, "tune.wav", true, 1.0f}}));
-    const fs::path output = dir.root / "mixed.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    DiskOutput output(dir.root);
     SoundSystem::init();
     ASSERT_NE(SoundSystem::system, nullptr);
     EXPECT_TRUE(SoundSystem::soundRecords.at("tune.wav").stream);
@@ -556,13 +577,7 @@ TEST(SoundSystemOutput, StreamedMusicPausesGoesOnAndFollowsItsSlider)
     SoundSystem::system->getSampleBytes(&bytes);
     EXPECT_EQ(bytes, static_cast<size_t>(DecodedBytes(0.25f))) << "only the effect is decoded";
 
-    std::vector<std::uintmax_t> marks;
-    auto mark = [&] { marks.push_back(fs::exists(output) ? fs::file_size(output) : 0); };
-    auto phase = [&](int ms) {
-        SDL_Delay(ms);
-        mark();
-    };
-    mark();
+    output.Mark();
     SoundSystem::playMusic(1);
     SoundSystem::playEffect(0);
     Audio::Channel* music = nullptr;
@@ -581,21 +596,17 @@ TEST(SoundSystemOutput, StreamedMusicPausesGoesOnAndFollowsItsSlider)
         << "the music holds more than a tenth of a second of its samples";
     SDL_Delay(150);
     music->setPaused(true);
-    phase(800); // 0: paused in the silent start
+    output.Phase(800); // 0: paused in the silent start
     music->setPaused(false);
-    phase(300); // 1: more of the silent start
-    SDL_Delay(700);
-    mark();
-    phase(500); // 3: the tone
+    output.Phase(300); // 1: more of the silent start
+    SDL_Delay(1000);
+    output.Mark();
+    output.Phase(500); // 3: the tone
     SoundSystem::setMusicVolume(0.5f);
-    phase(500); // 4: the tone at half
+    output.Phase(500); // 4: the tone at half
     SoundSystem::shutdown();
-    unsetenv("SDL_DISKAUDIOFILE");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    // Each phase is judged from 100 ms in, as the change reaches the file.
-    const std::uintmax_t skip = 100 * 44100 / 1000 * 4;
-    auto level = [&](int i) { return FileLevel(output, marks[i] + skip, marks[i + 1]); };
+    auto level = [&](int i) { return output.Level(i, 100); };
     const StereoLevel paused = level(0);
     const StereoLevel resumed = level(1);
     const StereoLevel tone = level(3);

@@ -165,6 +165,17 @@ Result OpenStream(const std::string& path, bool looping, StreamVoice** out)
     return Result::Ok;
 }
 
+// The arguments of createSound and createStream; clears *out.
+Result CheckCreate(const char* path, Sound** out, bool open)
+{
+    if (!out)
+        return Result::ErrInvalidParam;
+    *out = nullptr;
+    if (!path)
+        return Result::ErrInvalidParam;
+    return open ? Result::Ok : Result::ErrNotInitialized;
+}
+
 // A chunk of silence for channels that play a stream: it keeps the channel going, with its volume
 // and pause, while the stream's effect writes the sound over it.
 Mix_Chunk* MakeSilence()
@@ -393,13 +404,9 @@ Result System::init(int maxChannels, InitFlags flags)
 
 Result System::createSound(const char* path, LoopMode mode, Sound** out)
 {
-    if (!out)
-        return Result::ErrInvalidParam;
-    *out = nullptr;
-    if (!path)
-        return Result::ErrInvalidParam;
-    if (!open)
-        return Result::ErrNotInitialized;
+    const Result checked = CheckCreate(path, out, open);
+    if (checked != Result::Ok)
+        return checked;
 
     DecodedSound* data = nullptr;
     const auto found = decoded.find(path);
@@ -427,13 +434,9 @@ Result System::createSound(const char* path, LoopMode mode, Sound** out)
 
 Result System::createStream(const char* path, LoopMode mode, Sound** out)
 {
-    if (!out)
-        return Result::ErrInvalidParam;
-    *out = nullptr;
-    if (!path)
-        return Result::ErrInvalidParam;
-    if (!open)
-        return Result::ErrNotInitialized;
+    const Result checked = CheckCreate(path, out, open);
+    if (checked != Result::Ok)
+        return checked;
     StreamVoice* probe = nullptr;
     const Result opened = OpenStream(path, false, &probe);
     delete probe;

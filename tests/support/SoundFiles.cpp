@@ -44,6 +44,7 @@ struct Accumulator
     double left = 0.0;
     double right = 0.0;
     long frames = 0;
+    long mixed = 0; // every frame since the start, for Skip
 };
 
 Accumulator accumulator;
@@ -65,6 +66,13 @@ void OnPostMix(void*, Uint8* stream, int length)
     accumulator.left += left;
     accumulator.right += right;
     accumulator.frames += frames;
+    accumulator.mixed += frames;
+}
+
+long MixedFrames()
+{
+    std::lock_guard<std::mutex> guard(accumulator.lock);
+    return accumulator.mixed;
 }
 
 // The steps one after the other, as a sine of `hz` whose phase runs on across them.
@@ -108,6 +116,14 @@ MixListener::MixListener()
 MixListener::~MixListener()
 {
     Mix_SetPostMix(nullptr, nullptr);
+}
+
+void MixListener::Skip(int ms)
+{
+    const long until = MixedFrames() + static_cast<long>(ms) * 44100 / 1000;
+    // A mixer that stopped altogether is not waited for past ten times the span.
+    for (int waited = 0; MixedFrames() < until && waited < 10 * ms; waited += 5)
+        SDL_Delay(5);
 }
 
 StereoLevel MixListener::Listen(int ms)

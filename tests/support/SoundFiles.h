@@ -46,6 +46,9 @@ public:
 
     // Lets what was queued drain, then listens for `ms` and returns the level heard.
     StereoLevel Listen(int ms = 150);
+    // Waits until the mixer has mixed `ms` more of output: where a sound is in its file follows
+    // what was mixed, which lags the clock on a loaded machine.
+    void Skip(int ms);
 };
 
 // The level of the interleaved 16-bit stereo samples of a file written by SDL's "disk" driver,
