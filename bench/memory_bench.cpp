@@ -17,14 +17,18 @@
 //   memory_bench [--quick] [--rows] [--bin DIR]
 //   memory_bench --child play|loop    one measurement, for the parent
 #include <optional>
+#include <set>
 
 #include <cstdlib>
 #include <sstream>
 
-#include "app/Game.h"
-#include "objects/JsonFile.h"
+#include <GL/glew.h>
 
 #include "BenchHarness.h"
+#include "app/Game.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Texture.h"
+#include "objects/JsonFile.h"
 
 using namespace bench;
 
@@ -53,6 +57,115 @@ bool AfterFrame(int frame)
     if (loop.frame % loop.sampleEvery == 0)
         loop.samples.push_back(ResidentMiB());
     return loop.frame < loop.totalFrames && frame + 1 < loop.frameLimit;
+}
+
+// What the resident size is made of, in MiB: the pictures' textures (picture and font caches),
+// the samples the sound system holds, every other texture, render buffer and buffer of the GL
+// context (render targets, vertex data), and the rest (code, the driver, the heap).
+struct Split
+{
+    double resident = 0.0;
+    double pictures = 0.0;
+    double sounds = 0.0;
+    double gl = 0.0;
+    double files = 0.0; // of the rest: pages mapped from files (the code of the game, driver, libraries)
+};
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr GLuint kMostGlNames = 8192; // names are handed out from 1 up; the game uses far fewer
+
+// Bytes of one texture, all its levels, from the sizes the driver reports for its texels.
+double TextureBytes(GLuint texture)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    double bytes = 0.0;
+    if (glGetError() == GL_NO_ERROR)
+    {
+        for (GLint level = 0; level < 16; ++level)
+        {
+            GLint w = 0, h = 0, bits = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+            if (w <= 0 || h <= 0)
+                break;
+            for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                                GL_TEXTURE_ALPHA_SIZE, GL_TEXTURE_DEPTH_SIZE, GL_TEXTURE_STENCIL_SIZE})
+            {
+                GLint b = 0;
+                glGetTexLevelParameteriv(GL_TEXTURE_2D, level, size, &b);
+                bits += b;
+            }
+            bytes += static_cast<double>(w) * h * bits / 8.0;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    glGetError();
+    return bytes;
+}
+
+Split MeasureSplit()
+{
+    Split split;
+    split.resident = ResidentMiB();
+    split.files = StatusKb("RssFile") / 1024.0;
+    std::set<GLuint> pictures;
+    for (const auto* cache : {&TextureCache::pictures, &FontCache::fonts})
+        for (const auto& [key, texture] : *cache)
+            if (texture)
+                pictures.insert(texture);
+    size_t soundBytes = 0;
+    if (SoundSystem::system)
+        SoundSystem::system->getSampleBytes(&soundBytes);
+    split.sounds = soundBytes / kMiB;
+
+    double pictureBytes = 0.0;
+    double glBytes = 0.0;
+    GLint previousRenderbuffer = 0;
+    GLint previousBuffer = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+    glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &previousBuffer);
+    for (GLuint name = 1; name < kMostGlNames; ++name)
+    {
+        if (glIsTexture(name))
+            (pictures.count(name) ? pictureBytes : glBytes) += TextureBytes(name);
+        if (glIsRenderbuffer(name))
+        {
+            glBindRenderbuffer(GL_RENDERBUFFER, name);
+            GLint w = 0, h = 0, samples = 0, bits = 0;
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &w);
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &h);
+            glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+            for (GLenum size : {GL_RENDERBUFFER_RED_SIZE, GL_RENDERBUFFER_GREEN_SIZE, GL_RENDERBUFFER_BLUE_SIZE,
+                                GL_RENDERBUFFER_ALPHA_SIZE, GL_RENDERBUFFER_DEPTH_SIZE, GL_RENDERBUFFER_STENCIL_SIZE})
+            {
+                GLint b = 0;
+                glGetRenderbufferParameteriv(GL_RENDERBUFFER, size, &b);
+                bits += b;
+            }
+            glBytes += static_cast<double>(w) * h * std::max(samples, 1) * bits / 8.0;
+        }
+        if (glIsBuffer(name))
+        {
+            glBindBuffer(GL_COPY_READ_BUFFER, name);
+            GLint bytes = 0;
+            glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &bytes);
+            glBytes += bytes;
+        }
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
+    glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(previousBuffer));
+    glGetError();
+    split.pictures = pictureBytes / kMiB;
+    split.gl = glBytes / kMiB;
+    return split;
+}
+
+void PrintSplit(const char* when, const Split& s)
+{
+    std::printf("@split\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\n", when, s.resident, s.pictures, s.sounds, s.gl,
+                s.files);
 }
 
 struct LevelPlay
@@ -100,15 +213,21 @@ int ChildPlay(const std::vector<std::string>& levels, bool quick)
         driver.Step(1.0f / 60.0f);
     }
     std::printf("@started\t%.9g\n", ResidentMiB());
+    PrintSplit("started", MeasureSplit());
     const int perLevel = quick ? 30 : kPlayFramesPerLevel;
+    // The split at the peak is taken where the resident size was largest at the end of a level.
+    Split largest;
     for (const LevelPlay& p : Plays(levels, perLevel))
     {
         loop = LoopState{};
         loop.totalFrames = 1L << 40;
         PlayLevel(p, perLevel);
         std::printf("@how\t%s\t%s\n", p.file.c_str(), p.how.c_str());
+        if (ResidentMiB() > largest.resident)
+            largest = MeasureSplit();
     }
     std::printf("@peak\t%.9g\n", PeakResidentMiB());
+    PrintSplit("peak", largest);
     std::fflush(stdout);
     ShutdownGame();
     return 0;
@@ -153,7 +272,46 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
     return 0;
 }
 
-std::vector<std::string> Split(const std::string& line)
+// Rows for the parts of `totals` (one per run): pictures, sounds, GL objects and the rest, which
+// is each run's total less its three measured parts.
+void AddSplitRows(Output& out, const std::string& when, const std::vector<Split>& splits,
+                  const std::vector<double>& totals, const std::string& note)
+{
+    if (splits.empty() || splits.size() != totals.size())
+    {
+        out.Missing(kSection, when + ": pictures, sounds, GL objects, the rest", "not measured");
+        return;
+    }
+    std::vector<double> pictures, sounds, gl, rest, files;
+    for (size_t i = 0; i < splits.size(); ++i)
+    {
+        pictures.push_back(splits[i].pictures);
+        sounds.push_back(splits[i].sounds);
+        gl.push_back(splits[i].gl);
+        rest.push_back(totals[i] - splits[i].pictures - splits[i].sounds - splits[i].gl);
+        files.push_back(splits[i].files);
+    }
+    char restNote[120];
+    std::snprintf(restNote, sizeof restNote, "of which %.1f MiB mapped from files: the code of the game, the GL driver and libraries",
+                  Summarise(files).median);
+    const struct
+    {
+        const char* part;
+        const std::vector<double>& values;
+    } parts[] = {{"pictures", pictures}, {"sounds", sounds}, {"GL objects", gl}, {"the rest", rest}};
+    for (const auto& p : parts)
+    {
+        Row r;
+        r.section = kSection;
+        r.name = when + ": " + p.part;
+        r.unit = "MiB";
+        r.value = Summarise(p.values);
+        r.note = &p == parts ? note : &p == parts + 3 ? restNote : "";
+        out.Add(r);
+    }
+}
+
+std::vector<std::string> SplitFields(const std::string& line)
 {
     std::vector<std::string> f;
     std::stringstream in(line);
@@ -181,7 +339,7 @@ struct Child
             std::string line = buf;
             if (!line.empty() && line.back() == '\n')
                 line.pop_back();
-            lines.push_back(Split(line));
+            lines.push_back(SplitFields(line));
         }
         const int status = ::pclose(pipe);
         pipe = nullptr;
@@ -260,6 +418,8 @@ int main(int argc, char* argv[])
     std::vector<double> started;
     std::vector<double> peaks;
     std::vector<std::string> hows;
+    std::vector<Split> startedSplits;
+    std::vector<Split> peakSplits;
     int status = 0;
     for (auto& c : plays)
     {
@@ -275,6 +435,12 @@ int main(int argc, char* argv[])
                 peaks.push_back(std::atof(f[1].c_str()));
             else if (f.size() >= 3 && f[0] == "@how")
                 these.push_back(f[2]);
+            else if (f.size() >= 7 && f[0] == "@split")
+            {
+                Split s{std::atof(f[2].c_str()), std::atof(f[3].c_str()), std::atof(f[4].c_str()),
+                        std::atof(f[5].c_str()), std::atof(f[6].c_str())};
+                (f[1] == "started" ? startedSplits : peakSplits).push_back(s);
+            }
         }
         hows = these;
     }
@@ -301,6 +467,10 @@ int main(int argc, char* argv[])
     if (peaks.empty())
         peak.note = "not measured: the play did not finish";
     out.Add(peak);
+    AddSplitRows(out, "after start-up", startedSplits, started,
+                 "textures by their texel sizes; sounds: decoded samples and stream buffers");
+    AddSplitRows(out, "peak", peakSplits, peaks,
+                 "taken at the largest resident size at the end of a level; the rest is the peak less the three");
 
     std::vector<double> first;
     std::vector<double> last;

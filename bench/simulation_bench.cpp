@@ -119,8 +119,11 @@ struct Group
                 b += ',';
             }
             n += "\"" + names[i] + "\"";
-            p += "[" + std::to_string(positions[i].first) + "," + std::to_string(positions[i].second) + "]";
-            s += "[" + std::to_string(scales[i].first) + "," + std::to_string(scales[i].second) + "]";
+            // Appended piece by piece: "[" + std::to_string(...) trips g++ 12's -Wrestrict.
+            p.append("[").append(std::to_string(positions[i].first)).append(",");
+            p.append(std::to_string(positions[i].second)).append("]");
+            s.append("[").append(std::to_string(scales[i].first)).append(",");
+            s.append(std::to_string(scales[i].second)).append("]");
             b += behavior;
         }
         std::string out = "{\"amount\":" + std::to_string(names.size()) + ",\"Names\":[" + n +

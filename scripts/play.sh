@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release configuration and starts the game.
+# Installs what is missing, builds the game alone (no tests, benchmarks or tools) and starts it.
 # The game reads its content from "../Assets/", so it runs from bin/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh tessel
 cd bin
 exec ./tessel "$@"

@@ -2,12 +2,14 @@
 # Installs whatever Debian packages Tessel needs and are missing, then configures and builds
 # the release configuration into build/. Safe to run again: with nothing changed it only
 # checks and returns.
+#   setup.sh              builds everything: the game, its tests, benchmarks and tools
+#   setup.sh TARGET...    builds only those targets (play.sh: the game alone, "tessel")
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libglew-dev libglm-dev libjsoncpp-dev libsoil-dev libpng-dev
+  libsdl2-dev libsdl2-mixer-dev libsndfile1-dev libglew-dev libglm-dev libjsoncpp-dev libsoil-dev libpng-dev
   libgtest-dev
   xvfb xauth libgl1-mesa-dri
   xdotool libx11-dev
@@ -34,4 +36,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build -j"$jobs"
+if [ $# -gt 0 ]; then
+  cmake --build build -j"$jobs" --target "$@"
+else
+  cmake --build build -j"$jobs"
+fi

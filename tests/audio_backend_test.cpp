@@ -51,6 +51,16 @@ protected:
         return sound;
     }
 
+    // Writes the steps to Assets/Sounds/<name> and opens the file as a stream.
+    Audio::Sound* OpenStream(const std::string& name, LoopMode mode, const std::vector<ToneStep>& steps,
+                             int rate = 44100, int channels = 2)
+    {
+        dir.WriteAsset("Sounds/" + name, StepsWav(steps, rate, channels));
+        Audio::Sound* sound = nullptr;
+        EXPECT_EQ(system->createStream(Path(name).c_str(), mode, &sound), Result::Ok);
+        return sound;
+    }
+
     static std::string Path(const std::string& name) { return "../Assets/Sounds/" + name; }
 
     Audio::Channel* Play(Audio::Sound* sound, Audio::ChannelGroup* group = nullptr)
@@ -260,6 +270,10 @@ TEST_F(AudioBackend, FilesThatCannotBeOpenedAreRefusedWithTheirReason)
         EXPECT_EQ(system->createSound(c.path, LoopMode::Off, &sound), c.expected)
             << (c.path ? c.path : "null");
         EXPECT_EQ(sound, nullptr);
+        sound = reinterpret_cast<Audio::Sound*>(this);
+        EXPECT_EQ(system->createStream(c.path, LoopMode::Normal, &sound), c.expected)
+            << "stream of " << (c.path ? c.path : "null");
+        EXPECT_EQ(sound, nullptr);
     }
     EXPECT_EQ(SoundCount(), 0);
 }
@@ -269,6 +283,8 @@ TEST_F(AudioBackend, ClosesAfterSdlIsShutDownAndRefusesCallsOnceClosed)
 {
     Audio::Sound* loop = Open("loop.wav", LoopMode::Normal, 0.1f, 0.5f, 0.5f);
     Play(loop);
+    Audio::Sound* stream = OpenStream("stream.wav", LoopMode::Normal, {{0.1f, 0.5f, 0.5f}});
+    Play(stream);
     SDL_Quit();
     EXPECT_EQ(system->close(), Result::Ok);
     Audio::Channel* channel = nullptr;
@@ -276,8 +292,158 @@ TEST_F(AudioBackend, ClosesAfterSdlIsShutDownAndRefusesCallsOnceClosed)
     EXPECT_EQ(system->getChannel(0, &channel), Result::ErrNotInitialized);
     EXPECT_EQ(system->close(), Result::ErrNotInitialized);
     EXPECT_EQ(loop->release(), Result::Ok);
+    EXPECT_EQ(stream->release(), Result::Ok);
     EXPECT_EQ(system->release(), Result::Ok);
     system = nullptr;
+}
+
+// A stream is one second on the left, then one second on the right, so what is heard tells where
+// in the file the channel is.
+TEST_F(AudioBackend, AStreamHoldsItsPlaceWhilePausedFollowsItsGroupAndLoops)
+{
+    Audio::ChannelGroup* music = nullptr;
+    ASSERT_EQ(system->createChannelGroup("MusicGroup", &music), Result::Ok);
+    Audio::Sound* stream = OpenStream("steps.wav", LoopMode::Normal, {{1.0f, 0.5f, 0.0f}, {1.0f, 0.0f, 0.5f}});
+    ASSERT_NE(stream, nullptr);
+    MixListener listener;
+    Audio::Channel* channel = Play(stream, music);
+    ASSERT_NE(channel, nullptr);
+    StereoLevel level = listener.Listen(); // about 0.1 to 0.25 s into the file
+    EXPECT_NEAR(level.left, kHalfTone, 0.02);
+    EXPECT_LT(level.right, kSilent);
+
+    ASSERT_EQ(channel->setPaused(true), Result::Ok);
+    bool paused = false;
+    EXPECT_EQ(channel->getPaused(&paused), Result::Ok);
+    EXPECT_TRUE(paused);
+    listener.Skip(1000);
+    level = listener.Listen();
+    EXPECT_LT(level.left, kSilent) << "a paused stream sounds";
+    EXPECT_LT(level.right, kSilent);
+    EXPECT_EQ(CurrentSound(channel), stream) << "a paused stream is still the channel's sound";
+
+    // Had the stream run on while paused, it would be on the right by now.
+    ASSERT_EQ(channel->setPaused(false), Result::Ok);
+    EXPECT_EQ(channel->getPaused(&paused), Result::Ok);
+    EXPECT_FALSE(paused);
+    level = listener.Listen();
+    EXPECT_NEAR(level.left, kHalfTone, 0.02) << "the stream did not go on from where it was paused";
+    EXPECT_LT(level.right, kSilent);
+
+    ASSERT_EQ(music->setVolume(0.5f), Result::Ok);
+    level = listener.Listen();
+    EXPECT_NEAR(level.left, kHalfTone * 0.5, 0.02) << "the group's volume does not reach the stream";
+    EXPECT_LT(level.right, kSilent);
+
+    listener.Skip(500); // into the second half
+    level = listener.Listen();
+    EXPECT_LT(level.left, kSilent);
+    EXPECT_NEAR(level.right, kHalfTone * 0.5, 0.02);
+
+    listener.Skip(700); // past the end, into the first half again
+    level = listener.Listen();
+    EXPECT_NEAR(level.left, kHalfTone * 0.5, 0.02) << "the stream did not start again at its end";
+    EXPECT_LT(level.right, kSilent);
+
+    ASSERT_EQ(channel->stop(), Result::Ok);
+    EXPECT_EQ(CurrentSound(channel), nullptr);
+    level = listener.Listen();
+    EXPECT_LT(level.left, kSilent) << "a stopped stream sounds";
+}
+
+TEST_F(AudioBackend, StreamsOfAnyRateAndLayoutPlayTheirLengthOnceOrLoop)
+{
+    const struct
+    {
+        const char* name;
+        int rate;
+        int channels;
+        LoopMode mode;
+        float seconds;
+    } cases[] = {
+        {"stereo at the device's rate, once", 44100, 2, LoopMode::Off, 1.6f},
+        {"mono at half the rate, once", 22050, 1, LoopMode::Off, 1.6f},
+        {"stereo at a rate of its own, once", 32000, 2, LoopMode::Off, 1.6f},
+        {"a short file, looping", 44100, 2, LoopMode::Normal, 0.05f},
+        {"a short mono file at half the rate, looping", 22050, 1, LoopMode::Normal, 0.05f},
+    };
+    MixListener listener;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Audio::Sound* stream = OpenStream("stream.wav", c.mode, {{c.seconds, 0.5f, 0.5f}}, c.rate, c.channels);
+        ASSERT_NE(stream, nullptr);
+        Audio::Channel* channel = Play(stream);
+        ASSERT_NE(channel, nullptr);
+        StereoLevel level = listener.Listen(100);
+        EXPECT_NEAR(level.left, kHalfTone, 0.03);
+        EXPECT_NEAR(level.right, kHalfTone, 0.03) << "one channel of the file reaches both sides";
+        // Played at twice its rate, the file would be over here.
+        listener.Skip(600);
+        level = listener.Listen(100);
+        EXPECT_NEAR(level.left, kHalfTone, 0.03) << "the file ended early";
+
+        listener.Skip(1200);
+        EXPECT_EQ(system->update(), Result::Ok);
+        const bool loops = c.mode == LoopMode::Normal;
+        EXPECT_EQ(CurrentSound(channel), loops ? stream : nullptr);
+        level = listener.Listen(100);
+        if (loops)
+            EXPECT_NEAR(level.left, kHalfTone, 0.03) << "the looping stream stopped";
+        else
+            EXPECT_LT(level.left, kSilent) << "the stream sounds past its end";
+        ASSERT_EQ(stream->release(), Result::Ok);
+        EXPECT_EQ(CurrentSound(channel), nullptr);
+    }
+    EXPECT_EQ(SoundCount(), 0);
+}
+
+// A stream holds a decoder's worth of samples, not the file's, reads the file at each play, and
+// each play keeps its own place in it.
+TEST_F(AudioBackend, StreamsReadTheirFileAsTheyPlayAndEachPlayIsItsOwn)
+{
+    const float seconds = 5.0f;
+    Audio::Sound* stream = OpenStream("long.wav", LoopMode::Normal, {{seconds, 0.5f, 0.0f}});
+    ASSERT_NE(stream, nullptr);
+    size_t bytes = 0;
+    ASSERT_EQ(system->getSampleBytes(&bytes), Result::Ok);
+    EXPECT_EQ(bytes, 0u) << "opening a stream decodes it";
+    MixListener listener;
+    Audio::Channel* first = Play(stream);
+    ASSERT_EQ(system->getSampleBytes(&bytes), Result::Ok);
+    const size_t whole = static_cast<size_t>(seconds * 44100) * 4;
+    EXPECT_GT(bytes, 0u);
+    EXPECT_LT(bytes, whole / 50) << "a playing stream holds more than 0.1 s of its samples";
+
+    // The file changes sides; the channel already playing keeps its own open file, a new play
+    // reads the new one.
+    dir.WriteAsset("Sounds/long.wav.new", StepsWav({{seconds, 0.0f, 0.5f}}));
+    std::filesystem::rename(dir.root / "Assets/Sounds/long.wav.new", dir.root / "Assets/Sounds/long.wav");
+    StereoLevel level = listener.Listen();
+    EXPECT_NEAR(level.left, kHalfTone, 0.02);
+    EXPECT_LT(level.right, kSilent);
+    Audio::Channel* second = Play(stream);
+    ASSERT_NE(second, first);
+    level = listener.Listen();
+    EXPECT_NEAR(level.left, kHalfTone, 0.02);
+    EXPECT_NEAR(level.right, kHalfTone, 0.02) << "a new play did not read the file again";
+
+    ASSERT_EQ(first->stop(), Result::Ok);
+    level = listener.Listen();
+    EXPECT_LT(level.left, kSilent);
+    EXPECT_NEAR(level.right, kHalfTone, 0.02) << "stopping one play stopped the other";
+    EXPECT_EQ(CurrentSound(second), stream);
+
+    // A file gone by the time of a play is refused then, and the channel stays free.
+    std::filesystem::remove(dir.root / "Assets/Sounds/long.wav");
+    Audio::Channel* none = nullptr;
+    EXPECT_EQ(system->playSound(ChannelPick::Free, stream, &none), Result::ErrFileNotFound);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(CurrentSound(second), stream);
+    ASSERT_EQ(stream->release(), Result::Ok);
+    EXPECT_EQ(CurrentSound(second), nullptr);
+    ASSERT_EQ(system->getSampleBytes(&bytes), Result::Ok);
+    EXPECT_EQ(bytes, 0u);
 }
 
 TEST(AudioBackendWithoutDevice, InitFailsAndTheSystemCanOnlyBeReleased)

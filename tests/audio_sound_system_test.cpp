@@ -102,6 +102,40 @@ int LineCount(const std::string& text)
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// What the device really receives, through SDL's "disk" driver, cut into phases at marks.
+class DiskOutput
+{
+public:
+    explicit DiskOutput(const fs::path& root) : file(root / "mixed.raw")
+    {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    ~DiskOutput()
+    {
+        unsetenv("SDL_DISKAUDIOFILE");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+    void Mark() { marks.push_back(fs::exists(file) ? fs::file_size(file) : 0); }
+    // Lets `ms` of sound reach the file and marks the end of that phase.
+    void Phase(int ms)
+    {
+        SDL_Delay(ms);
+        Mark();
+    }
+    // The level between mark `i` and the next, from `skipMs` in, as a change reaches the file.
+    StereoLevel Level(size_t i, int skipMs) const
+    {
+        const std::uintmax_t skip = static_cast<std::uintmax_t>(skipMs) * 44100 / 1000 * 4;
+        return FileLevel(file, marks.at(i) + skip, marks.at(i + 1));
+    }
+
+private:
+    fs::path file;
+    std::vector<std::uintmax_t> marks;
+};
+
 class SoundSystemTest : public ::testing::Test
 {
 protected:
@@ -485,35 +519,24 @@ TEST(SoundSystemOutput, MusicAtVolumeZeroIsSilentWhileEffectsStillSound)
     dir.WriteAsset("Sounds/hum.wav", ToneWav(0.25f, 0.0f, 0.5f));
     dir.WriteAsset("Sounds/SoundList.json",
                    SoundList({{0, "hum.wav", true, 1.0f}}, {{1, "tune.wav", true, 1.0f}}));
-    const fs::path output = dir.root / "mixed.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    DiskOutput output(dir.root);
     SoundSystem::init();
     ASSERT_NE(SoundSystem::system, nullptr);
 
     // Each phase lasts 400 ms; the first 150 ms of each are skipped as the change reaches the file.
-    std::vector<std::uintmax_t> marks;
-    auto phase = [&] {
-        SDL_Delay(400);
-        marks.push_back(fs::file_size(output));
-    };
-    auto mark = [&] { marks.push_back(fs::exists(output) ? fs::file_size(output) : 0); };
-    mark();
+    output.Mark();
     SoundSystem::playMusic(1);
     SoundSystem::playEffect(0);
-    phase(); // both
+    output.Phase(400); // both
     SoundSystem::setMusicVolume(0.0f);
-    phase(); // music at 0
+    output.Phase(400); // music at 0
     SoundSystem::playMusic(1);
-    phase(); // music started later, at 0
+    output.Phase(400); // music started later, at 0
     SoundSystem::stopAll();
-    phase(); // nothing
+    output.Phase(400); // nothing
     SoundSystem::shutdown();
-    unsetenv("SDL_DISKAUDIOFILE");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    const std::uintmax_t skip = 150 * 44100 / 1000 * 4;
-    auto level = [&](int i) { return FileLevel(output, marks[i] + skip, marks[i + 1]); };
+    auto level = [&](int i) { return output.Level(i, 150); };
     const StereoLevel both = level(0);
     const StereoLevel musicOff = level(1);
     const StereoLevel laterMusic = level(2);
@@ -526,5 +549,69 @@ TEST(SoundSystemOutput, MusicAtVolumeZeroIsSilentWhileEffectsStillSound)
     EXPECT_GT(laterMusic.right, 0.2);
     EXPECT_LT(stopped.left, kSilent);
     EXPECT_LT(stopped.right, kSilent) << "a looping effect outlived stopAll";
+}
+
+// Music is streamed: at start-up only effects are decoded, and the mixed output shows the music
+// channel pausing, going on from where it paused and following the music slider, with effects
+// (on the right) untouched.
+TEST(SoundSystemOutput, StreamedMusicPausesGoesOnAndFollowsItsSlider)
+{
+    ScopedGameDir dir;
+    // A second of silence, then the tone: a pause that did not hold the place would let the tone
+    // in early. Eight seconds in all, a decoded track's worth to notice.
+    dir.WriteAsset("Sounds/tune.wav", StepsWav({{1.0f, 0.0f, 0.0f}, {7.0f, 0.5f, 0.0f}}));
+    dir.WriteAsset("Sounds/hum.wav", ToneWav(0.25f, 0.0f, 0.5f));
+    dir.WriteAsset("Sounds/SoundList.json",
+                   SoundList({{0, "hum.wav", true, 1.0f}}, {{1, "tune.wav", true, 1.0f}}));
+    DiskOutput output(dir.root);
+    SoundSystem::init();
+    ASSERT_NE(SoundSystem::system, nullptr);
+    EXPECT_TRUE(SoundSystem::soundRecords.at("tune.wav").stream);
+    EXPECT_FALSE(SoundSystem::soundRecords.at("hum.wav").stream);
+    size_t bytes = 0;
+    SoundSystem::system->getSampleBytes(&bytes);
+    EXPECT_EQ(bytes, static_cast<size_t>(DecodedBytes(0.25f))) << "only the effect is decoded";
+
+    output.Mark();
+    SoundSystem::playMusic(1);
+    SoundSystem::playEffect(0);
+    Audio::Channel* music = nullptr;
+    for (int i = 0; i < SoundSystem::kChannelCount && !music; ++i)
+    {
+        Audio::Channel* channel = nullptr;
+        Audio::Sound* sound = nullptr;
+        SoundSystem::system->getChannel(i, &channel);
+        channel->getCurrentSound(&sound);
+        if (sound == SoundSystem::soundRecords.at("tune.wav").sound)
+            music = channel;
+    }
+    ASSERT_NE(music, nullptr);
+    SoundSystem::system->getSampleBytes(&bytes);
+    EXPECT_LT(bytes, static_cast<size_t>(DecodedBytes(0.25f) + DecodedBytes(0.1f)))
+        << "the music holds more than a tenth of a second of its samples";
+    SDL_Delay(150);
+    music->setPaused(true);
+    output.Phase(800); // 0: paused in the silent start
+    music->setPaused(false);
+    output.Phase(300); // 1: more of the silent start
+    SDL_Delay(1000);
+    output.Mark();
+    output.Phase(500); // 3: the tone
+    SoundSystem::setMusicVolume(0.5f);
+    output.Phase(500); // 4: the tone at half
+    SoundSystem::shutdown();
+
+    auto level = [&](int i) { return output.Level(i, 100); };
+    const StereoLevel paused = level(0);
+    const StereoLevel resumed = level(1);
+    const StereoLevel tone = level(3);
+    const StereoLevel half = level(4);
+    EXPECT_LT(paused.left, kSilent);
+    EXPECT_GT(paused.right, 0.2) << "effects paused with the music";
+    EXPECT_LT(resumed.left, kSilent) << "the music ran on while it was paused";
+    EXPECT_GT(resumed.right, 0.2);
+    EXPECT_NEAR(tone.left, 0.345, 0.03) << "the music did not go on after its pause";
+    EXPECT_NEAR(half.left, 0.345 * 0.5, 0.03) << "the music slider does not reach the stream";
+    EXPECT_NEAR(half.right, 0.345, 0.03) << "the music slider moved the effects";
 }
 }

@@ -1,10 +1,15 @@
 #include "audio/Audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <sndfile.h>
 
 namespace Audio
 {
@@ -23,6 +28,178 @@ constexpr int kMaxChannelCount = 4096;
 constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024; // about 23 ms of latency
+constexpr int kSilenceFrames = 4096;
+constexpr int kReadFrames = 1024;   // decoded per read of a stream
+constexpr int kMostFileChannels = 8;
+
+// The file of a stream, read through SDL so that paths behave as for decoded sounds.
+sf_count_t FileLength(void* user)
+{
+    return SDL_RWsize(static_cast<SDL_RWops*>(user));
+}
+
+sf_count_t FileSeek(sf_count_t offset, int whence, void* user)
+{
+    const int from = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+    return SDL_RWseek(static_cast<SDL_RWops*>(user), offset, from);
+}
+
+sf_count_t FileRead(void* out, sf_count_t count, void* user)
+{
+    return static_cast<sf_count_t>(SDL_RWread(static_cast<SDL_RWops*>(user), out, 1, static_cast<size_t>(count)));
+}
+
+sf_count_t FileWrite(const void*, sf_count_t, void*)
+{
+    return 0;
+}
+
+sf_count_t FileTell(void* user)
+{
+    return SDL_RWtell(static_cast<SDL_RWops*>(user));
+}
+}
+
+// One play of a streamed sound: the open file, its decoder and a converter to the device's
+// format. The mixer thread fills the channel from it through an effect; the main thread creates
+// it before the play and deletes it once the channel is halted, when the mixer no longer calls it.
+struct StreamVoice
+{
+    SDL_RWops* file = nullptr;
+    SNDFILE* decoder = nullptr;
+    SDL_AudioStream* convert = nullptr;
+    int fileChannels = 0;
+    bool looping = false;
+    bool ended = false;         // the file is read to its end and not looping
+    bool readSinceStart = false; // a loop that decodes nothing ends instead of spinning
+    std::vector<int16_t> frames;
+    std::atomic<bool> finished{false}; // everything decoded has been handed to the mixer
+
+    ~StreamVoice()
+    {
+        if (convert)
+            SDL_FreeAudioStream(convert);
+        if (decoder)
+            sf_close(decoder);
+        if (file)
+            SDL_RWclose(file);
+    }
+
+    // Decodes the next frames into the converter; at the end of the file starts again or ends.
+    void Decode()
+    {
+        const sf_count_t read = sf_readf_short(decoder, frames.data(), kReadFrames);
+        if (read > 0)
+        {
+            readSinceStart = true;
+            if (SDL_AudioStreamPut(convert, frames.data(), static_cast<int>(read) * fileChannels * 2) != 0)
+                ended = true;
+            return;
+        }
+        if (looping && readSinceStart && sf_seek(decoder, 0, SEEK_SET) == 0)
+        {
+            readSinceStart = false;
+            return;
+        }
+        SDL_AudioStreamFlush(convert);
+        ended = true;
+    }
+
+    // Writes `length` bytes of the stream into `out`, silence past its end.
+    void Fill(Uint8* out, int length)
+    {
+        int done = 0;
+        while (done < length)
+        {
+            const int got = SDL_AudioStreamGet(convert, out + done, length - done);
+            if (got < 0)
+                break;
+            done += got;
+            if (done < length && got == 0)
+            {
+                if (ended)
+                    break;
+                Decode();
+            }
+        }
+        if (done < length)
+            SDL_memset(out + done, 0, static_cast<size_t>(length - done));
+        if (ended && SDL_AudioStreamAvailable(convert) == 0)
+            finished = true;
+    }
+};
+
+namespace
+{
+void FeedStream(int, void* stream, int length, void* user)
+{
+    static_cast<StreamVoice*>(user)->Fill(static_cast<Uint8*>(stream), length);
+}
+
+// Opens `path` for streaming, converted to the open device's format.
+Result OpenStream(const std::string& path, bool looping, StreamVoice** out)
+{
+    *out = nullptr;
+    auto voice = std::make_unique<StreamVoice>();
+    voice->file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!voice->file)
+        return Result::ErrFileNotFound;
+    SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, FileWrite, FileTell};
+    SF_INFO info{};
+    voice->decoder = sf_open_virtual(&io, SFM_READ, &info, voice->file);
+    if (!voice->decoder || info.channels < 1 || info.channels > kMostFileChannels || info.samplerate < 1)
+        return Result::ErrFileBad;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels))
+        return Result::ErrOutput;
+    voice->convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info.channels), info.samplerate, format,
+                                        static_cast<Uint8>(channels), frequency);
+    if (!voice->convert)
+        return Result::ErrFileBad;
+    voice->fileChannels = info.channels;
+    voice->looping = looping;
+    voice->frames.resize(static_cast<size_t>(kReadFrames) * info.channels);
+    *out = voice.release();
+    return Result::Ok;
+}
+
+// The arguments of createSound and createStream; clears *out.
+Result CheckCreate(const char* path, Sound** out, bool open)
+{
+    if (!out)
+        return Result::ErrInvalidParam;
+    *out = nullptr;
+    if (!path)
+        return Result::ErrInvalidParam;
+    return open ? Result::Ok : Result::ErrNotInitialized;
+}
+
+// A chunk of silence for channels that play a stream: it keeps the channel going, with its volume
+// and pause, while the stream's effect writes the sound over it.
+Mix_Chunk* MakeSilence()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels))
+        return nullptr;
+    const Uint32 bytes = static_cast<Uint32>(kSilenceFrames * channels * (SDL_AUDIO_BITSIZE(format) / 8));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    auto* samples = static_cast<Uint8*>(SDL_calloc(1, bytes));
+    if (!chunk || !samples)
+    {
+        SDL_free(chunk);
+        SDL_free(samples);
+        return nullptr;
+    }
+    chunk->allocated = 1; // Mix_FreeChunk frees the samples too
+    chunk->abuf = samples;
+    chunk->alen = bytes;
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
 
 bool ValidVolume(float volume)
 {
@@ -45,7 +222,7 @@ Result Sound::release()
         if (channel->sound == this)
         {
             if (owner->open)
-                Mix_HaltChannel(channel->index);
+                channel->halt();
             channel->sound = nullptr;
         }
     }
@@ -72,8 +249,23 @@ void Channel::applyVolume()
 
 void Channel::refresh()
 {
+    if (voice && voice->finished)
+        halt();
     if (sound && !Mix_Playing(index))
         sound = nullptr;
+}
+
+void Channel::halt()
+{
+    Mix_HaltChannel(index);
+    if (voice)
+    {
+        // Halting a playing channel drops its effects; one that never started keeps them.
+        Mix_UnregisterEffect(index, FeedStream);
+        delete voice;
+        voice = nullptr;
+    }
+    sound = nullptr;
 }
 
 Result Channel::setVolume(float newVolume)
@@ -102,8 +294,30 @@ Result Channel::stop()
 {
     if (!system->open)
         return Result::ErrNotInitialized;
-    Mix_HaltChannel(index);
-    sound = nullptr;
+    halt();
+    return Result::Ok;
+}
+
+Result Channel::setPaused(bool paused)
+{
+    if (!system->open)
+        return Result::ErrNotInitialized;
+    if (paused)
+        Mix_Pause(index);
+    else
+        Mix_Resume(index);
+    return Result::Ok;
+}
+
+Result Channel::getPaused(bool* paused)
+{
+    if (!paused)
+        return Result::ErrInvalidParam;
+    *paused = false;
+    if (!system->open)
+        return Result::ErrNotInitialized;
+    refresh();
+    *paused = sound && Mix_Paused(index);
     return Result::Ok;
 }
 
@@ -177,6 +391,7 @@ Result System::init(int maxChannels, InitFlags flags)
         return Result::ErrOutput;
     }
     Mix_AllocateChannels(maxChannels);
+    silence = MakeSilence();
     channels.reserve(maxChannels);
     for (int i = 0; i < maxChannels; ++i)
     {
@@ -189,13 +404,9 @@ Result System::init(int maxChannels, InitFlags flags)
 
 Result System::createSound(const char* path, LoopMode mode, Sound** out)
 {
-    if (!out)
-        return Result::ErrInvalidParam;
-    *out = nullptr;
-    if (!path)
-        return Result::ErrInvalidParam;
-    if (!open)
-        return Result::ErrNotInitialized;
+    const Result checked = CheckCreate(path, out, open);
+    if (checked != Result::Ok)
+        return checked;
 
     DecodedSound* data = nullptr;
     const auto found = decoded.find(path);
@@ -216,6 +427,22 @@ Result System::createSound(const char* path, LoopMode mode, Sound** out)
     }
     ++data->users;
     Sound* sound = new Sound(this, data, mode);
+    sounds.insert(sound);
+    *out = sound;
+    return Result::Ok;
+}
+
+Result System::createStream(const char* path, LoopMode mode, Sound** out)
+{
+    const Result checked = CheckCreate(path, out, open);
+    if (checked != Result::Ok)
+        return checked;
+    StreamVoice* probe = nullptr;
+    const Result opened = OpenStream(path, false, &probe);
+    delete probe;
+    if (opened != Result::Ok)
+        return opened;
+    Sound* sound = new Sound(this, std::string(path), mode);
     sounds.insert(sound);
     *out = sound;
     return Result::Ok;
@@ -250,8 +477,7 @@ int System::pickFreeChannel()
     }
     if (!oldestOneShot)
         return -1;
-    Mix_HaltChannel(oldestOneShot->index);
-    oldestOneShot->sound = nullptr;
+    oldestOneShot->halt();
     return oldestOneShot->index;
 }
 
@@ -264,7 +490,7 @@ Result System::playSound(ChannelPick pick, Sound* sound, Channel** out)
         *out = nullptr;
         return Result::ErrNotInitialized;
     }
-    if (!owns(sound) || !sound->data->chunk)
+    if (!owns(sound) || (sound->streamed() ? !silence : !sound->data->chunk))
     {
         *out = nullptr;
         return Result::ErrInvalidHandle;
@@ -280,8 +506,7 @@ Result System::playSound(ChannelPick pick, Sound* sound, Channel** out)
             return Result::ErrInvalidHandle;
         }
         index = reused->index;
-        Mix_HaltChannel(index);
-        reused->sound = nullptr;
+        reused->halt();
     }
     else
     {
@@ -296,8 +521,22 @@ Result System::playSound(ChannelPick pick, Sound* sound, Channel** out)
     channel->volume = 1.0f;
     channel->group = nullptr;
     channel->applyVolume();
-    const int loops = sound->mode == LoopMode::Normal ? -1 : 0;
-    if (Mix_PlayChannel(index, sound->data->chunk, loops) < 0)
+    const bool looping = sound->mode == LoopMode::Normal;
+    if (sound->streamed())
+    {
+        // The silence loops for as long as the channel plays; the stream says when it has ended.
+        StreamVoice* voice = nullptr;
+        const Result opened = OpenStream(sound->streamPath, looping, &voice);
+        if (opened != Result::Ok)
+            return opened;
+        channel->voice = voice;
+        if (!Mix_RegisterEffect(index, FeedStream, nullptr, voice) || Mix_PlayChannel(index, silence, -1) < 0)
+        {
+            channel->halt();
+            return Result::ErrOutput;
+        }
+    }
+    else if (Mix_PlayChannel(index, sound->data->chunk, looping ? -1 : 0) < 0)
         return Result::ErrOutput;
     channel->sound = sound;
     channel->startedAt = ++playSerial;
@@ -335,7 +574,14 @@ Result System::close()
     // gone, and its channel tables still need freeing.
     Mix_HaltChannel(-1);
     for (Channel* channel : channels)
+    {
+        delete channel->voice;
+        channel->voice = nullptr;
         channel->sound = nullptr;
+    }
+    if (silence)
+        Mix_FreeChunk(silence);
+    silence = nullptr;
     for (auto& [path, data] : decoded)
     {
         if (data->chunk)
@@ -378,6 +624,21 @@ Result System::getSoundCount(int* count)
     if (!count)
         return Result::ErrInvalidParam;
     *count = static_cast<int>(sounds.size());
+    return Result::Ok;
+}
+
+Result System::getSampleBytes(size_t* bytes)
+{
+    if (!bytes)
+        return Result::ErrInvalidParam;
+    size_t total = 0;
+    for (const auto& [path, data] : decoded)
+        if (data->chunk)
+            total += data->chunk->alen;
+    for (const Channel* channel : channels)
+        if (channel->voice)
+            total += channel->voice->frames.size() * sizeof(int16_t);
+    *bytes = total;
     return Result::Ok;
 }
 }

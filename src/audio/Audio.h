@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+struct Mix_Chunk;
+
 // The game's sound back end, on SDL2_mixer: one output device with a fixed pool of channels,
-// sounds decoded from files and played once or looping, a volume per channel, and named channel
-// groups whose volume scales every channel put into them. Every call returns a Result; Ok is the
+// sounds decoded from files or streamed from them, played once or looping, a volume per channel,
+// and named channel groups whose volume scales every channel put into them. Every call returns a Result; Ok is the
 // only success. Main thread only (the mixer runs its own thread behind these calls).
 //
 // Handles are raw pointers owned by the System: a Sound lives until its release(), channels and
@@ -50,9 +53,12 @@ enum class ChannelPick
 class System;
 class ChannelGroup;
 struct DecodedSound;
+struct StreamVoice;
 
-// A sound opened from a file. Opening the same path again while it is open shares the decoded
-// samples, so it reads nothing from disk.
+// A sound opened from a file. A decoded sound holds its samples: opening the same path again while
+// it is open shares them, so it reads nothing from disk. A streamed sound holds only its path: each
+// play opens the file and decodes it bit by bit as the mixer needs it, so a long track costs a
+// decoder's state instead of all its samples.
 class Sound
 {
 public:
@@ -63,11 +69,17 @@ private:
     friend class System;
     friend class Channel;
     Sound(System* system, DecodedSound* data, LoopMode mode) : system(system), data(data), mode(mode) {}
+    Sound(System* system, std::string streamPath, LoopMode mode)
+        : system(system), data(nullptr), mode(mode), streamPath(std::move(streamPath))
+    {
+    }
     ~Sound() = default;
+    bool streamed() const { return !data; }
 
     System* system;
-    DecodedSound* data;
+    DecodedSound* data; // none for a streamed sound
     LoopMode mode;
+    std::string streamPath;
 };
 
 // One of the system's fixed channels. The handle stays valid until the system is released; what
@@ -81,6 +93,10 @@ public:
     Result setChannelGroup(ChannelGroup* group);
     // Silences the channel. Stopping an idle channel is not an error.
     Result stop();
+    // Holds the channel where it is, or lets it go on from there. A paused channel still counts
+    // as playing its sound; a new play on the channel starts unpaused.
+    Result setPaused(bool paused);
+    Result getPaused(bool* paused);
     // The sound the channel plays, or null once it has finished or was stopped.
     Result getCurrentSound(Sound** sound);
 
@@ -93,9 +109,12 @@ private:
     void applyVolume();
     // Forgets the sound when the mixer has finished it.
     void refresh();
+    // Halts the mixer channel and drops the sound and the stream it played.
+    void halt();
 
     System* system;
     int index;
+    StreamVoice* voice = nullptr; // the decoder feeding the channel, while it plays a stream
     float volume = 1.0f;
     ChannelGroup* group = nullptr;
     Sound* sound = nullptr;
@@ -129,6 +148,9 @@ public:
     // Opens the sound file at `path`. Decoding happens here, once per path while any sound of it
     // is open; playing never touches the disk.
     Result createSound(const char* path, LoopMode mode, Sound** sound);
+    // Opens the sound file at `path` as a stream: the file is checked here (it must exist and be
+    // decodable) and read again by each play, while it plays.
+    Result createStream(const char* path, LoopMode mode, Sound** sound);
     Result createChannelGroup(const char* name, ChannelGroup** group);
     // Starts `sound` at full channel volume in no group and stores the channel in *channel. When
     // no channel is idle, the one-shot sound that has played longest gives up its channel.
@@ -143,6 +165,9 @@ public:
     Result release();
     // How many sounds are open (created and not yet released).
     Result getSoundCount(int* count);
+    // The bytes of samples held: every decoded sound's, and what each playing stream has decoded
+    // ahead of the mixer.
+    Result getSampleBytes(size_t* bytes);
 
 private:
     friend Result CreateSystem(System** system);
@@ -164,6 +189,7 @@ private:
     std::vector<ChannelGroup*> groups;
     std::unordered_set<Sound*> sounds;
     std::unordered_map<std::string, DecodedSound*> decoded;
+    Mix_Chunk* silence = nullptr; // what a channel playing a stream plays underneath it
 };
 
 // Creates a system object; init opens the device.

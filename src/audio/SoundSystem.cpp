@@ -107,7 +107,8 @@ void ReadSoundList()
 }
 
 // Opens every variant of every alias from 0 upwards; a file already opened keeps its first record.
-void OpenSounds(const std::map<int, SoundVariants>& table)
+// Streamed files are read while they play; the others are decoded here.
+void OpenSounds(const std::map<int, SoundVariants>& table, bool stream)
 {
     for (const auto& [alias, variants] : table)
     {
@@ -131,7 +132,9 @@ void OpenSounds(const std::map<int, SoundVariants>& table)
                 continue;
             }
             const Audio::LoopMode mode = record.looping ? Audio::LoopMode::Normal : Audio::LoopMode::Off;
-            result = system->createSound(record.path.c_str(), mode, &record.sound);
+            record.stream = stream;
+            result = stream ? system->createStream(record.path.c_str(), mode, &record.sound)
+                            : system->createSound(record.path.c_str(), mode, &record.sound);
             if (result != Audio::Result::Ok)
             {
                 record.sound = nullptr;
@@ -234,8 +237,9 @@ void init()
     system = created;
 
     ReadSoundList();
-    OpenSounds(effectVariants);
-    OpenSounds(musicVariants);
+    // Effects are short and start at once; music is long and is read from its file as it plays.
+    OpenSounds(effectVariants, false);
+    OpenSounds(musicVariants, true);
 
     result = system->createChannelGroup("SoundEffectGroup", &effectGroup);
     result = system->createChannelGroup("MusicGroup", &musicGroup);

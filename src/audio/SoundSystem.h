@@ -7,7 +7,8 @@
 #include "audio/Audio.h"
 
 // Effects and music by integer alias from the sound list "../Assets/Sounds/SoundList.json", in
-// two groups whose volumes the sliders set. Game code never names a file.
+// two groups whose volumes the sliders set. Game code never names a file. Effects are decoded at
+// start-up; music is streamed from its file while it plays.
 //
 // When the audio device cannot be opened the system stays silent and every call is a no-op. A
 // missing or broken sound list, or a sound file that cannot be opened, costs only that sound (one
@@ -30,7 +31,7 @@ struct SoundRecord
     std::string path;              // the full path, built once
     Audio::Sound* sound = nullptr; // none when the file could not be opened
     bool looping = false;
-    bool stream = true;
+    bool stream = false;           // read from its file while it plays (music), else decoded once
     float volume = 0.0f;
 };
 
