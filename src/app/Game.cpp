@@ -12,6 +12,7 @@
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
+#include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
@@ -117,8 +118,11 @@ void SimulateFrame(float dt)
     {
         ~EdgesGiveBack() { InputState::edgesTaken = false; }
     } giveBack;
-    const int steps = SimulationSteps(dt);
-    const float step = dt / static_cast<float>(steps);
+    // A slowed game (the assist's game speed) simulates less time than the frame took; the steps
+    // are cut from what is simulated, so a slowed step is never longer than a full-speed one.
+    const float simulated = dt * GameSpeedFactor();
+    const int steps = SimulationSteps(simulated);
+    const float step = simulated / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i)
     {
         InputState::edgesTaken = i > 0;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SaveData.h"
+#include "app/LevelRun.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/LogError.h"
 #include "input/Input.h"
@@ -64,6 +64,9 @@ void GenericLevel::Init()
             ShowSprite(background, entry);
     }
 
+    // A player placed at the level's start begins a new run; one back at a checkpoint after a
+    // death goes on with the old one.
+    const bool fromStart = restartFromStart || respawnPoint == levelStartPoint;
     if (GameObject* player = FindByName("PLAYER"))
         if (Transform* t = TransformOf(player))
         {
@@ -91,6 +94,7 @@ void GenericLevel::Init()
             PlayInterfaceMusic(music);
     }
 
+    BeginLevelRun(currentLevelIndex, fromStart, keepProgress);
     keepProgress = false;
 
     // The skip hot key loaded this level; in the next frame it puts the player by the goal.
@@ -106,9 +110,12 @@ void GenericLevel::Update(float dt)
         keepProgress = true;
         StateManager::restartPending = true;
         StateManager::switchPending = true;
+        CountRestart();
     }
     if (restartFromStart)
     {
+        if (!StateManager::restartPending)
+            CountRestart();
         StateManager::restartPending = true;
         StateManager::switchPending = true;
     }
@@ -116,6 +123,7 @@ void GenericLevel::Update(float dt)
         if (ShowsText(scoreText))
             SetShownText(scoreText, "Score: " + std::to_string(score));
     levelTime += dt;
+    TickLevelRun(dt);
 }
 
 void GenericLevel::Unload()
@@ -134,6 +142,8 @@ void GenericLevel::Shutdown()
         std::snprintf(time, sizeof time, "%.2f", levelTime);
         LogError("..//time.log", "Player exited \"%s\" in %s with score: %i\n", levelFile.c_str(),
                  time, score);
-        SaveLevelRecord(currentLevelIndex, score, levelTime);
     }
+    // The records take the run's time: it goes on through deaths at a checkpoint, where
+    // levelTime starts again.
+    EndLevelRun(currentLevelIndex, score, levelWon);
 }

@@ -15,6 +15,7 @@
 
 #include <json/writer.h>
 
+#include "app/RunRecords.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
@@ -29,12 +30,11 @@ std::string damagedCopyPath;
 }
 
 using SaveData::root;
+using SaveData::ReadsAsInt;
+using SaveData::ReadsAsNumber;
 
-namespace
+namespace SaveData
 {
-// A save file is the player's and may hold anything. These say whether the JSON library can read
-// a value as an int (a number out of int range, text or a list cannot) or as a number; a value that
-// cannot be read counts as missing, so one bad entry costs only itself.
 bool ReadsAsInt(const Json::Value& v)
 {
     if (v.isNull() || v.isBool())
@@ -46,7 +46,10 @@ bool ReadsAsNumber(const Json::Value& v)
 {
     return v.isNull() || v.isBool() || v.isNumeric();
 }
+}
 
+namespace
+{
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs, with $HOME expanded; empty if not set there.
 std::string XdgDocumentsFromUserDirs(const std::string& home)
 {
@@ -162,6 +165,7 @@ void LoadSaveData()
     // The notices are all about the save; a new load says afresh what there is to say.
     PlayerNotice::Clear();
     root = Json::Value(Json::objectValue);
+    ReadPlayerOptions();
     if (folder.empty())
         return;
     std::error_code ignored;
@@ -192,6 +196,7 @@ void LoadSaveData()
         throw;
     }
     PostIfUnwritable();
+    ReadPlayerOptions();
 
     // The stored codes are what remapping produced, restored as they are. A shorter array leaves
     // the missing actions on their defaults.
@@ -229,7 +234,7 @@ const Json::Value* StoredLevel(int index)
 }
 }
 
-void SaveLevelRecord(int levelIndex, int levelScore, float time)
+void SaveLevelRecord(int levelIndex, int levelScore, float time, bool assisted)
 {
     if (levelIndex < 0)
         return;
@@ -240,6 +245,8 @@ void SaveLevelRecord(int levelIndex, int levelScore, float time)
 
     if (top < levelIndex + 1)
         root["Top"] = Json::UInt(levelIndex + 1);
+    if (assisted)
+        return;
     Json::Value& entry = LevelEntry(levelIndex);
     if (storedScore == 0 || storedScore < levelScore)
         entry["Score"] = levelScore;
@@ -249,10 +256,13 @@ void SaveLevelRecord(int levelIndex, int levelScore, float time)
 
 void ResetProgress()
 {
-    const Json::Value bindings = root["Button Controls"];
-    root = Json::Value(Json::objectValue);
-    if (!bindings.isNull())
-        root["Button Controls"] = bindings;
+    // What each level cost, the best full run and the player's settings are no progress: a new
+    // game is often the start of a run against that best.
+    Json::Value kept(Json::objectValue);
+    for (const char* key : {"Button Controls", "Statistics", "Campaign", "Timer", "Assist"})
+        if (root.isMember(key) && !root[key].isNull())
+            kept[key] = root[key];
+    root = kept;
 }
 
 namespace
@@ -332,6 +342,7 @@ bool WriteSaveData()
     for (int i = 0; i < ButtonMap::kCount; ++i)
         bindings.append(static_cast<int>(ButtonMap::keys[i]));
     root["Button Controls"] = bindings;
+    StorePlayerOptions();
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

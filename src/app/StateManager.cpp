@@ -13,6 +13,7 @@
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
+#include "ui/AssistScreen.h"
 #include "ui/LevelSelect.h"
 #include "ui/ConfirmationWindow.h"
 #include "ui/MenuScreens.h"
@@ -92,6 +93,8 @@ iLevel* CreateState(GameStates value)
         return new CreditsScreen();
     case GsOptions:
         return new OptionsScreen();
+    case GsAssist:
+        return new AssistScreen();
     case GsLevelSelect:
         return new LevelSelect();
     default:
@@ -129,7 +132,7 @@ void ChangeState(GameObject* button, GameStates value)
         switchPending = true;
         break;
     default:
-        if (value < 10)
+        if (value <= GsAssist)
             RequestState(value);
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "behaviors/CutPaste.h"
 #include "behaviors/ObjectHelpers.h"
+#include "behaviors/RunTally.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
 #include "input/Input.h"
@@ -111,6 +112,19 @@ void ClipBoardBehavior::Store(GameObject* source)
     ObjectManager::sortNeeded = true;
 }
 
+int ClipboardPastesLeft()
+{
+    // Between levels the pointer may still name the last level's copy, deleted with it: only a
+    // listed object is looked at.
+    const auto& listed = ObjectManager::objects;
+    if (!clipboardCopy || std::find(listed.begin(), listed.end(), clipboardCopy) == listed.end())
+        return -1;
+    const CopyBehavior* held = !clipboardCopy->destroy ? PermissionsOf(clipboardCopy) : nullptr;
+    if (!held)
+        return -1;
+    return held->limit == 0 ? 256 : held->limit;
+}
+
 void ClipBoardBehavior::Paste(float dt)
 {
     CopyBehavior* held = PermissionsOf(clipboardCopy);
@@ -161,6 +175,7 @@ void ClipBoardBehavior::Paste(float dt)
         permissions->copyFlags |= CanCut;
         permissions->copyFlags &= static_cast<uint8_t>(~(CanCopy | CanPaste));
     }
+    ++runTally.counts.pastes;
 
     if (DebugFlags & DebugFlag::UnlimitedPaste)
         return;

@@ -5,6 +5,7 @@
 
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
+#include "input/Assist.h"
 #include "objects/Behavior.h"
 #include "graphics/Renderer.h"
 #include "objects/GameObject.h"
@@ -110,6 +111,7 @@ void processHotKeys()
                 if (query(toggle.digit, KeyFlag::Pressed))
                 {
                     DebugFlags ^= toggle.bit;
+                    developerKeysUsed.bits |= toggle.bit;
                     if (toggle.bit == DebugFlag::WinNow)
                         levelWon = true;
                 }

@@ -5,6 +5,9 @@
 #include <random>
 
 #include "app/Game.h"
+#include "app/RunRecords.h"
+#include "behaviors/RunTally.h"
+#include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/ObjectManager.h"
 #include "ui/PauseMenu.h"
@@ -63,4 +66,11 @@ void ResetWorld()
     paused = false;
     confirmationOpen = false;
     gameTime = 0.0f;
+    // The runs and the player's options of one test are not the next one's.
+    runTally.Reset();
+    campaignRun.Reset();
+    lastRun.Reset();
+    playerOptions.Reset();
+    assist.Reset();
+    developerKeysUsed.Reset();
 }

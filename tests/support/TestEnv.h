@@ -28,5 +28,6 @@ private:
 };
 
 // Deletes every listed object and every cached prototype, forgets the open menu and key prompt,
-// and resets the frame globals, so each test starts from an empty world.
+// and resets the frame globals, the run's tally and records and the player's options, so each
+// test starts from an empty world.
 void ResetWorld();

@@ -1,0 +1,221 @@
+// The level's run as the player plays it through the frame driver: the timer counts simulated time
+// only, the HUD shows it and the pastes left, the statistics count what the run cost, and a run
+// with help is marked and never becomes a record.
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "app/GenericLevel.h"
+#include "app/LevelRun.h"
+#include "app/RunRecords.h"
+#include "app/SaveData.h"
+#include "app/StateManager.h"
+#include "behaviors/RunTally.h"
+#include "behaviors/ObjectHelpers.h"
+#include "behaviors/WinConditionBehavior.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
+#include "input/Assist.h"
+#include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "support/GameplayFixture.h"
+
+namespace
+{
+std::string ShownText(const GameObject* obj)
+{
+    const Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+    const Text* text = sprite ? sprite->GetText() : nullptr;
+    return text ? text->text : "";
+}
+
+class RunTimerTest : public ::testing::Test
+{
+protected:
+    void TapKey(SDL_Keycode key)
+    {
+        game.driver->input.KeyDown(key);
+        game.Step();
+        game.driver->input.KeyUp(key);
+    }
+
+    // Walks left into the goal and on to the win screen.
+    void WinTheLevel()
+    {
+        game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
+        game.driver->input.KeyDown('a');
+        for (int frame = 0; frame < 600 && StateManager::current->type == GsGenericLevel; ++frame)
+            game.Step();
+        game.driver->input.KeyUp('a');
+        ASSERT_EQ(StateManager::current->type, GsWin);
+    }
+
+    GameplayFixture game;
+};
+
+TEST_F(RunTimerTest, CountsSimulatedTimeNotPausesAndASlowedGameCountsLess)
+{
+    game.EnterLevel();
+    const float start = runTally.time;
+    game.Run(60);
+    EXPECT_NEAR(runTally.time - start, 1.0f, 1e-3f);
+
+    // Ten seconds with the pause menu open add nothing.
+    TapKey(SDLK_ESCAPE);
+    ASSERT_TRUE(paused);
+    const float beforePause = runTally.time;
+    game.Run(600);
+    EXPECT_EQ(runTally.time, beforePause);
+    TapKey(SDLK_ESCAPE);
+    ASSERT_FALSE(paused);
+
+    // Two seconds of frames at half speed are one second of the game.
+    assist.speedPercent = 50;
+    const float beforeSlow = runTally.time;
+    game.Run(120);
+    EXPECT_NEAR(runTally.time - beforeSlow, 1.0f, 1e-3f);
+    EXPECT_TRUE(runTally.assisted);
+}
+
+TEST_F(RunTimerTest, TheTimeStandsFromTheTouchOfTheGoalThroughTheWinSequence)
+{
+    game.EnterLevel();
+    game.Run(10);
+    GameObject* goal = FindByName("GOAL");
+    ASSERT_NE(goal, nullptr);
+    auto* win = goal->GetComponent<WinConditionBehavior>(CtBehavior);
+    game.PlacePlayer(glm::vec2(-840.0f, 100.0f));
+    game.driver->input.KeyDown('a');
+    while (win->currentState != WinConditionBehavior::Won)
+        game.Step();
+    game.Step();
+    const float atTouch = runTally.time;
+    WinTheLevel();
+    EXPECT_EQ(lastRun.time, atTouch);
+    EXPECT_FLOAT_EQ(GetLevelTime(0), atTouch);
+    EXPECT_TRUE(lastRun.newRecord);
+    EXPECT_FALSE(lastRun.assisted);
+}
+
+TEST_F(RunTimerTest, TheHudShowsTheTimerOnlyWhenSwitchedOn)
+{
+    for (const bool shown : {false, true})
+    {
+        SCOPED_TRACE(shown);
+        playerOptions.timerShown = shown;
+        game.EnterLevel();
+        game.Run(30);
+        GameObject* timer = FindByName("TIMER");
+        ASSERT_EQ(timer != nullptr, shown);
+        if (timer)
+        {
+            EXPECT_EQ(ShownText(timer), TimerText(runTally.time));
+        }
+    }
+}
+
+TEST_F(RunTimerTest, TheRestartKeyKeepsTheRunADeathBeforeACheckpointBeginsANewOne)
+{
+    game.EnterLevel();
+    game.Run(30);
+    TapKey('r');
+    game.Run(2);
+    EXPECT_GT(runTally.time, 0.4f);
+    EXPECT_EQ(runTally.counts.restarts, 1);
+
+    // Into the death zone under the ledge, on to the lose screen, and back.
+    game.PlacePlayer(glm::vec2(1500.0f, -450.0f));
+    for (int frame = 0; frame < 300 && StateManager::current->type == GsGenericLevel; ++frame)
+        game.Step();
+    ASSERT_EQ(StateManager::current->type, GsLose);
+    ChangeState(nullptr, GsPrevious);
+    game.Run(2);
+    ASSERT_EQ(StateManager::current->type, GsGenericLevel);
+    EXPECT_LT(runTally.time, 0.1f);
+    // Leaving the level puts the new attempt into the statistics too.
+    ChangeState(nullptr, GsMainMenu);
+    game.Run(2);
+
+    const LevelStatistics stats = GetLevelStatistics(0);
+    EXPECT_EQ(stats.attempts, 2);
+    EXPECT_EQ(stats.total.deaths, 1);
+    EXPECT_EQ(stats.total.restarts, 1);
+}
+
+TEST_F(RunTimerTest, ADeathAfterACheckpointGoesOnWithTheRunsTime)
+{
+    game.EnterLevel();
+    game.PlacePlayer(glm::vec2(520.0f, 100.0f));
+    game.Run(30);
+    ASSERT_EQ(respawnPoint, glm::vec2(550.0f, 100.0f));
+    game.PlacePlayer(glm::vec2(1500.0f, -450.0f));
+    for (int frame = 0; frame < 300 && StateManager::current->type == GsGenericLevel; ++frame)
+        game.Step();
+    const float atDeath = runTally.time;
+    ASSERT_EQ(StateManager::current->type, GsLose);
+    ChangeState(nullptr, GsPrevious);
+    game.Run(2);
+    EXPECT_GE(runTally.time, atDeath);
+    EXPECT_EQ(runTally.counts.deaths, 1);
+    EXPECT_EQ(GetLevelStatistics(0).attempts, 1);
+}
+
+// Each way of easing the game marks the run, and the marked run leaves the records alone while
+// it still opens the next level.
+TEST_F(RunTimerTest, AnAssistedWinIsMarkedAndNeverBecomesTheBest)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t flags;
+        int speed;
+    };
+    const Case cases[] = {
+        {"invulnerable", DebugFlag::Invulnerable, 100},
+        {"air jumps", DebugFlag::InfiniteJump, 100},
+        {"endless pastes", DebugFlag::UnlimitedPaste, 100},
+        {"flying", DebugFlag::FlyMode, 100},
+        {"slowed", 0, 90},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A best of an earlier run, and the level not yet counted as reached.
+        SaveData::root = Json::Value(Json::objectValue);
+        SaveData::root["Levels"][0]["Time"] = 500.0;
+        SaveData::root["Levels"][0]["Score"] = 5;
+        game.EnterLevel();
+        game.Run(10);
+        DebugFlags |= c.flags;
+        assist.speedPercent = c.speed;
+        WinTheLevel();
+        DebugFlags = 0;
+        assist.Reset();
+        EXPECT_TRUE(lastRun.assisted);
+        EXPECT_FALSE(lastRun.newRecord);
+        EXPECT_LT(lastRun.time, 500.0f);
+        EXPECT_EQ(GetLevelTime(0), 500.0f);
+        EXPECT_EQ(GetLevelStatistics(0).assistedWins, 1);
+        EXPECT_FALSE(GetLevelStatistics(0).hasBestRun);
+        EXPECT_EQ(GetTop(), 1);
+    }
+}
+
+TEST_F(RunTimerTest, TheDevelopersWinKeyMarksTheRun)
+{
+    game.EnterLevel();
+    game.Run(10);
+    game.driver->input.KeyDown('c');
+    game.Step();
+    TapKey('9');
+    game.driver->input.KeyUp('c');
+    game.Run(2);
+    ASSERT_EQ(StateManager::current->type, GsWin);
+    EXPECT_TRUE(lastRun.assisted);
+    EXPECT_EQ(GetLevelTime(0), 0.0f);
+}
+}
