@@ -3,6 +3,7 @@
 // death, and the run's time as the record and the win screen's result.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,11 @@
 #include "app/RunRecords.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
 #include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
 #include "support/Playthrough.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +40,16 @@ void PlayOutOfTheLevel(FrameDriver& driver)
         driver.Step(1.0f / 60.0f);
 }
 
+std::string ShownText(const GameObject* obj)
+{
+    const Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+    const Text* text = sprite ? sprite->GetText() : nullptr;
+    return text ? text->text : "";
+}
+
 // Plays the level's solution from its start, and on out of the level. True when it was won.
-bool PlaySolution(const std::string& level, float& timeAtWin)
+// `pastesShown` gets every change of the pastes-left text beside the clipboard.
+bool PlaySolution(const std::string& level, float& timeAtWin, std::vector<std::string>* pastesShown = nullptr)
 {
     const Replay replay = LoadReplay((kSolutions / (level + ".txt")).string());
     FrameDriver driver;
@@ -44,6 +57,9 @@ bool PlaySolution(const std::string& level, float& timeAtWin)
     EnterListedLevel(LevelIndex(level));
     bool won = false;
     PlayReplay(replay, driver, [&](int) {
+        const std::string pastes = ShownText(FindByName("PASTES"));
+        if (pastesShown && (pastesShown->empty() || pastesShown->back() != pastes))
+            pastesShown->push_back(pastes);
         const LevelProgress progress = ReadLevelProgress();
         won = progress.goalReached && progress.nextScreenRequested;
         return !won;
@@ -61,11 +77,13 @@ TEST(PlayedSolution, TheStatisticsCountWhatItsStepsDo)
         int cuts;
         int copies;
         int pastes;
+        std::vector<std::string> pastesShown;  // empty: not checked
     };
     const Case cases[] = {
-        {"CutThrough", 6, 0, 1},   // two wall blocks, the plug's two, the second door's two
-        {"CopyAStep", 0, 2, 4},    // two gold blocks copied: three pastes of one, one of the other
-        {"PasteLimits", 1, 1, 7},  // one block cut for two pastes, one copied for five
+        {"CutThrough", 6, 0, 1, {}},  // two wall blocks, the plug's two, the second door's two
+        {"CopyAStep", 0, 2, 4, {}},   // two gold blocks copied: three pastes of one, one of the other
+        // One block cut for its two pastes, which empty the clipboard; one copied for five of its six.
+        {"PasteLimits", 1, 1, 7, {"", "x2", "x1", "", "x6", "x5", "x4", "x3", "x2", "x1"}},
     };
     const std::string problem = PlaythroughGame::Start();
     ASSERT_TRUE(problem.empty()) << problem;
@@ -75,7 +93,12 @@ TEST(PlayedSolution, TheStatisticsCountWhatItsStepsDo)
         const int index = LevelIndex(c.level);
         ASSERT_GE(index, 0);
         float timeAtWin = 0.0f;
-        ASSERT_TRUE(PlaySolution(c.level, timeAtWin));
+        std::vector<std::string> pastesShown;
+        ASSERT_TRUE(PlaySolution(c.level, timeAtWin, &pastesShown));
+        if (!c.pastesShown.empty())
+        {
+            EXPECT_EQ(pastesShown, c.pastesShown);
+        }
 
         const LevelStatistics stats = GetLevelStatistics(index);
         EXPECT_EQ(stats.attempts, 1);

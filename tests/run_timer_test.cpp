@@ -2,6 +2,8 @@
 // only, the HUD shows it and the pastes left, the statistics count what the run cost, and a run
 // with help is marked and never becomes a record.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "support/GameplayFixture.h"
+#include "ui/RunResultText.h"
 
 namespace
 {
@@ -205,17 +208,64 @@ TEST_F(RunTimerTest, AnAssistedWinIsMarkedAndNeverBecomesTheBest)
     }
 }
 
-TEST_F(RunTimerTest, TheDevelopersWinKeyMarksTheRun)
+// A full run of a two-level campaign keeps its splits; the next full run is measured against them
+// at every level, and only a faster, unassisted one replaces them.
+TEST_F(RunTimerTest, AFullRunKeepsItsSplitsAndTheNextIsMeasuredAgainstThem)
 {
-    game.EnterLevel();
-    game.Run(10);
-    game.driver->input.KeyDown('c');
-    game.Step();
-    TapKey('9');
-    game.driver->input.KeyUp('c');
-    game.Run(2);
-    ASSERT_EQ(StateManager::current->type, GsWin);
-    EXPECT_TRUE(lastRun.assisted);
-    EXPECT_EQ(GetLevelTime(0), 0.0f);
+    // Plays both levels in order, waiting `idle` frames in each before walking to the goal.
+    auto FullRun = [this](int idle) {
+        game.EnterLevel(0, 2);
+        game.Run(idle);
+        WinTheLevel();
+        const RunResult first = lastRun;
+        game.EnterLevel(1, 2);
+        game.Run(idle);
+        WinTheLevel();
+        return std::make_pair(first, lastRun);
+    };
+
+    const auto [firstA, firstB] = FullRun(10);
+    EXPECT_TRUE(firstA.hasSplit);
+    EXPECT_EQ(CompareSplit(firstA.split, firstA.bestSplit), SplitLook::NoBest);
+    EXPECT_TRUE(firstB.campaignDone);
+    EXPECT_TRUE(firstB.campaignRecord);
+    const std::vector<float> best = BestCampaignSplits();
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0], firstA.split);
+    EXPECT_EQ(best[1], firstB.split);
+    EXPECT_NEAR(best[1], firstA.time + firstB.time, 1e-4f);
+
+    struct Case
+    {
+        const char* what;
+        int idle;
+        uint32_t flags;
+        SplitLook look;
+        bool record;
+    };
+    const Case cases[] = {
+        {"slower", 40, 0, SplitLook::Behind, false},
+        {"faster but assisted", 0, DebugFlag::Invulnerable, SplitLook::Ahead, false},
+        {"faster", 0, 0, SplitLook::Ahead, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> before = BestCampaignSplits();
+        DebugFlags = c.flags;
+        const auto [a, b] = FullRun(c.idle);
+        DebugFlags = 0;
+        EXPECT_EQ(a.bestSplit, before[0]);
+        EXPECT_EQ(b.bestSplit, before[1]);
+        EXPECT_EQ(FormatResult(a).splitLook, c.look);
+        EXPECT_EQ(FormatResult(b).splitLook, c.look);
+        EXPECT_EQ(b.campaignRecord, c.record);
+        EXPECT_EQ(BestCampaignSplits() == before, !c.record);
+    }
+
+    // The second level entered on its own is no part of a full run.
+    game.EnterLevel(1, 2);
+    WinTheLevel();
+    EXPECT_FALSE(lastRun.hasSplit);
 }
 }

@@ -29,7 +29,7 @@ constexpr float kRowStep = 100.0f;
 constexpr float kSpeedX = 300.0f;
 constexpr float kSpeedY = 150.0f;
 constexpr float kTimerSwitchX = -450.0f;
-constexpr float kTimerSwitchY = -250.0f;
+constexpr float kTimerSwitchY = -200.0f;
 
 bool IsOn(const SwitchRow& row)
 {

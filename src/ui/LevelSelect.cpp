@@ -145,7 +145,7 @@ void ShowLevelStatistics(int index)
     PlaceCentredText("LevelSelectRuns", lines.runs, 0.0f, 350.0f);
     PlaceCentredText("LevelSelectTotals", lines.totals, 0.0f, 300.0f);
     PlaceCentredText("LevelSelectBestRun", lines.bestRun, 0.0f, 250.0f);
-    PlaceCentredText("LevelSelectAssisted", stats.assistedWins > 0 ? kAssistedSign : "", -500.0f, -150.0f);
+    PlaceCentredText("LevelSelectAssisted", stats.assistedWins > 0 ? kAssistedSign : "", -450.0f, -150.0f);
 }
 
 void BuildScreen()

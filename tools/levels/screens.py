@@ -1,4 +1,4 @@
-"""The screens' level files: splash, menus, options, credits, win and lose, level select, the
+"""The screens' level files: splash, menus, options, assist, credits, win and lose, level select, the
 overlays of a level (pause menu, controls, key prompt, confirmation), the showcase and the
 developer room.
 
@@ -135,12 +135,12 @@ def options(a):
         s.text(left, y + 50, label, "LabelBold", CYAN)
         s.lf.add("Slider", (left, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
         s.lf.add("SliderHandle", (left, y), name=bar + "Handle")
-    s.button(left, -150, "Fullscreen", {"type": 29})
+    s.button(left, -100, "Fullscreen", {"type": 29})
     # The screen gives the timer switch its action and its label when it is built.
-    s.button(left, -250, "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
-    s.button(left, -350, "Assist", state_button(GS_ASSIST))
+    s.button(left, -200, "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
+    s.button(left, -300, "Assist", state_button(GS_ASSIST))
     # The assist screen comes back here, so this leads on to where the options are reached from.
-    s.button(left, -450, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
+    s.button(left, -400, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
     s.text(450, 350, "Controls", "LabelBold", CYAN)
     s.text(450, 300, "click a key cap, then press the new key", "Label", MUTED, 0.75)
     controls_rows(s, 450, 200)
@@ -163,7 +163,7 @@ def assist(a):
     rows = [("AssistInvulnerable", "Invulnerable: off"), ("AssistAirJumps", "Air jumps: off"),
             ("AssistEndlessPastes", "Endless pastes: off"), ("AssistFlashing", "Reduced flashing: off")]
     for i, (name, label) in enumerate(rows):
-        s.button(0, 50 - 100 * i, label, state_button(0), name=name, mult=(1.5, 1), label_name=name + "Label")
+        s.button(0, 50 - 100 * i, label, state_button(0), name=name, mult=(1.7, 1), label_name=name + "Label")
     s.button(0, -400, "Back", state_button(GS_OPTIONS), mult=(0.8, 0.8))
     s.cursor()
     return s.json()
@@ -237,7 +237,7 @@ def win_screen(a):
     s = Screen(a)
     s.background()
     s.text(0, 450, "Level complete!", "LabelTitle", GOLD)
-    s.panel("Panel", (0, 250), scale=(1.4, 0.6))
+    s.panel("Panel", (0, 250), scale=(1.55, 0.6))
     # The run's result: the screen writes, centres and colours these texts; these are their looks.
     columns = [(-450, "Time", "WinTime", WHITE), (-150, "Par", "WinPar", CYAN),
                (150, "Best", "WinBest", WHITE), (450, "Score", "WinScore", GOLD)]
@@ -282,7 +282,7 @@ def level_select(a):
     s.text(-300, -100, "Best time", "Label", MUTED, 0.8)
     s.text(0, -100, "Par time", "Label", MUTED, 0.8)
     s.text(300, -100, "Best score", "Label", MUTED, 0.8)
-    s.lf.add("Label", (-500, -150), name="LevelSelectAssisted", scale=(0.8, 0.8), text="", tint=MAGENTA)
+    s.lf.add("Label", (-450, -150), name="LevelSelectAssisted", scale=(0.8, 0.8), text="", tint=MAGENTA)
     # What the level cost so far, above the level's panel; written by the screen.
     s.panel("Panel", (0, 300), scale=(1.3, 0.45))
     for i, name in enumerate(["LevelSelectRuns", "LevelSelectTotals", "LevelSelectBestRun"]):
