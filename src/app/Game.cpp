@@ -145,6 +145,8 @@ void RunFrame(float dt)
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
     UpdateFrame(dt);
     ApplyBloom();
+    // Reduced flashing holds the screen's flicker still.
+    PostProcess::screenMotion.still = assist.reducedFlashing;
     PresentScreen();
     UpdateProjection();
     SwapRendererWindow();

@@ -16,6 +16,7 @@
 namespace PostProcess
 {
 BlurMethod blurMethod = BlurMethod::Folded;
+ScreenMotion screenMotion;
 }
 
 namespace
@@ -419,7 +420,7 @@ void PresentScreen()
                static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
     glUseProgram(screenProgram.id);
     UploadMatrix(screenProgram.transform, kFullScreen);
-    glUniform1f(screenProgram.control, gameTime);
+    glUniform1f(screenProgram.control, PostProcess::screenMotion.still ? 0.0f : gameTime);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[0]);
     PointAtScreenQuad(screenProgram.aPos, screenProgram.aTexCoords);

@@ -13,7 +13,7 @@ void ApplyBloom();
 // The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1].
 void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
-// black) through the curved-screen shader, animated by gameTime.
+// black) through the curved-screen shader, animated by gameTime unless screenMotion holds it.
 void PresentScreen();
 // One merge into the scene attachment: additive adds `second` to `scene`; otherwise `second`
 // replaces the scene wherever it is not black. Written into a separate texture that then takes
@@ -32,6 +32,15 @@ enum class BlurMethod
     Reference
 };
 extern BlurMethod blurMethod;
+
+// How the curved-screen pass moves. Written by the frame loop from the player's reduced-flashing
+// setting; read by PresentScreen.
+struct ScreenMotion
+{
+    // The screen's flicker and its rolling scan lines stand still, as at time 0.
+    bool still = false;
+};
+extern ScreenMotion screenMotion;
 
 inline constexpr int kBlurPasses = 25;
 }
