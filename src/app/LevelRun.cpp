@@ -4,11 +4,9 @@
 #include "app/RunRecords.h"
 #include "app/SaveData.h"
 #include "behaviors/ClipBoardBehavior.h"
-#include "behaviors/CutPaste.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/RunTally.h"
 #include "input/Assist.h"
-#include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
@@ -193,7 +191,7 @@ std::string PastesLeftText()
     if (left < 0)
         return "";
     if (DebugFlags & DebugFlag::UnlimitedPaste)
-        return "x free";
+        return "endless";
     std::string text = "x";
     return text + std::to_string(left);
 }

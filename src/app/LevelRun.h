@@ -22,5 +22,6 @@ void EndLevelRun(int levelIndex, int levelScore, bool won);
 
 // The timer's text on the HUD, "Time 01:02:345".
 std::string TimerText(float seconds);
-// The pastes-left text beside the clipboard: empty when it holds nothing.
+// The pastes-left text beside the clipboard, "x3" (as the level's signs count pastes), "endless"
+// while pasting uses nothing up, and empty when the clipboard holds nothing.
 std::string PastesLeftText();

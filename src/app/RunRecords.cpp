@@ -57,25 +57,12 @@ RunCounts CountsOf(const Json::Value& object)
 
 const Json::Value* StoredStatistics(int index)
 {
-    if (index < 0 || !root.isMember("Statistics") || !root["Statistics"].isArray())
-        return nullptr;
-    const Json::Value& all = root["Statistics"];
-    if (index >= static_cast<int>(all.size()) || !all[index].isObject())
-        return nullptr;
-    return &all[index];
+    return SaveData::StoredEntry("Statistics", index);
 }
 
-// Entry `index` of "Statistics", growing the list with nulls as "Levels" grows.
 Json::Value& StatisticsEntry(int index)
 {
-    Json::Value& all = root["Statistics"];
-    if (!all.isArray())
-        all = Json::Value(Json::arrayValue);
-    while (static_cast<int>(all.size()) <= index)
-        all.append(Json::Value());
-    if (!all[index].isObject())
-        all[index] = Json::Value(Json::objectValue);
-    return all[index];
+    return SaveData::Entry("Statistics", index);
 }
 
 void AddCount(Json::Value& entry, const char* key, int amount)

@@ -46,6 +46,29 @@ bool ReadsAsNumber(const Json::Value& v)
 {
     return v.isNull() || v.isBool() || v.isNumeric();
 }
+
+Json::Value& Entry(const char* key, int index)
+{
+    Json::Value& list = root[key];
+    if (!list.isArray())
+        list = Json::Value(Json::arrayValue);
+    while (static_cast<int>(list.size()) <= index)
+        list.append(Json::Value());
+    // An entry that is no record (a number, a list) gives way to one.
+    if (!list[index].isObject())
+        list[index] = Json::Value(Json::objectValue);
+    return list[index];
+}
+
+const Json::Value* StoredEntry(const char* key, int index)
+{
+    if (index < 0 || !root.isMember(key) || !root[key].isArray())
+        return nullptr;
+    const Json::Value& list = root[key];
+    if (index >= static_cast<int>(list.size()) || !list[index].isObject())
+        return nullptr;
+    return &list[index];
+}
 }
 
 namespace
@@ -209,28 +232,14 @@ void LoadSaveData()
 
 namespace
 {
-// Entry i of "Levels", growing the array with nulls as needed.
 Json::Value& LevelEntry(int index)
 {
-    Json::Value& levels = root["Levels"];
-    if (!levels.isArray())
-        levels = Json::Value(Json::arrayValue);
-    while (static_cast<int>(levels.size()) <= index)
-        levels.append(Json::Value());
-    // An entry that is no record (a number, a list) gives way to one.
-    if (!levels[index].isObject())
-        levels[index] = Json::Value(Json::objectValue);
-    return levels[index];
+    return SaveData::Entry("Levels", index);
 }
 
 const Json::Value* StoredLevel(int index)
 {
-    if (index < 0 || !root.isMember("Levels") || !root["Levels"].isArray())
-        return nullptr;
-    const Json::Value& levels = root["Levels"];
-    if (index >= static_cast<int>(levels.size()) || !levels[index].isObject())
-        return nullptr;
-    return &levels[index];
+    return SaveData::StoredEntry("Levels", index);
 }
 }
 

@@ -22,6 +22,11 @@ extern std::string damagedCopyPath;
 // cannot be read counts as missing, so one bad entry costs only itself.
 bool ReadsAsInt(const Json::Value& v);
 bool ReadsAsNumber(const Json::Value& v);
+// Entry `index` of the per-level list `key` ("Levels", "Statistics"), made an object, the list
+// growing with nulls as needed.
+Json::Value& Entry(const char* key, int index);
+// The same entry when it is stored as an object, else none.
+const Json::Value* StoredEntry(const char* key, int index);
 }
 
 // The user's documents folder: XDG_DOCUMENTS_DIR as user-dirs.dirs sets it, else ~/Documents.
