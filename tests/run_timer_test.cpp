@@ -104,19 +104,35 @@ TEST_F(RunTimerTest, TheTimeStandsFromTheTouchOfTheGoalThroughTheWinSequence)
     EXPECT_FALSE(lastRun.assisted);
 }
 
-TEST_F(RunTimerTest, TheHudShowsTheTimerOnlyWhenSwitchedOn)
+// The timer on the HUD when switched on, and the full run's time under it while one is going
+// (level 0 begins one; the second level entered on its own is none).
+TEST_F(RunTimerTest, TheHudShowsTheTimersOnlyWhenSwitchedOn)
 {
-    for (const bool shown : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(shown);
-        playerOptions.timerShown = shown;
-        game.EnterLevel();
+        bool shown;
+        int level;
+        bool fullRun;
+    };
+    for (const Case c : {Case{false, 0, false}, Case{true, 0, true}, Case{true, 1, false}})
+    {
+        SCOPED_TRACE(std::to_string(c.shown) + " in level " + std::to_string(c.level));
+        campaignRun.Reset();
+        playerOptions.timerShown = c.shown;
+        game.EnterLevel(c.level, 2);
         game.Run(30);
         GameObject* timer = FindByName("TIMER");
-        ASSERT_EQ(timer != nullptr, shown);
+        ASSERT_EQ(timer != nullptr, c.shown);
         if (timer)
         {
             EXPECT_EQ(ShownText(timer), TimerText(runTally.time));
+        }
+        GameObject* fullRun = FindByName("FULLRUN");
+        ASSERT_EQ(fullRun != nullptr, c.fullRun);
+        if (fullRun)
+        {
+            EXPECT_EQ(ShownText(fullRun), FullRunText(campaignRun.time));
+            EXPECT_EQ(campaignRun.time, runTally.time);
         }
     }
 }

@@ -18,12 +18,14 @@ namespace
 // The HUD lines are made from the score's own text object, so they share its font and layer.
 constexpr const char* kTimerName = "TIMER";
 constexpr const char* kPastesName = "PASTES";
+constexpr const char* kFullRunName = "FULLRUN";
 // The timer sits under the score; the pastes left just right of the clipboard's frame.
 constexpr glm::vec2 kTimerBelowScore{0.0f, -45.0f};
 constexpr float kPastesGap = 25.0f;
 constexpr float kPastesTextScale = 0.8f;
 const glm::vec3 kTimerTint(1.0f, 1.0f, 1.0f);
 const glm::vec3 kPastesTint(1.0f, 0.82f, 0.3f);
+const glm::vec3 kFullRunTint(0.45f, 1.0f, 0.95f);
 
 GameObject* AddHudLine(const char* name, const GameObject* like, glm::vec2 at, float scale, glm::vec3 tint)
 {
@@ -51,6 +53,11 @@ void AddRunHud()
     const GameObject* scoreText = FindByName("SCORE");
     if (playerOptions.timerShown && scoreText && ShowsText(scoreText) && !FindByName(kTimerName))
         AddHudLine(kTimerName, scoreText, PositionOf(scoreText) + kTimerBelowScore, 1.0f, kTimerTint);
+    // A full run's time goes under the level's.
+    if (playerOptions.timerShown && campaignRun.active && scoreText && ShowsText(scoreText) &&
+        !FindByName(kFullRunName))
+        AddHudLine(kFullRunName, scoreText, PositionOf(scoreText) + 2.0f * kTimerBelowScore, kPastesTextScale,
+                   kFullRunTint);
     const GameObject* clipboard = FindByName("WHITE_CUBE");
     if (clipboard && scoreText && ShowsText(scoreText) && !FindByName(kPastesName))
     {
@@ -69,6 +76,9 @@ void ShowRunHud()
     if (GameObject* pastes = FindByName(kPastesName))
         if (ShowsText(pastes))
             SetShownText(pastes, PastesLeftText());
+    if (GameObject* fullRun = FindByName(kFullRunName))
+        if (ShowsText(fullRun))
+            SetShownText(fullRun, campaignRun.active ? FullRunText(campaignRun.time) : "");
 }
 
 // Marks the run (and the campaign run) when anything eases the game now, or a developer key did
@@ -183,6 +193,11 @@ void EndLevelRun(int levelIndex, int levelScore, bool won)
 std::string TimerText(float seconds)
 {
     return "Time " + FormatLevelTime(seconds);
+}
+
+std::string FullRunText(float seconds)
+{
+    return "Full run " + FormatLevelTime(seconds);
 }
 
 std::string PastesLeftText()

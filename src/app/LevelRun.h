@@ -20,8 +20,9 @@ void CountRestart();
 // as records (an assisted one never becomes one) and become lastRun.
 void EndLevelRun(int levelIndex, int levelScore, bool won);
 
-// The timer's text on the HUD, "Time 01:02:345".
+// The timer's text on the HUD, "Time 01:02:345", and under it a full run's, "Full run 12:34:567".
 std::string TimerText(float seconds);
+std::string FullRunText(float seconds);
 // The pastes-left text beside the clipboard, "x3" (as the level's signs count pastes), "endless"
 // while pasting uses nothing up, and empty when the clipboard holds nothing.
 std::string PastesLeftText();

@@ -1,5 +1,6 @@
 #include "ui/RunResultText.h"
 
+#include "app/LevelRun.h"
 #include "ui/LevelSelectRules.h"
 #include "ui/ScreenText.h"
 
@@ -48,10 +49,8 @@ ResultLines FormatResult(const RunResult& result)
 
     if (result.hasSplit)
     {
-        if (result.campaignDone)
-            lines.split = "Full run finished in " + FormatLevelTime(result.split);
-        else
-            lines.split = "Full run " + FormatLevelTime(result.split);
+        lines.split = result.campaignDone ? "Full run finished in " + FormatLevelTime(result.split)
+                                          : FullRunText(result.split);
         lines.splitLook = CompareSplit(result.split, result.bestSplit);
         if (lines.splitLook != SplitLook::NoBest)
             lines.split += "   " + FormatTimeDifference(result.split, result.bestSplit);
