@@ -114,12 +114,13 @@ void ClipBoardBehavior::Store(GameObject* source)
 
 int ClipboardPastesLeft()
 {
-    // Between levels the pointer may still name the last level's copy, deleted with it: only a
-    // listed object is looked at.
-    const auto& listed = ObjectManager::objects;
-    if (!clipboardCopy || std::find(listed.begin(), listed.end(), clipboardCopy) == listed.end())
+    // Until this level's clipboard has entered (and emptied itself) the pointer may still name the
+    // last level's copy, deleted with that level, or whatever now lives at its address.
+    const GameObject* frame = FindByName("WHITE_CUBE");
+    const auto* clipboard = frame ? frame->GetComponent<ClipBoardBehavior>(CtBehavior) : nullptr;
+    if (!clipboard || clipboard->currentState != ClipBoardActive || !clipboardCopy || clipboardCopy->destroy)
         return -1;
-    const CopyBehavior* held = !clipboardCopy->destroy ? PermissionsOf(clipboardCopy) : nullptr;
+    const CopyBehavior* held = PermissionsOf(clipboardCopy);
     if (!held)
         return -1;
     return held->limit == 0 ? 256 : held->limit;
