@@ -9,6 +9,7 @@
 #include "app/FrameDriver.h"
 #include "app/Game.h"
 #include "app/StateManager.h"
+#include "input/Assist.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
@@ -136,6 +137,45 @@ TEST_F(FrameLoop, PauseAndConfirmationStopTimeButNotDrawing)
     EXPECT_EQ(probe->dts, expected);
     EXPECT_EQ(probe->draws, 4);
     EXPECT_FLOAT_EQ(frameLoop.gameTime, 0.031f);
+}
+
+// The assist's game speed scales the simulated time inside the frame driver; the slowed time is
+// split by the same rule as any other, and a paused frame stays one step of 0.
+TEST_F(FrameLoop, ASlowedGameSimulatesItsShareOfTheFrameInStepsOfTheUsualLength)
+{
+    struct Case
+    {
+        int speed;
+        float frameDt;
+        bool pausedFrame;
+        std::vector<float> steps;
+    };
+    const Case cases[] = {
+        {100, 0.016f, false, {0.016f}},
+        {50, 0.016f, false, {0.008f}},
+        {50, 0.075f, false, {0.0125f, 0.0125f, 0.0125f}},
+        {80, 0.075f, false, {0.015f, 0.015f, 0.015f, 0.015f}},
+        {100, 0.075f, false, {0.015f, 0.015f, 0.015f, 0.015f, 0.015f}},
+        {50, 0.075f, true, {0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.speed) + "% of " + std::to_string(c.frameDt));
+        assist.speedPercent = c.speed;
+        frameLoop.paused = c.pausedFrame;
+        state.dts.clear();
+        probe->dts.clear();
+        FrameDriver driver;
+        driver.Step(c.frameDt);
+        ASSERT_EQ(state.dts.size(), c.steps.size());
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            EXPECT_NEAR(state.dts[i], c.steps[i], 1e-6f);
+            EXPECT_NEAR(probe->dts[i], c.steps[i], 1e-6f);
+        }
+    }
+    frameLoop.paused = false;
+    assist.Reset();
 }
 
 // The shutdown steps taken so far, and those taken when the witness's prototype was deleted.

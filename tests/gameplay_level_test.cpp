@@ -303,7 +303,9 @@ TEST_F(WinTest, TheWonLevelsRecordGoesToTheSaveDataOnShutdown)
     }
     ASSERT_EQ(StateManager::current->type, GsWin);
     EXPECT_EQ(GetLevelScore(0), 20.0f);
-    EXPECT_GT(GetLevelTime(0), 2.0f);
+    // The record is the time to the goal; the win sequence after the touch is not part of it.
+    EXPECT_GT(GetLevelTime(0), 0.1f);
+    EXPECT_LT(GetLevelTime(0), levelProgress.levelTime - 1.9f);
     EXPECT_EQ(GetTop(), 1);
 }
 

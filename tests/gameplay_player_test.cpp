@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GenericLevel.h"
+#include "app/RunRecords.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "behaviors/ObjectHelpers.h"
@@ -422,8 +423,11 @@ TEST_F(DeveloperKeyTest, WinNowGoesToTheWinScreenAndRecordsTheLevel)
     levelProgress.score = 40;
     Press('9');
     EXPECT_EQ(StateManager::current->type, GsWin);
+    // The level counts as reached; a win the key made is no record of a score or a time.
     EXPECT_EQ(GetTop(), 1);
-    EXPECT_EQ(GetLevelScore(0), 40.0f);
+    EXPECT_EQ(GetLevelScore(0), 0.0f);
+    EXPECT_EQ(GetLevelTime(0), 0.0f);
+    EXPECT_TRUE(lastRun.assisted);
 }
 
 TEST_F(DeveloperKeyTest, SkipLevelLoadsTheSecondToLastLevelAndPutsThePlayerBesideTheGoal)

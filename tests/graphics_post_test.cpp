@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Game.h"
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
@@ -191,5 +192,33 @@ TEST_F(CurvedScreen, CornersAndASideBandAreBlackAndTheCentreStaysInTheCentre)
     EXPECT_GT(WindowPixel(4, midY).g, 0.1f) << "the picture starts just inside";
     // The dark box shows darker than the grey around it, at the centre.
     EXPECT_LT(WindowPixel(midX, midY).g + 0.1f, WindowPixel(midX + 30, midY).g);
+}
+
+// The screen flickers and its scan lines roll with the game's time; held still, two frames at
+// different times are the same picture.
+TEST_F(CurvedScreen, HeldStillTheScreenNoLongerChangesWithTime)
+{
+    Renderer::backgroundColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    AddBox(0.0f, 0.0f, 10.0f, 10.0f, glm::vec3(0.0f), false);
+    struct Case
+    {
+        bool still;
+        bool same;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}})
+    {
+        SCOPED_TRACE(c.still);
+        PostProcess::screenMotion.still = c.still;
+        int w = 0, h = 0;
+        frameLoop.gameTime = 0.0f;
+        RenderFrame();
+        const std::vector<uint8_t> first = ReadWindow(w, h);
+        frameLoop.gameTime = 0.37f;
+        RenderFrame();
+        const std::vector<uint8_t> later = ReadWindow(w, h);
+        EXPECT_EQ(LargestDifference(first, later) == 0, c.same);
+    }
+    PostProcess::screenMotion.still = false;
+    frameLoop.gameTime = 0.0f;
 }
 }

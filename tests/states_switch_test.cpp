@@ -161,8 +161,8 @@ TEST_F(StateSwitchTest, RequestsMadeInAFrameAreCarriedOutAtTheNextSwitchPoint)
          [](Probe*, Probe*, Probe*) { ChangeState(nullptr, GsPrevious); },
          {},
          0},
-        {"a value of 10 or more",
-         [](Probe*, Probe*, Probe*) { ChangeState(nullptr, static_cast<GameStates>(10)); },
+        {"a value past the last state",
+         [](Probe*, Probe*, Probe*) { ChangeState(nullptr, static_cast<GameStates>(GsAssist + 1)); },
          {},
          0},
         {"values that name no state",
@@ -447,7 +447,8 @@ TEST_F(StateSwitchTest, TheFactoryMakesEveryStateWithItsTypeAndPausability)
     };
     const Case cases[] = {{GsSplash, false},       {GsMainMenu, false}, {GsTestLevel, true},
                           {GsPresentation2, true}, {GsWin, false},      {GsLose, false},
-                          {GsCredits, false},      {GsOptions, false},  {GsLevelSelect, false}};
+                          {GsCredits, false},      {GsOptions, false},  {GsLevelSelect, false},
+                          {GsAssist, false}};
     for (const Case& c : cases)
     {
         iLevel* state = CreateState(c.value);
@@ -456,7 +457,7 @@ TEST_F(StateSwitchTest, TheFactoryMakesEveryStateWithItsTypeAndPausability)
         EXPECT_EQ(state->pausable, c.pausable) << c.value;
         delete state;
     }
-    for (int value : {-5, -4, -3, -2, -1, 0, 10, 31})
+    for (int value : {-5, -4, -3, -2, -1, 0, 11, 31})
         EXPECT_EQ(CreateState(static_cast<GameStates>(value)), nullptr) << value;
 }
 }

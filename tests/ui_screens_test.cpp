@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "app/RunRecords.h"
 #include "audio/SoundSystem.h"
 #include "behaviors/WinConditionBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
+#include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -219,7 +221,9 @@ protected:
                     {"Panel", "SfxOptionsScreenSliderHandle", {100, -200}, {0.2f, 0.4f}},
                     {"Panel", "JUMP_BUTTON", {-600, 0}, {1, 1}, R"({"type": 28, "Button_Type": 0})"},
                     {"KeyLabel", "Jump_Map", {-450, 0}},
-                    {"KeyLabel", "Cut_Map", {-450, -100}}},
+                    {"KeyLabel", "Cut_Map", {-450, -100}},
+                    {"Panel", "OptionsTimer", {600, -400}, {1, 1}, R"({"type": 27, "StateName": 0})"},
+                    {"Label", "OptionsTimerLabel", {600, -400}, {1, 1}, "", "Timer: off"}},
                    R"("Background Color": [0.5, 0.5, 0.5])");
         Start(CreateState(GsOptions));
     }
@@ -269,6 +273,113 @@ TEST_F(OptionsTest, ATakenKeyLeavesTheBindingAndClosesThePrompt)
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], 'w');
     GameObject* label = FindByName("Jump_Map");
     EXPECT_EQ(label->GetComponent<Sprite>(CtSprite)->GetText()->text, "W");
+}
+
+class AssistTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        const std::string inert = R"({"type": 27, "StateName": 0})";
+        WriteLevel("AssistScreenLevel.json",
+                   {{"CURSOR", "CURSOR", {3000, 3000}},
+                    {"Panel", "AssistSlower", {-600, 300}, {1, 1}, inert},
+                    {"Panel", "AssistFaster", {600, 300}, {1, 1}, inert},
+                    {"Label", "AssistSpeed", {0, 300}, {1, 1}, "", ""},
+                    {"Panel", "AssistInvulnerable", {0, 100}, {1, 1}, inert},
+                    {"Label", "AssistInvulnerableLabel", {0, 100}, {1, 1}, "", ""},
+                    {"Panel", "AssistAirJumps", {0, -100}, {1, 1}, inert},
+                    {"Label", "AssistAirJumpsLabel", {0, -100}, {1, 1}, "", ""},
+                    {"Panel", "AssistEndlessPastes", {0, -300}, {1, 1}, inert},
+                    {"Label", "AssistEndlessPastesLabel", {0, -300}, {1, 1}, "", ""},
+                    {"Panel", "AssistFlashing", {0, -500}, {1, 1}, inert},
+                    {"Label", "AssistFlashingLabel", {0, -500}, {1, 1}, "", ""}});
+        DebugFlags = 0;
+        Start(CreateState(GsAssist));
+    }
+    void TearDown() override
+    {
+        DebugFlags = 0;
+        ScreenTest::TearDown();
+    }
+    void ClickAt(glm::vec2 at)
+    {
+        PointAt(at);
+        Click();
+        PointAt({3000, 3000});
+        driver.Step(0.016f);
+    }
+    static std::string TextOf(const char* name)
+    {
+        const GameObject* obj = FindByName(name);
+        const Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+        return sprite && sprite->GetText() ? sprite->GetText()->text : "";
+    }
+};
+
+TEST_F(AssistTest, TheArrowsStepTheGameSpeedByTenWithinHalfAndFull)
+{
+    EXPECT_EQ(TextOf("AssistSpeed"), "100 %");
+    const struct
+    {
+        glm::vec2 arrow;
+        int clicks;
+        int speed;
+    } steps[] = {{{-600, 300}, 3, 70}, {{600, 300}, 1, 80}, {{-600, 300}, 6, 50}, {{600, 300}, 9, 100}};
+    for (const auto& step : steps)
+    {
+        for (int i = 0; i < step.clicks; ++i)
+            ClickAt(step.arrow);
+        EXPECT_EQ(assist.speedPercent, step.speed);
+        EXPECT_EQ(TextOf("AssistSpeed"), std::to_string(step.speed) + " %");
+    }
+}
+
+// The switches are the developer keys' own: what the screen turns on is the bit the keys toggle.
+TEST_F(AssistTest, EachSwitchTurnsItsOwnSettingOnAndOffAndSaysSo)
+{
+    const struct
+    {
+        glm::vec2 at;
+        const char* label;
+        const char* on;
+        std::function<bool()> isOn;
+    } rows[] = {
+        {{0, 100}, "AssistInvulnerableLabel", "Invulnerable: on", [] { return (DebugFlags & DebugFlag::Invulnerable) != 0; }},
+        {{0, -100}, "AssistAirJumpsLabel", "Air jumps: on", [] { return (DebugFlags & DebugFlag::InfiniteJump) != 0; }},
+        {{0, -300}, "AssistEndlessPastesLabel", "Endless pastes: on",
+         [] { return (DebugFlags & DebugFlag::UnlimitedPaste) != 0; }},
+        {{0, -500}, "AssistFlashingLabel", "Reduced flashing: on", [] { return assist.reducedFlashing; }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.label);
+        const uint32_t others = DebugFlags;
+        ClickAt(row.at);
+        EXPECT_TRUE(row.isOn());
+        EXPECT_EQ(TextOf(row.label), row.on);
+        ClickAt(row.at);
+        EXPECT_FALSE(row.isOn());
+        EXPECT_EQ(DebugFlags, others) << "no other switch moved";
+        ClickAt(row.at);  // left on, so the next row shows it does not touch this one
+    }
+    EXPECT_EQ(DebugFlags, kAssistSwitches);
+}
+
+TEST_F(OptionsTest, TheTimerSwitchShowsTheTimerOnTheHudOrNot)
+{
+    for (const bool on : {true, false})
+    {
+        PointAt({600, -400});
+        Click();
+        EXPECT_EQ(playerOptions.timerShown, on);
+        const GameObject* label = FindByName("OptionsTimerLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<Sprite>(CtSprite)->GetText()->text, on ? "Timer: on" : "Timer: off");
+        PointAt({3000, 3000});
+        driver.Step(0.016f);
+    }
 }
 
 // Each screen's music through the cursor, and what its teardown leaves.

@@ -22,16 +22,21 @@
 #include "app/FrameDriver.h"
 #include "app/Game.h"
 #include "app/Readers.h"
+#include "app/RunRecords.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
+#include "behaviors/ClipBoardBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/PictureFile.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
+#include "objects/Behavior.h"
+#include "objects/GameObject.h"
 #include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
 #include "ui/ConfirmationWindow.h"
 #include "ui/LevelSelect.h"
 #include "ui/MenuScreens.h"
@@ -132,7 +137,49 @@ void CloseOverlays()
 void GiveProgress()
 {
     for (int i = 0; i < 4 && i < static_cast<int>(levelList.size()); ++i)
+    {
         SaveLevelRecord(i, 3 + i, 41.5f + 17.25f * static_cast<float>(i));
+        // What the runs of the level cost, as if played a few times; level 3 once with help.
+        RunTally tally;
+        tally.counts = {2 + i, i, 3 * i, i, 1, 2 + i};
+        AddToStatistics(i, tally);
+        RecordBestRun(i, {1 + i, i / 2, i, 0, 0, 1});
+        if (i == 2)
+            CountAssistedWin(i);
+    }
+}
+
+// Puts the level's first object that may be pasted into the clipboard, as a cut or copy would.
+bool HoldInClipboard()
+{
+    for (GameObject* obj : ObjectManager::objects)
+    {
+        const auto* permissions = obj ? obj->GetComponent<Behavior>(CtBehavior) : nullptr;
+        if (permissions && (permissions->copyFlags & CanPaste) && obj->name != "WHITE_CUBE")
+        {
+            ClipBoardBehavior::Store(obj);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The result of a run as the win screen shows it after a level of a full run.
+RunResult SampleResult(bool assisted)
+{
+    RunResult result;
+    result.valid = true;
+    result.level = 0;
+    result.time = 23.456f;
+    result.score = 120;
+    result.par = 30.0f;
+    result.best = assisted ? 25.1f : 24.75f;
+    result.newRecord = !assisted;
+    result.assisted = assisted;
+    result.hasSplit = !assisted;
+    result.split = 23.456f;
+    result.bestSplit = 24.0f;
+    return result;
 }
 
 // The credits pages one after another, each once it has risen into view and stands still.
@@ -226,6 +273,8 @@ int main(int argc, char* argv[])
         Settle(driver, 0.3f);
         Shoot("options_remap_prompt");
         CloseOverlays();
+        Enter(driver, GsAssist);
+        Shoot("assist");
 
         ShootCredits(driver);
 
@@ -239,17 +288,31 @@ int main(int argc, char* argv[])
         Enter(driver, GsLevelSelect);
         Shoot("level_select_progress_level5");
 
+        lastRun = SampleResult(false);
         Enter(driver, GsWin);
         Shoot("win_screen");
+        lastRun = SampleResult(true);
+        Enter(driver, GsWin);
+        Shoot("win_screen_assisted");
+        lastRun.Reset();
         Enter(driver, GsLose);
         Shoot("lose_screen");
 
+        // The levels with the timer on the HUD, and once the clipboard with its pastes left.
+        playerOptions.timerShown = true;
+        bool clipboardShown = false;
         for (size_t i = 0; i < levelList.size(); ++i)
         {
             char prefix[32];
             std::snprintf(prefix, sizeof prefix, "level%02zu_", i + 1);
             EnterLevel(driver, levelList[i]);
             Shoot(prefix + levelList[i]);
+            if (!clipboardShown && HoldInClipboard())
+            {
+                clipboardShown = true;
+                Settle(driver, 0.3f);
+                Shoot(std::string(prefix) + "clipboard_holding");
+            }
             if (i == 0)
             {
                 togglePauseMenu();

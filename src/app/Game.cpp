@@ -14,6 +14,7 @@
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
+#include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
@@ -126,8 +127,11 @@ void SimulateFrame(float dt)
     {
         ~EdgesGiveBack() { inputShared.edgesTaken = false; }
     } giveBack;
-    const int steps = SimulationSteps(dt);
-    const float step = dt / static_cast<float>(steps);
+    // A slowed game (the assist's game speed) simulates less time than the frame took; the steps
+    // are cut from what is simulated, so a slowed step is never longer than a full-speed one.
+    const float simulated = dt * GameSpeedFactor();
+    const int steps = SimulationSteps(simulated);
+    const float step = simulated / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i)
     {
         inputShared.edgesTaken = i > 0;
@@ -164,6 +168,8 @@ void RunFrame(float dt)
     StepDone(FrameStep::Draw);
     ApplyBloom();
     StepDone(FrameStep::Post);
+    // Reduced flashing holds the screen's flicker still.
+    PostProcess::screenMotion.still = assist.reducedFlashing;
     PresentScreen();
     UpdateProjection();
     StepDone(FrameStep::Present);

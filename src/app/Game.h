@@ -69,10 +69,10 @@ extern void (*frameStepObserver)(FrameStep step);
 // The frame update: SimulateFrame, then the draw pass, once.
 void UpdateFrame(float dt);
 // Everything of the frame update but drawing. Once per frame: the input step (edges cleared,
-// events pumped, hot keys), the sound update and the pause bookkeeping. Then the frame's dt is
-// simulated in SimulationSteps(dt) equal steps, each one: the pending state switch, input enabled
-// again (unless locked or held), the state's Update, the objects, the collision pass and the
-// camera. The steps after the first see no press or release (InputState::edgesTaken), so a
+// events pumped, hot keys), the sound update and the pause bookkeeping. Then the frame's dt, times
+// the assist's game speed (GameSpeedFactor), is simulated in SimulationSteps of that equal steps,
+// each one: the pending state switch, input enabled again (unless locked or held), the state's
+// Update, the objects, the collision pass and the camera. The steps after the first see no press or release (InputState::edgesTaken), so a
 // press or release is seen once, by the first step; a switch requested in one step is carried
 // out before the next.
 void SimulateFrame(float dt);

@@ -28,7 +28,8 @@ enum GameStates : int
     GsLose = 6,
     GsCredits = 7,
     GsOptions = 8,
-    GsLevelSelect = 9
+    GsLevelSelect = 9,
+    GsAssist = 10
 };
 
 // A screen or a level. The state manager calls Load then Init on entry, Update every frame,
@@ -175,7 +176,7 @@ inline void ChangeState(GameObject* button, GameStates value)
         switchPending = true;
         break;
     default:
-        if (value < 10)
+        if (value <= GsAssist)
             RequestState(value);
         break;
     }

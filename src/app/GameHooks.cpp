@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/GenericLevel.h"
+#include "app/RunRecords.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -88,6 +89,7 @@ void InstallGameHooks()
     gameHooks.savedTime = &GetLevelTime;
     gameHooks.savedScore = &GetLevelScore;
     gameHooks.forgetProgress = &ResetProgress;
+    levelStatisticsOf = &GetLevelStatistics;
 
     // Closing the window asks first; the game goes on until the player answers. Escape steps
     // through the menus.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SaveData.h"
+#include "app/LevelRun.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/LogError.h"
 #include "input/Input.h"
@@ -54,6 +54,9 @@ void GenericLevel::Init()
             ShowSprite(background, entry);
     }
 
+    // A player placed at the level's start begins a new run; one back at a checkpoint after a
+    // death goes on with the old one.
+    const bool fromStart = levelProgress.restartFromStart || respawnPoint == levelStartPoint;
     if (GameObject* player = FindByName("PLAYER"))
         if (Transform* t = TransformOf(player))
         {
@@ -81,6 +84,7 @@ void GenericLevel::Init()
             PlayInterfaceMusic(music);
     }
 
+    BeginLevelRun(levelProgress.currentLevelIndex, fromStart, levelProgress.keepProgress);
     levelProgress.keepProgress = false;
 
     // The skip hot key loaded this level; in the next frame it puts the player by the goal.
@@ -96,9 +100,12 @@ void GenericLevel::Update(float dt)
         levelProgress.keepProgress = true;
         StateManager::restartPending = true;
         StateManager::switchPending = true;
+        CountRestart();
     }
     if (levelProgress.restartFromStart)
     {
+        if (!StateManager::restartPending)
+            CountRestart();
         StateManager::restartPending = true;
         StateManager::switchPending = true;
     }
@@ -106,6 +113,7 @@ void GenericLevel::Update(float dt)
         if (ShowsText(scoreText))
             SetShownText(scoreText, "Score: " + std::to_string(levelProgress.score));
     levelProgress.levelTime += dt;
+    TickLevelRun(dt);
 }
 
 void GenericLevel::Unload()
@@ -124,6 +132,8 @@ void GenericLevel::Shutdown()
         std::snprintf(time, sizeof time, "%.2f", levelProgress.levelTime);
         LogError("..//time.log", "Player exited \"%s\" in %s with score: %i\n", levelProgress.levelFile.c_str(),
                  time, levelProgress.score);
-        SaveLevelRecord(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelTime);
     }
+    // The records take the run's time: it goes on through deaths at a checkpoint, where
+    // levelTime starts again.
+    EndLevelRun(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelWon);
 }

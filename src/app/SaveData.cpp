@@ -15,6 +15,7 @@
 
 #include <json/writer.h>
 
+#include "app/RunRecords.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
@@ -29,12 +30,11 @@ std::string damagedCopyPath;
 }
 
 using SaveData::root;
+using SaveData::ReadsAsInt;
+using SaveData::ReadsAsNumber;
 
-namespace
+namespace SaveData
 {
-// A save file is the player's and may hold anything. These say whether the JSON library can read
-// a value as an int (a number out of int range, text or a list cannot) or as a number; a value that
-// cannot be read counts as missing, so one bad entry costs only itself.
 bool ReadsAsInt(const Json::Value& v)
 {
     if (v.isNull() || v.isBool())
@@ -47,6 +47,32 @@ bool ReadsAsNumber(const Json::Value& v)
     return v.isNull() || v.isBool() || v.isNumeric();
 }
 
+Json::Value& Entry(const char* key, int index)
+{
+    Json::Value& list = root[key];
+    if (!list.isArray())
+        list = Json::Value(Json::arrayValue);
+    while (static_cast<int>(list.size()) <= index)
+        list.append(Json::Value());
+    // An entry that is no record (a number, a list) gives way to one.
+    if (!list[index].isObject())
+        list[index] = Json::Value(Json::objectValue);
+    return list[index];
+}
+
+const Json::Value* StoredEntry(const char* key, int index)
+{
+    if (index < 0 || !root.isMember(key) || !root[key].isArray())
+        return nullptr;
+    const Json::Value& list = root[key];
+    if (index >= static_cast<int>(list.size()) || !list[index].isObject())
+        return nullptr;
+    return &list[index];
+}
+}
+
+namespace
+{
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs, with $HOME expanded; empty if not set there.
 std::string XdgDocumentsFromUserDirs(const std::string& home)
 {
@@ -162,6 +188,7 @@ void LoadSaveData()
     // The notices are all about the save; a new load says afresh what there is to say.
     PlayerNotice::Clear();
     root = Json::Value(Json::objectValue);
+    ReadPlayerOptions();
     if (folder.empty())
         return;
     std::error_code ignored;
@@ -192,6 +219,7 @@ void LoadSaveData()
         throw;
     }
     PostIfUnwritable();
+    ReadPlayerOptions();
 
     // The stored codes are what remapping produced, restored as they are. A shorter array leaves
     // the missing actions on their defaults.
@@ -204,32 +232,18 @@ void LoadSaveData()
 
 namespace
 {
-// Entry i of "Levels", growing the array with nulls as needed.
 Json::Value& LevelEntry(int index)
 {
-    Json::Value& levels = root["Levels"];
-    if (!levels.isArray())
-        levels = Json::Value(Json::arrayValue);
-    while (static_cast<int>(levels.size()) <= index)
-        levels.append(Json::Value());
-    // An entry that is no record (a number, a list) gives way to one.
-    if (!levels[index].isObject())
-        levels[index] = Json::Value(Json::objectValue);
-    return levels[index];
+    return SaveData::Entry("Levels", index);
 }
 
 const Json::Value* StoredLevel(int index)
 {
-    if (index < 0 || !root.isMember("Levels") || !root["Levels"].isArray())
-        return nullptr;
-    const Json::Value& levels = root["Levels"];
-    if (index >= static_cast<int>(levels.size()) || !levels[index].isObject())
-        return nullptr;
-    return &levels[index];
+    return SaveData::StoredEntry("Levels", index);
 }
 }
 
-void SaveLevelRecord(int levelIndex, int levelScore, float time)
+void SaveLevelRecord(int levelIndex, int levelScore, float time, bool assisted)
 {
     if (levelIndex < 0)
         return;
@@ -240,6 +254,8 @@ void SaveLevelRecord(int levelIndex, int levelScore, float time)
 
     if (top < levelIndex + 1)
         root["Top"] = Json::UInt(levelIndex + 1);
+    if (assisted)
+        return;
     Json::Value& entry = LevelEntry(levelIndex);
     if (storedScore == 0 || storedScore < levelScore)
         entry["Score"] = levelScore;
@@ -249,10 +265,13 @@ void SaveLevelRecord(int levelIndex, int levelScore, float time)
 
 void ResetProgress()
 {
-    const Json::Value bindings = root["Button Controls"];
-    root = Json::Value(Json::objectValue);
-    if (!bindings.isNull())
-        root["Button Controls"] = bindings;
+    // What each level cost, the best full run and the player's settings are no progress: a new
+    // game is often the start of a run against that best.
+    Json::Value kept(Json::objectValue);
+    for (const char* key : {"Button Controls", "Statistics", "Campaign", "Timer", "Assist"})
+        if (root.isMember(key) && !root[key].isNull())
+            kept[key] = root[key];
+    root = kept;
 }
 
 namespace
@@ -332,6 +351,7 @@ bool WriteSaveData()
     for (int i = 0; i < ButtonMap::kCount; ++i)
         bindings.append(static_cast<int>(ButtonMap::keys[i]));
     root["Button Controls"] = bindings;
+    StorePlayerOptions();
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

@@ -16,6 +16,17 @@ extern std::string saveFilePath;
 // Where a save file that could not be read was kept this run, beside the save; empty when none
 // was. Its name carries the date and time it was put aside.
 extern std::string damagedCopyPath;
+
+// A save file is the player's and may hold anything. These say whether the JSON library can read
+// a value as an int (a number out of int range, text or a list cannot) or as a number; a value that
+// cannot be read counts as missing, so one bad entry costs only itself.
+bool ReadsAsInt(const Json::Value& v);
+bool ReadsAsNumber(const Json::Value& v);
+// Entry `index` of the per-level list `key` ("Levels", "Statistics"), made an object, the list
+// growing with nulls as needed.
+Json::Value& Entry(const char* key, int index);
+// The same entry when it is stored as an object, else none.
+const Json::Value* StoredEntry(const char* key, int index);
 }
 
 // The user's documents folder: XDG_DOCUMENTS_DIR as user-dirs.dirs sets it, else ~/Documents.
@@ -32,9 +43,11 @@ std::string GameFolder();
 // when the save's folder does not take new files, the main menu tells the player.
 void LoadSaveData();
 // Records a completed level: "Top" rises to index + 1, the best score is the highest, the best
-// time the lowest; a stored 0 means no record.
-void SaveLevelRecord(int levelIndex, int levelScore, float time);
-// Forgets all progress but keeps the bindings (the new-game action).
+// time the lowest; a stored 0 means no record. An assisted run still opens the next level but
+// leaves the records alone.
+void SaveLevelRecord(int levelIndex, int levelScore, float time, bool assisted = false);
+// Forgets all progress but keeps the bindings, the statistics, the best full run and the
+// options (the new-game action).
 void ResetProgress();
 // Writes `root` with the current bindings; at exit. The file is replaced atomically: a crash
 // while writing leaves the previous file whole. False when it could not be written.

@@ -13,6 +13,7 @@
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
+#include "ui/AssistScreen.h"
 #include "ui/LevelSelect.h"
 #include "ui/ConfirmationWindow.h"
 #include "ui/MenuScreens.h"
@@ -75,6 +76,8 @@ iLevel* CreateState(GameStates value)
         return new CreditsScreen();
     case GsOptions:
         return new OptionsScreen();
+    case GsAssist:
+        return new AssistScreen();
     case GsLevelSelect:
         return new LevelSelect();
     default:

@@ -4,6 +4,7 @@
 
 #include "behaviors/CutPaste.h"
 #include "behaviors/ObjectHelpers.h"
+#include "behaviors/RunTally.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
 #include "input/Input.h"
@@ -111,6 +112,20 @@ void ClipBoardBehavior::Store(GameObject* source)
     ObjectManager::sortNeeded = true;
 }
 
+int ClipboardPastesLeft()
+{
+    // Until this level's clipboard has entered (and emptied itself) the pointer may still name the
+    // last level's copy, deleted with that level, or whatever now lives at its address.
+    const GameObject* frame = FindByName("WHITE_CUBE");
+    const auto* clipboard = frame ? frame->GetComponent<ClipBoardBehavior>(CtBehavior) : nullptr;
+    if (!clipboard || clipboard->currentState != ClipBoardActive || !cutPaste.clipboardCopy || cutPaste.clipboardCopy->destroy)
+        return -1;
+    const CopyBehavior* held = PermissionsOf(cutPaste.clipboardCopy);
+    if (!held)
+        return -1;
+    return held->limit == 0 ? 256 : held->limit;
+}
+
 void ClipBoardBehavior::Paste(float dt)
 {
     CopyBehavior* held = PermissionsOf(cutPaste.clipboardCopy);
@@ -161,6 +176,7 @@ void ClipBoardBehavior::Paste(float dt)
         permissions->copyFlags |= CanCut;
         permissions->copyFlags &= static_cast<uint8_t>(~(CanCopy | CanPaste));
     }
+    ++runTally.counts.pastes;
 
     if (DebugFlags & DebugFlag::UnlimitedPaste)
         return;

@@ -44,6 +44,11 @@ public:
     static void PrunePasted();
 };
 
+// Pastes the clipboard's copy still allows (a limit of 0 allows 256), or -1 when it holds nothing.
+// The unlimited-paste switch is not counted in. Safe at any time, also while a new level's
+// clipboard has not entered yet: it holds nothing until then.
+int ClipboardPastesLeft();
+
 // Where the held copy sits, relative to "WHITE_CUBE" (both are HUD objects).
 inline constexpr float kClipboardCopyOffsetX = -71.0f;
 // The held copy is drawn over the level.

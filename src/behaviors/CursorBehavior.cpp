@@ -8,6 +8,7 @@
 #include "behaviors/FrameBehavior.h"
 #include "behaviors/ObjectHelpers.h"
 #include "behaviors/PlayerBehavior.h"
+#include "behaviors/RunTally.h"
 #include "behaviors/StatusBehavior.h"
 #include "graphics/Camera.h"
 #include "graphics/Color.h"
@@ -221,6 +222,7 @@ void CursorBehavior::CutOrCopy(bool cutPressed)
                 stored = true;
             }
             hovered->destroy = true;
+            ++runTally.counts.cuts;
             // A pasted object that is cut leaves the list now: it may be deleted later in this
             // very pass, before the clipboard could see its flag.
             cutPaste.pastedObjects.erase(std::remove(cutPaste.pastedObjects.begin(), cutPaste.pastedObjects.end(), hovered),
@@ -232,6 +234,7 @@ void CursorBehavior::CutOrCopy(bool cutPressed)
         // The clipboard's copy may always be pasted, whatever the original allows.
         ClipBoardBehavior::Store(hovered);
         stored = true;
+        ++runTally.counts.copies;
     }
 
     // Effects play whether or not the object allowed the action.

@@ -1,9 +1,13 @@
 #include "behaviors/LoseConditionBehavior.h"
 
+#include <algorithm>
+
 #include "app/GameFlow.h"
 #include "behaviors/InputHold.h"
+#include "behaviors/RunTally.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
+#include "input/Assist.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
@@ -20,6 +24,10 @@ constexpr int kZoneDamage = 10;
 constexpr float kLoseLayer = -5.0f;
 // The overlay turns fully white in half a second.
 constexpr float kWhitening = 2.0f;
+// With reduced flashing the screen darkens instead, slowly and not all the way.
+const glm::vec3 kSoftOverlay(0.08f, 0.09f, 0.14f);
+constexpr float kSoftDarkening = 0.6f;
+constexpr float kSoftOverlayAlpha = 0.7f;
 constexpr float kLoseTime = 1.0f;
 }
 
@@ -59,6 +67,7 @@ void LoseConditionBehavior::Lose(float dt)
     {
         loseShared.loseSoundPlayed = true;
         PlayInterfaceEffect(kLoseEffect);
+        ++runTally.counts.deaths;
     }
     // The input stays off until the switch to the lose screen: the frame loop would switch it on
     // again every frame, and a restart pressed now would skip the lose screen.
@@ -74,11 +83,14 @@ void LoseConditionBehavior::Lose(float dt)
         overlay = new GameObject();
         Transform* t = new Transform(overlay, 0.0f, 0.0f, 0.0f, camera.viewSize.x, camera.viewSize.y);
         t->isHUD = true;
-        AttachColorPanel(overlay, glm::vec3(1.0f, 1.0f, 1.0f), 0.0f);
+        AttachColorPanel(overlay, assist.reducedFlashing ? kSoftOverlay : glm::vec3(1.0f, 1.0f, 1.0f), 0.0f);
         overlay->renderLayer = owner->renderLayer + 0.1f;
         AddObject(overlay);
     }
-    SetFillAlpha(overlay, FillAlpha(overlay) + kWhitening * dt);
+    if (assist.reducedFlashing)
+        SetFillAlpha(overlay, std::min(kSoftOverlayAlpha, FillAlpha(overlay) + kSoftDarkening * dt));
+    else
+        SetFillAlpha(overlay, FillAlpha(overlay) + kWhitening * dt);
 
     // The player stays in sight, over the white, and hangs where it died.
     GameObject* player = FindByName("PLAYER");

@@ -17,6 +17,7 @@
 namespace PostProcess
 {
 BlurMethod blurMethod = BlurMethod::Reduced;
+ScreenMotion screenMotion;
 }
 
 namespace
@@ -711,7 +712,7 @@ void PresentScreen()
                static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
     glUseProgram(screenProgram.id);
     UploadMatrix(screenProgram.transform, kFullScreen);
-    glUniform1f(screenProgram.control, frameLoop.gameTime);
+    glUniform1f(screenProgram.control, PostProcess::screenMotion.still ? 0.0f : frameLoop.gameTime);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[0]);
     PointAtScreenQuad(screenProgram.aPos, screenProgram.aTexCoords);

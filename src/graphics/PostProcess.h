@@ -14,7 +14,7 @@ void ApplyBloom();
 // blur into Renderer::glowTarget.textures[0].
 void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
-// black) through the curved-screen shader, animated by gameTime.
+// black) through the curved-screen shader, animated by gameTime unless screenMotion holds it.
 void PresentScreen();
 // One merge into the scene attachment: additive adds `second` to `scene`; otherwise `second`
 // replaces the scene wherever it is not black. Written into a separate texture that then takes
@@ -38,6 +38,15 @@ enum class BlurMethod
 extern BlurMethod blurMethod;
 // The blur the last bloom ran: blurMethod, or a full-size one when the driver would not build it.
 BlurMethod LastBlur();
+
+// How the curved-screen pass moves. Written by the frame loop from the player's reduced-flashing
+// setting; read by PresentScreen.
+struct ScreenMotion
+{
+    // The screen's flicker and its rolling scan lines stand still, as at time 0.
+    bool still = false;
+};
+extern ScreenMotion screenMotion;
 
 inline constexpr int kBlurPasses = 25;
 }

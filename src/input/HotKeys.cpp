@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/GameFlow.h"
+#include "input/Assist.h"
 #include "objects/Behavior.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -84,6 +85,7 @@ void processHotKeys()
                 if (query(toggle.digit, KeyFlag::Pressed))
                 {
                     DebugFlags ^= toggle.bit;
+                    developerKeysUsed.bits |= toggle.bit;
                     if (toggle.bit == DebugFlag::WinNow)
                         levelProgress.levelWon = true;
                 }

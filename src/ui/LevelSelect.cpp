@@ -16,6 +16,8 @@
 #include "ui/ButtonBehavior.h"
 #include "ui/LevelSelectRules.h"
 #include "ui/MenuScreens.h"
+#include "ui/RunResultText.h"
+#include "ui/ScreenText.h"
 #include "ui/UiSound.h"
 
 LevelSelectShared levelSelectShared;
@@ -32,22 +34,6 @@ constexpr float kPointReached = 200.0f;
 Transform* TransformOf(GameObject* obj)
 {
     return obj ? obj->GetComponent<Transform>(CtTransform) : nullptr;
-}
-
-// Gives a text object its text and centres it on dx: each character is scale.x wide.
-void PlaceText(const char* name, const std::string& text, float dx, float y)
-{
-    GameObject* obj = FindByName(name);
-    if (!obj)
-        return;
-    if (auto* sprite = obj->GetComponent<Sprite>(CtSprite))
-        sprite->SetText(text);
-    if (Transform* t = TransformOf(obj))
-    {
-        const float length = static_cast<float>(text.size());
-        t->position = glm::vec2((1.0f - length / 2.0f) * t->scale.x + dx, y);
-        t->dirty = true;
-    }
 }
 
 void Tint(GameObject* obj, float grey)
@@ -139,6 +125,17 @@ void PointCamera(glm::vec2 at)
     }
 }
 
+// What the level cost, above its panel; a sign by the records when it was won with help.
+void ShowLevelStatistics(int index)
+{
+    const LevelStatistics stats = levelStatisticsOf ? levelStatisticsOf(index) : LevelStatistics{};
+    const StatisticsLines lines = FormatStatistics(stats);
+    PlaceCentredText("LevelSelectRuns", lines.runs, 0.0f, 350.0f);
+    PlaceCentredText("LevelSelectTotals", lines.totals, 0.0f, 300.0f);
+    PlaceCentredText("LevelSelectBestRun", lines.bestRun, 0.0f, 250.0f);
+    PlaceCentredText("LevelSelectAssisted", stats.assistedWins > 0 ? kAssistedSign : "", -450.0f, -150.0f);
+}
+
 void BuildScreen()
 {
     const int count = static_cast<int>(levelList.size());
@@ -160,19 +157,16 @@ void BuildScreen()
     if (count == 0)
         return;
 
-    PlaceText("LevelSelectText", levelList[i], 0.0f, 0.0f);
-    PlaceText("LevelSelectNum", "Level #" + std::to_string(i + 1), 0.0f, -50.0f);
-    PlaceText("LevelSelectTime", FormatLevelTime(SavedLevelTime(i)), -300.0f, -150.0f);
-    PlaceText("LevelSelectScore", FormatLevelScore(SavedLevelScore(i)), 300.0f, -150.0f);
+    PlaceCentredText("LevelSelectText", levelList[i], 0.0f, 0.0f);
+    PlaceCentredText("LevelSelectNum", "Level #" + std::to_string(i + 1), 0.0f, -50.0f);
+    PlaceCentredText("LevelSelectTime", FormatLevelTime(SavedLevelTime(i)), -300.0f, -150.0f);
+    PlaceCentredText("LevelSelectScore", FormatLevelScore(SavedLevelScore(i)), 300.0f, -150.0f);
     // The goal to beat, between the best time and the best score; blank for a level without one.
     const float par = i < static_cast<int>(levelParTimes.size()) ? levelParTimes[i] : 0.0f;
-    PlaceText("LevelSelectPar", par > 0.0f ? FormatLevelTime(par) : "", 0.0f, -150.0f);
+    PlaceCentredText("LevelSelectPar", par > 0.0f ? FormatLevelTime(par) : "", 0.0f, -150.0f);
 
-    if (GameObject* enter = FindByName("SelectLevelEnter"))
-    {
-        DropBehavior(enter);
-        MakeButton(enter, [i](GameObject* b) { enterLevelAction(b, i); });
-    }
+    GiveButtonAction("SelectLevelEnter", [i](GameObject* b) { enterLevelAction(b, i); });
+    ShowLevelStatistics(i);
 
     const int top = SavedTop();
     levelSelectShared.noProgress = top < 0;

@@ -13,8 +13,10 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
+#include "ui/AssistScreen.h"
 #include "ui/PlayerNotice.h"
 #include "ui/RemapPrompt.h"
+#include "ui/RunResultText.h"
 #include "ui/Sliders.h"
 #include "ui/UiSound.h"
 
@@ -113,6 +115,7 @@ WinScreen::WinScreen()
 void WinScreen::Init()
 {
     ResetToStart();
+    ShowRunResult();
     PlayInterfaceMusic(kWinMusic);
 }
 
@@ -268,6 +271,7 @@ OptionsScreen::OptionsScreen()
 void OptionsScreen::Init()
 {
     ResetToStart();
+    BindTimerSwitch();
     BlackBackground();
     PlaceCameraAtOrigin();
     PlayInterfaceMusic(kMenuMusic);

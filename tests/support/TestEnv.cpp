@@ -5,13 +5,16 @@
 #include <random>
 
 #include "app/Game.h"
-#include "app/Readers.h"
 #include "app/GenericLevel.h"
+#include "app/Readers.h"
+#include "app/RunRecords.h"
 #include "app/StateManager.h"
+#include "behaviors/RunTally.h"
 #include "graphics/Camera.h"
+#include "input/Assist.h"
+#include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
-#include "input/Input.h"
 #include "objects/ObjectManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
@@ -65,6 +68,13 @@ void ResetWorld()
     remapShared.Reset();
     inputShared.answerWanted = false;
     frameLoop.Reset();
+    // The runs and the player's options of one test are not the next one's.
+    runTally.Reset();
+    campaignRun.Reset();
+    lastRun.Reset();
+    playerOptions.Reset();
+    assist.Reset();
+    developerKeysUsed.Reset();
 }
 
 void BeginLevelPlay()

@@ -28,8 +28,9 @@ private:
 };
 
 // Deletes every listed object and every cached prototype, forgets the open menu and key prompt,
-// resets the frame globals, and fills the content readers' tables again (putting back a transition
-// maker a test swapped), so each test starts from an empty world.
+// resets the frame globals, the run's tally and records and the player's options, and fills the
+// content readers' tables again (putting back a transition maker a test swapped), so each test
+// starts from an empty world.
 void ResetWorld();
 
 // Before playing levels through GoToLevel: an empty world (ResetWorld) and input, the level list

@@ -217,7 +217,7 @@ class Checker:
                 self.problem(where, "trigger names %r, which the level lacks" % b.get("Target"))
             if not b.get("Destroy") and t in (1, 4):
                 self.problem(where, "a spawn or speech trigger without Destroy fires again at every touch")
-        if kind == 27 and b.get("StateName") not in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -4, -3, -2):
+        if kind == 27 and b.get("StateName") not in (0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -4, -3, -2):
             self.problem(where, "StateName %r names no state" % b.get("StateName"))
         if kind == 28 and b.get("Button_Type") not in range(10):
             self.problem(where, "Button_Type %r names no action" % b.get("Button_Type"))

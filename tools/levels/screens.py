@@ -1,4 +1,4 @@
-"""The screens' level files: splash, menus, options, credits, win and lose, level select, the
+"""The screens' level files: splash, menus, options, assist, credits, win and lose, level select, the
 overlays of a level (pause menu, controls, key prompt, confirmation), the showcase and the
 developer room.
 
@@ -16,6 +16,8 @@ OVERLAY_END = (1, 0.8)  # overlays keep the level's fade out (each level file re
 GS_MAIN_MENU = 2
 GS_TEST_LEVEL = 3
 GS_PRESENTATION = 4
+GS_OPTIONS = 8
+GS_ASSIST = 10
 
 # ButtonMap actions named by "Button_Type".
 JUMP, LEFT, RIGHT, CUT, COPY = 0, 1, 2, 3, 4
@@ -23,6 +25,7 @@ JUMP, LEFT, RIGHT, CUT, COPY = 0, 1, 2, 3, 4
 WHITE = [1, 1, 1]
 CYAN = [0.45, 1.0, 0.95]
 GOLD = [1.0, 0.82, 0.3]
+GREEN = [0.35, 1.0, 0.45]
 MUTED = [0.62, 0.72, 0.8]
 MAGENTA = [1.0, 0.45, 0.8]
 
@@ -44,10 +47,10 @@ class Screen:
         return self.lf.add(archetype, (x, y), name=name, scale=(mult, mult), text=padded, tint=tint)
 
     def button(self, x, y, label, behavior, archetype="Button", mult=(1, 1), name="",
-               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0):
+               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0, label_name=""):
         self.lf.add(archetype, (x, y), name=name, scale=mult, behavior=behavior)
         if label:
-            self.text(x, y, label, label_archetype, label_tint, label_mult)
+            self.text(x, y, label, label_archetype, label_tint, label_mult, name=label_name)
 
     def panel(self, archetype, pos, scale=(1, 1), name=""):
         """A panel picture on its opaque face (the archetype's "Backing"), at the same place and
@@ -132,11 +135,36 @@ def options(a):
         s.text(left, y + 50, label, "LabelBold", CYAN)
         s.lf.add("Slider", (left, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
         s.lf.add("SliderHandle", (left, y), name=bar + "Handle")
-    s.button(left, -200, "Fullscreen", {"type": 29})
-    s.button(left, -350, "Back", goto("GsPrevious"))
+    s.button(left, -100, "Fullscreen", {"type": 29})
+    # The screen gives the timer switch its action and its label when it is built.
+    s.button(left, -200, "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
+    s.button(left, -300, "Assist", state_button(GS_ASSIST))
+    # The assist screen comes back here, so this leads on to where the options are reached from.
+    s.button(left, -400, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
     s.text(450, 350, "Controls", "LabelBold", CYAN)
     s.text(450, 300, "click a key cap, then press the new key", "Label", MUTED, 0.75)
     controls_rows(s, 450, 200)
+    s.cursor()
+    return s.json()
+
+
+def assist(a):
+    s = Screen(a)
+    s.background()
+    s.panel("Panel", (0, -50), scale=(1.6, 1.9))
+    s.text(0, 450, "Assist", "LabelTitle", WHITE)
+    s.text(0, 300, "Take the game at your own pace. Runs with help are marked", "Label", MUTED, 0.75)
+    s.text(0, 250, "on the win screen and never set a record.", "Label", MUTED, 0.75)
+    # The screen gives every control below its action and its text when it is built.
+    s.text(-250, 150, "Game speed", "LabelBold", CYAN)
+    s.lf.add("ArrowLeft", (150, 150), name="AssistSlower", scale=(0.7, 0.7), behavior=state_button(0))
+    s.lf.add("LabelBold", (300, 150), name="AssistSpeed", text="", tint=WHITE)
+    s.lf.add("ArrowRight", (450, 150), name="AssistFaster", scale=(0.7, 0.7), behavior=state_button(0))
+    rows = [("AssistInvulnerable", "Invulnerable: off"), ("AssistAirJumps", "Air jumps: off"),
+            ("AssistEndlessPastes", "Endless pastes: off"), ("AssistFlashing", "Reduced flashing: off")]
+    for i, (name, label) in enumerate(rows):
+        s.button(0, 50 - 100 * i, label, state_button(0), name=name, mult=(1.7, 1), label_name=name + "Label")
+    s.button(0, -400, "Back", state_button(GS_OPTIONS), mult=(0.8, 0.8))
     s.cursor()
     return s.json()
 
@@ -208,11 +236,22 @@ def credits_page(a, lines):
 def win_screen(a):
     s = Screen(a)
     s.background()
-    s.text(0, 300, "Level complete!", "LabelTitle", GOLD)
-    s.button(0, 100, "Next level", {"type": 18})
-    s.button(0, 0, "Play again", goto("GsPrevious"))
-    s.button(0, -100, "Level select", goto("GsLevelSelect"))
-    s.button(0, -200, "Main menu", state_button(GS_MAIN_MENU))
+    s.text(0, 450, "Level complete!", "LabelTitle", GOLD)
+    s.panel("Panel", (0, 250), scale=(1.55, 0.6))
+    # The run's result: the screen writes, centres and colours these texts; these are their looks.
+    columns = [(-450, "Time", "WinTime", WHITE), (-150, "Par", "WinPar", CYAN),
+               (150, "Best", "WinBest", WHITE), (450, "Score", "WinScore", GOLD)]
+    for x, label, name, tint in columns:
+        s.text(x, 350, label, "Label", MUTED, 0.8)
+        s.lf.add("LabelBold", (x, 300), name=name, scale=(0.9, 0.9), text="", tint=tint)
+    s.lf.add("Label", (-150, 250), name="WinParDifference", scale=(0.75, 0.75), text="", tint=WHITE)
+    s.lf.add("Label", (150, 250), name="WinBestDifference", scale=(0.75, 0.75), text="", tint=WHITE)
+    s.lf.add("LabelBold", (0, 200), name="WinNote", scale=(0.9, 0.9), text="", tint=GOLD)
+    s.lf.add("Label", (0, 150), name="WinSplit", scale=(0.8, 0.8), text="", tint=WHITE)
+    s.button(0, 0, "Next level", {"type": 18})
+    s.button(0, -100, "Play again", goto("GsPrevious"))
+    s.button(0, -200, "Level select", goto("GsLevelSelect"))
+    s.button(0, -300, "Main menu", state_button(GS_MAIN_MENU))
     s.cursor()
     return s.json()
 
@@ -243,6 +282,12 @@ def level_select(a):
     s.text(-300, -100, "Best time", "Label", MUTED, 0.8)
     s.text(0, -100, "Par time", "Label", MUTED, 0.8)
     s.text(300, -100, "Best score", "Label", MUTED, 0.8)
+    s.lf.add("Label", (-450, -150), name="LevelSelectAssisted", scale=(0.8, 0.8), text="", tint=MAGENTA)
+    # What the level cost so far, above the level's panel; written by the screen.
+    s.panel("Panel", (0, 300), scale=(1.3, 0.45))
+    for i, name in enumerate(["LevelSelectRuns", "LevelSelectTotals", "LevelSelectBestRun"]):
+        s.lf.add("Label", (0, 350 - 50 * i), name=name, scale=(0.8, 0.8), text="",
+                 tint=WHITE if i == 0 else MUTED)
     # The screen gives the arrows and the play button their actions when it is built.
     s.lf.add("ArrowLeft", (-650, -50), name="ButtonLeft", behavior=state_button(0))
     s.lf.add("ArrowRight", (650, -50), name="ButtonRight", behavior=state_button(0))
@@ -320,6 +365,7 @@ def build(archetypes):
         "SplashScreenLevel.json": splash(archetypes),
         "MainMenuLevel.json": main_menu(archetypes),
         "OptionsScreenLevel.json": options(archetypes),
+        "AssistScreenLevel.json": assist(archetypes),
         "CreditsScreenLevel.json": credits_frame(archetypes),
         "WinScreenLevel.json": win_screen(archetypes),
         "LoseScreenLevel.json": lose_screen(archetypes),

@@ -1,0 +1,3 @@
+#include "behaviors/RunTally.h"
+
+RunTally runTally;

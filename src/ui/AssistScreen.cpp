@@ -1,0 +1,116 @@
+#include "ui/AssistScreen.h"
+
+#include "ui/RunResults.h"
+#include "audio/SoundSystem.h"
+#include "input/Assist.h"
+#include "objects/ObjectManager.h"
+#include "ui/MenuScreens.h"
+#include "ui/ScreenText.h"
+#include "ui/UiSound.h"
+
+namespace
+{
+// The on/off rows, top down; the assist's own flashing switch has no bit.
+struct SwitchRow
+{
+    const char* button;
+    const char* label;
+    const char* name;
+    uint32_t bit;  // 0: reduced flashing
+};
+constexpr SwitchRow kRows[] = {
+    {"AssistInvulnerable", "AssistInvulnerableLabel", "Invulnerable", DebugFlag::Invulnerable},
+    {"AssistAirJumps", "AssistAirJumpsLabel", "Air jumps", DebugFlag::InfiniteJump},
+    {"AssistEndlessPastes", "AssistEndlessPastesLabel", "Endless pastes", DebugFlag::UnlimitedPaste},
+    {"AssistFlashing", "AssistFlashingLabel", "Reduced flashing", 0},
+};
+constexpr float kFirstRowY = 50.0f;
+constexpr float kRowStep = 100.0f;
+constexpr float kSpeedX = 300.0f;
+constexpr float kSpeedY = 150.0f;
+constexpr float kTimerSwitchX = -450.0f;
+constexpr float kTimerSwitchY = -200.0f;
+
+bool IsOn(const SwitchRow& row)
+{
+    return row.bit ? (DebugFlags & row.bit) != 0 : assist.reducedFlashing;
+}
+
+void Flip(const SwitchRow& row)
+{
+    if (row.bit)
+        SetAssistSwitch(row.bit, !IsOn(row));
+    else
+        assist.reducedFlashing = !assist.reducedFlashing;
+    RefreshAssistScreen();
+    PlayInterfaceEffect(kClickEffect);
+}
+
+void ChangeSpeed(int steps)
+{
+    assist.speedPercent = StepGameSpeed(assist.speedPercent, steps);
+    RefreshAssistScreen();
+    PlayInterfaceEffect(kClickEffect);
+}
+
+void ShowTimerSwitch()
+{
+    PlaceCentredText("OptionsTimerLabel", SwitchLabel("Timer", playerOptions.timerShown), kTimerSwitchX,
+                     kTimerSwitchY);
+}
+}
+
+std::string SwitchLabel(const std::string& name, bool on)
+{
+    return name + (on ? ": on" : ": off");
+}
+
+void RefreshAssistScreen()
+{
+    PlaceCentredText("AssistSpeed", std::to_string(StepGameSpeed(assist.speedPercent, 0)) + " %", kSpeedX, kSpeedY);
+    float y = kFirstRowY;
+    for (const SwitchRow& row : kRows)
+    {
+        PlaceCentredText(row.label, SwitchLabel(row.name, IsOn(row)), 0.0f, y);
+        y -= kRowStep;
+    }
+}
+
+void BindTimerSwitch()
+{
+    GiveButtonAction("OptionsTimer", [](GameObject*) {
+        playerOptions.timerShown = !playerOptions.timerShown;
+        ShowTimerSwitch();
+        PlayInterfaceEffect(kClickEffect);
+    });
+    ShowTimerSwitch();
+}
+
+AssistScreen::AssistScreen()
+{
+    type = GsAssist;
+    pausable = false;
+}
+
+void AssistScreen::Init()
+{
+    ResetToStart();
+    PlaceCameraAtOrigin();
+    GiveButtonAction("AssistSlower", [](GameObject*) { ChangeSpeed(-1); });
+    GiveButtonAction("AssistFaster", [](GameObject*) { ChangeSpeed(1); });
+    for (const SwitchRow& row : kRows)
+        GiveButtonAction(row.button, [&row](GameObject*) { Flip(row); });
+    RefreshAssistScreen();
+    PlayInterfaceMusic(kMenuMusic);
+}
+
+void AssistScreen::Load()
+{
+    ReadScreenLevel("AssistScreenLevel.json");
+}
+
+void AssistScreen::Unload()
+{
+    SoundSystem::stopAll();
+    DestroyAll();
+}
