@@ -13,6 +13,7 @@
 #include "input/Input.h"
 #include "input/KeyNames.h"
 #include "ui/ConfirmationWindow.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 
 namespace
@@ -90,9 +91,12 @@ void InstallGameHooks()
     gameHooks.forgetProgress = &ResetProgress;
 
     // Closing the window asks first; the game goes on until the player answers. Escape steps
-    // through the menus.
+    // through the menus and closes what is open.
     inputHooks.quit = &OpenQuitConfirmation;
-    inputHooks.escape = &togglePauseMenu;
+    inputHooks.escape = &StepBack;
+    // The arrows and Enter drive the menus' focus; the mouse hides its frame again.
+    inputHooks.menuAction = &FeedMenuAction;
+    inputHooks.pointerUsed = &PointerUsed;
     inputHooks.resized = &ResizeRenderer;
     inputHooks.toggleFullscreen = &ToggleFullscreen;
     inputHooks.pointerToWorld = &PointerToWorld;

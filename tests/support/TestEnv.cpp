@@ -13,6 +13,7 @@
 #include "objects/LevelReader.h"
 #include "input/Input.h"
 #include "objects/ObjectManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
 
@@ -63,6 +64,7 @@ void ResetWorld()
     // one test must not reach into the next.
     menuShared.Reset();
     remapShared.Reset();
+    menuFocus.Reset();
     inputShared.answerWanted = false;
     frameLoop.Reset();
 }
