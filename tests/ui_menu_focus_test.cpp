@@ -45,7 +45,22 @@ float HandleX(const std::string& name)
     return obj ? obj->GetComponent<Transform>(CtTransform)->position.x : -9999.0f;
 }
 
-class MenuFocusTest : public UiWorld
+// Shows a screen's file with a cursor kept aside, the way a player without a mouse sees it.
+class FocusWorld : public UiWorld
+{
+protected:
+    void Show(const std::string& file)
+    {
+        ReadScreenLevel(file);
+        AddCursor(kAside);
+        driver.Step(kDt);
+    }
+    void Press(SDL_Keycode key) { Tap(key, kDt); }
+
+    static constexpr float kDt = 0.016f;
+};
+
+class MenuFocusTest : public FocusWorld
 {
 protected:
     // A menu screen laid out as a player reads it: a title row of one, a row of three whose middle
@@ -63,13 +78,16 @@ protected:
                     {"Slider", "MusicSlider", {0, -150}, {1, 1}, R"({"type": 24, "HandleName": "MusicSliderHandle"})"},
                     {"Panel", "MusicSliderHandle", {0, -150}, {0.2f, 0.4f}},
                     {"Panel", "OffScreen", {0, 2000}, {1, 1}, plain}});
-        ReadScreenLevel("MenuLevel.json");
-        AddCursor(kAside);
-        driver.Step(kDt);
+        Show("MenuLevel.json");
     }
-    void Press(SDL_Keycode key) { Tap(key, kDt); }
-
-    static constexpr float kDt = 0.016f;
+    // The menu screen again in a world of its own, for the next case of a table.
+    void StartAfresh()
+    {
+        TearDown();
+        SetUp();
+        Start(new PlainState(false));
+        StartMenu();
+    }
 };
 
 TEST_F(MenuFocusTest, ButtonsAreReadTopToBottomThenLeftToRightWhereverTheyAreListed)
@@ -103,10 +121,7 @@ TEST_F(MenuFocusTest, ArrowsMoveTheFocusAlongRowsAndBetweenThem)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Start(new PlainState(false));
-        StartMenu();
+        StartAfresh();
         Press(SDLK_DOWN);
         for (SDL_Keycode key : c.keys)
             Press(key);
@@ -197,10 +212,7 @@ TEST_F(MenuFocusTest, LeftAndRightMoveAFocusedSliderByTenths)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Start(new PlainState(false));
-        StartMenu();
+        StartAfresh();
         SoundSystem::setMusicVolume(c.start);
         for (SDL_Keycode key : {SDLK_DOWN, SDLK_DOWN, SDLK_DOWN, SDLK_DOWN})
             Press(key);  // shown on Title, then the row, the slider... and on to Bottom
@@ -233,7 +245,7 @@ TEST_F(MenuFocusTest, InPlayTheArrowsOnlyRunAndEnterPressesNothing)
 
 // The pause menu's overlays: the focus keeps to the open menu, and to the confirmation window
 // while one is open; the remap prompt takes the arrows as keys.
-class PausedFocusTest : public UiWorld
+class PausedFocusTest : public FocusWorld
 {
 protected:
     void SetUp() override
@@ -254,13 +266,8 @@ protected:
                     {"Panel", "ConfirmationNo", {200, -100}}});
         WriteLevel("LevelWithHud.json", {{"Panel", "HUD_PAUSE", {800, 450}, {1, 1}, R"({"type": 26})"}});
         Start(new PlainState(true));
-        ReadScreenLevel("LevelWithHud.json");
-        AddCursor(kAside);
-        driver.Step(kDt);
+        Show("LevelWithHud.json");
     }
-    void Press(SDL_Keycode key) { Tap(key, kDt); }
-
-    static constexpr float kDt = 0.016f;
 };
 
 TEST_F(PausedFocusTest, TheFocusKeepsToTheOpenMenuAndToAnOpenWindow)
