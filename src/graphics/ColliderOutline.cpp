@@ -9,13 +9,14 @@
 
 namespace
 {
-// A hidden object that outlines are drawn with: an edge-only rectangle of one colour and width.
+// A hidden object that outlines are drawn with: an edge-only rectangle of one colour and width,
+// with its corners cut like the menus' buttons when bevelled.
 // Never listed, so neither updated nor drawn by the object pass; it lives for the whole run. Its
 // fill borrows the renderer's meshes and owns no GL object, so it outlives renderer restarts.
-std::unique_ptr<GameObject> MakeOutlineObject(const char* name, const glm::vec3& colour, float width)
+std::unique_ptr<GameObject> MakeOutlineObject(const char* name, const glm::vec3& colour, float width, bool bevel)
 {
     auto outline = std::make_unique<GameObject>(name);
-    Sprite* sprite = new Sprite(outline.get(), CmEdgeOnly, false, colour, colour);
+    Sprite* sprite = new Sprite(outline.get(), CmEdgeOnly, bevel, colour, colour);
     sprite->SetAlpha(1.0f);
     sprite->SetEdgeWidth(width);
     return outline;
@@ -41,14 +42,15 @@ void DrawOutlineWith(GameObject& outline, const Transform& source, glm::vec2 pos
 void DrawColliderOutline(const Transform& source, glm::vec2 position, glm::vec2 size)
 {
     static const std::unique_ptr<GameObject> outline =
-        MakeOutlineObject("Collider_debug", glm::vec3(0.0f, 1.0f, 0.0f), 1.0f);
+        MakeOutlineObject("Collider_debug", glm::vec3(0.0f, 1.0f, 0.0f), 1.0f, false);
     DrawOutlineWith(*outline, source, position, size);
 }
 
 void DrawFocusFrame(const Transform& source, glm::vec2 position, glm::vec2 size)
 {
-    // The warm light of the menus' highlights, thick enough to read at half resolution.
+    // Cut corners like the buttons it frames, in a warm light that stands out from their cool
+    // edges, thick enough to read at half resolution.
     static const std::unique_ptr<GameObject> frame =
-        MakeOutlineObject("Focus_frame", glm::vec3(1.0f, 0.86f, 0.42f), 4.0f);
+        MakeOutlineObject("Focus_frame", glm::vec3(1.0f, 0.86f, 0.42f), 4.0f, true);
     DrawOutlineWith(*frame, source, position, size);
 }

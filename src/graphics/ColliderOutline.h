@@ -9,6 +9,6 @@ class Transform;
 // renderer hands it to the colliders when it starts (drawColliderOutline).
 void DrawColliderOutline(const Transform& source, glm::vec2 position, glm::vec2 size);
 
-// The menus' focus frame: a warm four-pixel outline of `size` at `position`, drawn like the
+// The menus' focus frame: a warm four-pixel outline with cut corners of `size` at `position`, drawn like the
 // collider outline with the projection of `source`.
 void DrawFocusFrame(const Transform& source, glm::vec2 position, glm::vec2 size);
