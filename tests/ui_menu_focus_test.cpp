@@ -317,6 +317,8 @@ TEST_F(PausedFocusTest, BackStepsThroughTheMenusAsEscapeDoes)
         driver.Step(kDt);
     };
     back();
+    EXPECT_FALSE(frameLoop.paused) << "in play, back is no pause key";
+    Press(SDLK_ESCAPE);
     ASSERT_TRUE(frameLoop.paused);
     openSubMenu(nullptr, "ControlsMenuLevel.json");
     back();

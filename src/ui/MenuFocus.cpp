@@ -168,7 +168,9 @@ void FeedMenuAction(MenuAction action)
 {
     if (action == MenuAction::Back)
     {
-        StepBack();
+        // In play a pad's back button is no pause key (start is); in a menu it is Escape.
+        if (FocusLive())
+            StepBack();
         return;
     }
     menuFocus.pending.push_back(action);

@@ -34,7 +34,8 @@ struct MenuFocusShared
 extern MenuFocusShared menuFocus;
 
 // The input's report of a menu action (keys now, a pad the same way): queued for the next
-// UpdateMenuFocus, except Back, which is StepBack at once, as Escape is.
+// UpdateMenuFocus, except Back, which is StepBack at once, as Escape is, where the focus is live
+// (in play it does nothing: pausing is the pause key's).
 void FeedMenuAction(MenuAction action);
 // Escape, and a pad's back: in a state that pauses, the pause menu's step (togglePauseMenu:
 // pause, back one menu, go on). On the other screens it closes what is open over them: the remap
