@@ -439,4 +439,81 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
 
     inputHooks = game;
 }
+
+// The arrows and Enter are reported as menu moves (repeats too, as a held arrow steps down a list)
+// and are still keys; the remap prompt's answer is a key and no move; the mouse reports its use.
+TEST_F(InputTest, TheArrowsAndEnterAreReportedAsMenuMovesAndTheMouseAsInUse)
+{
+    static std::vector<MenuAction> moves;
+    static int pointerUses;
+    const InputHooks game = inputHooks;
+    inputHooks = InputHooks{};
+    inputHooks.menuAction = [](MenuAction a) { moves.push_back(a); };
+    inputHooks.pointerUsed = [] { ++pointerUses; };
+
+    const struct
+    {
+        const char* name;
+        bool promptWaits;
+        void (*feed)(ScriptedInputDevices& input);
+        std::vector<MenuAction> moves;
+        int pointerUses;
+    } cases[] = {
+        {"each arrow", false,
+         [](ScriptedInputDevices& in) {
+             for (SDL_Keycode k : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT})
+                 in.KeyDown(k);
+         },
+         {MenuAction::Up, MenuAction::Down, MenuAction::Left, MenuAction::Right}, 0},
+        {"an arrow held down repeats", false,
+         [](ScriptedInputDevices& in) {
+             in.KeyDown(SDLK_DOWN);
+             in.KeyRepeat(SDLK_DOWN);
+         },
+         {MenuAction::Down, MenuAction::Down}, 0},
+        {"both Enter keys", false,
+         [](ScriptedInputDevices& in) {
+             in.KeyDown(SDLK_RETURN);
+             in.KeyDown(SDLK_KP_ENTER);
+         },
+         {MenuAction::Confirm, MenuAction::Confirm}, 0},
+        {"an arrow answering the prompt", true, [](ScriptedInputDevices& in) { in.KeyDown(SDLK_DOWN); }, {}, 0},
+        {"letters and Space", false,
+         [](ScriptedInputDevices& in) {
+             in.KeyDown('w');
+             in.KeyDown(SDLK_SPACE);
+         },
+         {}, 0},
+        {"the mouse moved and clicked", false,
+         [](ScriptedInputDevices& in) {
+             in.MoveMouse(10, 10);
+             in.MouseDown(SDL_BUTTON_LEFT);
+         },
+         {}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        moves.clear();
+        pointerUses = 0;
+        inputShared.answerWanted = c.promptWaits;
+        beginFrame();
+        c.feed(driver.input);
+        pumpEvents();
+        EXPECT_EQ(moves, c.moves) << c.name;
+        EXPECT_EQ(pointerUses, c.pointerUses) << c.name;
+        if (!c.moves.empty() && c.moves.front() != MenuAction::Confirm)
+            EXPECT_TRUE(InputState::query(c.moves.front() == MenuAction::Up ? 6 : 5, KeyFlag::Pressed))
+                << c.name << ": the arrow is a key too";
+        if (c.promptWaits)
+            EXPECT_EQ(inputShared.lastInputCode, SDLK_DOWN & 0xFF) << c.name << ": still the prompt's key";
+        inputShared.answerWanted = false;
+        for (SDL_Keycode k : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE})
+            driver.input.KeyUp(k);
+        driver.input.KeyUp('w');
+        driver.input.MouseUp(SDL_BUTTON_LEFT);
+        beginFrame();
+        pumpEvents();
+    }
+    inputHooks = game;
+}
 }

@@ -262,6 +262,18 @@ int main(int argc, char* argv[])
 
         Enter(driver, GsMainMenu);
         Shoot("main_menu");
+        // The focus frame, as a player without a mouse sees it; the mouse then hides it again.
+        for (SDL_Keycode key : {SDLK_DOWN, SDLK_DOWN})
+        {
+            driver.input.KeyDown(key);
+            Settle(driver, 0.05f);
+            driver.input.KeyUp(key);
+            Settle(driver, 0.05f);
+        }
+        Settle(driver, 0.3f);
+        Shoot("main_menu_keyboard_focus");
+        driver.input.MoveMouse(0, 0);
+        Settle(driver, 0.1f);
         OpenQuitConfirmation();
         Settle(driver, 0.5f);
         Shoot("main_menu_quit_confirmation");

@@ -19,6 +19,7 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "physics/Collision.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 
 void (*shutdownStepObserver)(const char* step) = nullptr;
@@ -117,6 +118,7 @@ void SimulateFrame(float dt)
     processHotKeys();
     SoundSystem::update();
     updatePauseMenu();
+    UpdateMenuFocus();
 
     // A long frame is simulated as equal steps no longer than a 60 Hz frame, so a fast body
     // cannot pass through a floor between two collision passes, and the drag, taken once per

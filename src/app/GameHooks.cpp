@@ -14,6 +14,7 @@
 #include "input/Input.h"
 #include "input/KeyNames.h"
 #include "ui/ConfirmationWindow.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 
 namespace
@@ -92,9 +93,12 @@ void InstallGameHooks()
     levelStatisticsOf = &GetLevelStatistics;
 
     // Closing the window asks first; the game goes on until the player answers. Escape steps
-    // through the menus.
+    // through the menus and closes what is open.
     inputHooks.quit = &OpenQuitConfirmation;
-    inputHooks.escape = &togglePauseMenu;
+    inputHooks.escape = &StepBack;
+    // The arrows and Enter drive the menus' focus; the mouse hides its frame again.
+    inputHooks.menuAction = &FeedMenuAction;
+    inputHooks.pointerUsed = &PointerUsed;
     inputHooks.resized = &ResizeRenderer;
     inputHooks.toggleFullscreen = &ToggleFullscreen;
     inputHooks.pointerToWorld = &PointerToWorld;

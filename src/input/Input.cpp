@@ -97,6 +97,38 @@ int MouseCode(Uint8 button)
     }
 }
 
+// The menu action of a key, or none: the arrows move, Enter (either one) presses.
+bool MenuActionOfKey(SDL_Keycode key, MenuAction* action)
+{
+    switch (key)
+    {
+    case SDLK_UP:
+        *action = MenuAction::Up;
+        return true;
+    case SDLK_DOWN:
+        *action = MenuAction::Down;
+        return true;
+    case SDLK_LEFT:
+        *action = MenuAction::Left;
+        return true;
+    case SDLK_RIGHT:
+        *action = MenuAction::Right;
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        *action = MenuAction::Confirm;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ReportPointerUsed()
+{
+    if (inputHooks.pointerUsed)
+        inputHooks.pointerUsed();
+}
+
 // Held for letters, digits and Space starts the frame after the press.
 void HoldUnlessPressed(KeyRecord& r, bool down)
 {
@@ -180,13 +212,25 @@ void pumpEvents()
                     inputHooks.escape();
             }
             else
+            {
+                // A move repeats with the key, as a held arrow steps down a list; the key itself
+                // is still the one press it was.
+                MenuAction action;
+                if (inputHooks.menuAction && inputShared.inputEnabled && !inputShared.answerWanted &&
+                    MenuActionOfKey(event.key.keysym.sym, &action))
+                    inputHooks.menuAction(action);
                 recordKey(event.key.keysym.sym, event.key.repeat ? kKeyRepeat : kKeyDown);
+            }
             break;
         case SDL_KEYUP:
             recordKey(event.key.keysym.sym, kKeyUp);
             break;
+        case SDL_MOUSEMOTION:
+            ReportPointerUsed();
+            break;
         case SDL_MOUSEBUTTONDOWN:
         {
+            ReportPointerUsed();
             const int code = MouseCode(event.button.button);
             if (code >= 0 && inputShared.inputEnabled)
             {

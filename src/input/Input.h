@@ -14,6 +14,19 @@ void beginFrame();
 void pumpEvents();
 void processHotKeys();
 
+// What a menu is asked to do: move its focus, press the focused button, or go back. The keyboard's
+// arrows and Enter report these; a pad's d-pad, stick and face buttons report the same, so the
+// menus know no device. Back is what Escape does.
+enum class MenuAction : int
+{
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    Confirm = 4,
+    Back = 5
+};
+
 // What the input step reports to the game and asks of it. Input only tells what happened (the
 // window's close button, Escape, a new window size, the fullscreen key); the game decides what
 // that means, and lends the mapping of the pointer and the window's size. Set by the game at
@@ -24,6 +37,11 @@ struct InputHooks
     void (*quit)() = nullptr;
     // A key-down of Escape, repeats included.
     void (*escape)() = nullptr;
+    // An arrow's or Enter's key-down, repeats included, while no prompt waits for a key (arrows
+    // answering the remap prompt are bindings, not moves). The arrows are recorded as keys too.
+    void (*menuAction)(MenuAction action) = nullptr;
+    // The mouse moved or one of its buttons went down: the pointer is in use again.
+    void (*pointerUsed)() = nullptr;
     // The window now measures width x height pixels.
     void (*resized)(int width, int height) = nullptr;
     // F11 or the fullscreen button (DebugFlag::ToggleFullscreen), once per press.

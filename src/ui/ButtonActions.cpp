@@ -149,7 +149,10 @@ Behavior* BuildSubMenuButton(GameObject* obj, const Json::Value& block)
 Behavior* BuildVolumeSlider(GameObject* obj, const Json::Value& block)
 {
     const std::string handle = block["HandleName"].asString();
-    return MakePlainButton(obj, [handle](GameObject* bar) { setVolumeAction(bar, handle); });
+    ButtonBehavior* slider = MakePlainButton(obj, [handle](GameObject* bar) { setVolumeAction(bar, handle); });
+    if (slider)
+        slider->nudge = [handle](GameObject* bar, int direction) { NudgeVolume(bar, handle, direction); };
+    return slider;
 }
 
 Behavior* BuildRestartButton(GameObject* obj, const Json::Value&)

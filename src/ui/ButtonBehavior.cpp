@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "app/GameFlow.h"
+#include "graphics/ColliderOutline.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/Transform.h"
 #include "physics/Collider.h"
 #include "ui/ConfirmationWindow.h"
+#include "ui/MenuFocus.h"
 
 ButtonShared buttonShared;
 
@@ -22,6 +26,7 @@ Component* ButtonBehavior::Clone(GameObject* newOwner) const
 {
     auto* copy = new ButtonBehavior(newOwner, action, hover, unhover);
     copy->endsConfirmation = endsConfirmation;
+    copy->nudge = nudge;
     return copy;
 }
 
@@ -44,6 +49,12 @@ void ButtonBehavior::Update(float dt)
         if (unhover)
             unhover(owner);
     }
+    if (ShowsFocus(owner) && PassesModalCheck(owner))
+    {
+        nextState = 2;
+        if (hover)
+            hover(owner);
+    }
     CommitState();
     if (currentState == 2)
         nextState = 3;
@@ -61,15 +72,33 @@ void ButtonBehavior::Contact(GameObject* self, GameObject* other)
     if (button->hover && modalOk)
         button->hover(self);
     if (inputShared.inputEnabled && InputState::query(0, KeyFlag::Pressed) && modalOk && !buttonShared.pressTakenByRemap)
+        Press(self);
+}
+
+void ButtonBehavior::Press(GameObject* self)
+{
+    auto* button = self ? self->GetComponent<ButtonBehavior>(CtBehavior) : nullptr;
+    if (!button || !PassesModalCheck(self))
+        return;
+    // The action may replace this very behaviour (a level select rebuild does not, but a
+    // confirmation's buttons are rebuilt): keep what is needed before calling it.
+    const bool ends = button->endsConfirmation;
+    ButtonAction act = button->action;
+    if (act)
+        act(self);
+    if (ends)
+        frameLoop.confirmationOpen = false;
+}
+
+void ButtonBehavior::Draw()
+{
+    if (!ShowsFocus(owner))
+        return;
+    if (const auto* t = owner->GetComponent<Transform>(CtTransform))
     {
-        // The action may replace this very behaviour (a level select rebuild does not, but a
-        // confirmation's buttons are rebuilt): keep what is needed before calling it.
-        const bool ends = button->endsConfirmation;
-        ButtonAction act = button->action;
-        if (act)
-            act(self);
-        if (ends)
-            frameLoop.confirmationOpen = false;
+        // Clear of the button's own edge, at the size it has now (hovered buttons grow).
+        const glm::vec2 margin(24.0f, 24.0f);
+        DrawFocusFrame(*t, t->position, glm::abs(t->scale) + margin);
     }
 }
 

@@ -11,6 +11,8 @@
 // state, a level index, a file or handle name, a scale) is bound into the function object when
 // the button is built, so one type serves the action, the hover and the unhover.
 using ButtonAction = std::function<void(GameObject*)>;
+// What a slider does when the keys move it one step: direction -1 is left, +1 right.
+using ButtonNudge = std::function<void(GameObject*, int direction)>;
 
 // Anything clickable: a menu entry, a pause-menu entry, a confirmation's answers, a slider bar.
 // It reacts to the object whose archetype is "CURSOR": while the two overlap it calls hover every
@@ -27,7 +29,15 @@ public:
 
     // The same three function objects, with their bound arguments, on a fresh state machine.
     Component* Clone(GameObject* newOwner) const override;
+    // Also keeps the focused button hovered while the focus frame shows (MenuFocus.h), the way
+    // the cursor keeps the button under it hovered.
     void Update(float dt) override;
+    // The focus frame about the button, while it is focused and the frame shows.
+    void Draw() override;
+
+    // What a click does: the action, unless a confirmation window holds the game and the button
+    // is not the window's own. Confirm on the focused button does the same.
+    static void Press(GameObject* self);
 
     // The contact callback of every button: marks it hovered, runs hover and, on a click, the
     // action. Ignores everything but the cursor, and everything while a confirmation window is
@@ -40,6 +50,8 @@ public:
     // The confirmation's yes-button: once its action has run, the window no longer holds the
     // game (it does not remove the window; the action's state change or rebuild does).
     bool endsConfirmation = false;
+    // Set on sliders: Left and Right on the focused slider call it instead of moving the focus.
+    ButtonNudge nudge;
 };
 
 // The hover pair: setScale puts the scale back to `scale`, growScale makes it one eighth larger.

@@ -1,5 +1,8 @@
 #include "ui/Sliders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/SoundSystem.h"
 #include "graphics/Camera.h"
 #include "objects/GameObject.h"
@@ -69,6 +72,22 @@ void setVolumeAction(GameObject* bar, const std::string& handleName)
                 SetEffectVolume(v);
         }
     }
+    PlayInterfaceEffect(kClickEffect);
+}
+
+void NudgeVolume(GameObject* bar, const std::string& handleName, int direction)
+{
+    const bool music = IsMusicHandle(handleName);
+    if (!music && !IsEffectHandle(handleName))
+        return;
+    // Whole tenths, so ten steps go from silence to full whatever the volume started at.
+    const float now = music ? MusicVolume() : EffectVolume();
+    const float v = std::clamp(std::round(now * 10.0f + static_cast<float>(direction)) / 10.0f, 0.0f, 1.0f);
+    if (music)
+        SetMusicVolume(v);
+    else
+        SetEffectVolume(v);
+    PlaceHandle(bar, FindByName(handleName), v);
     PlayInterfaceEffect(kClickEffect);
 }
 

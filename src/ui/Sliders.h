@@ -19,6 +19,10 @@ void SetEffectVolume(float v);
 // cursor and sets the group that handle belongs to. Clicks.
 void setVolumeAction(GameObject* bar, const std::string& handleName);
 
+// One step of a slider moved by the keys: the group of the handle called handleName goes a tenth
+// up (direction +1) or down (-1), kept within 0..1, and the handle follows along `bar`. Clicks.
+void NudgeVolume(GameObject* bar, const std::string& handleName, int direction);
+
 // Puts `handle` along `bar` where volume v says, at the bar's height.
 void PlaceHandle(GameObject* bar, GameObject* handle, float v);
 // The pause menu's sliders: every "Slider" bar among `objects` ("SfxSlider" the effects, any

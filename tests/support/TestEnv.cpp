@@ -16,6 +16,7 @@
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
 
@@ -66,6 +67,7 @@ void ResetWorld()
     // one test must not reach into the next.
     menuShared.Reset();
     remapShared.Reset();
+    menuFocus.Reset();
     inputShared.answerWanted = false;
     frameLoop.Reset();
     // The runs and the player's options of one test are not the next one's.

@@ -16,6 +16,7 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "ui/LevelSelect.h"
+#include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
 
@@ -57,6 +58,7 @@ void ClearInterface()
     frameLoop.Reset();
     menuShared.Reset();
     remapShared.Reset();
+    menuFocus.Reset();
     levelSelectShared.Reset();
 }
 }
