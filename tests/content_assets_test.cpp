@@ -107,9 +107,8 @@ protected:
 
     static void ResetLevelGlobals()
     {
-        respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
-        inputLocked = false;
-        levelList.clear();
+        levelPlacement.Reset();
+        levelCatalog.Reset();
     }
     // An end transition is not listed until a state switch plays it.
     static void DropEndTransition()
@@ -203,8 +202,7 @@ TEST_F(ShippedContentTest, TheCampaignListsAtLeastTenPlayableLevels)
         EXPECT_LT(clipboard, cursor);
         EXPECT_NE(respawnPoint, glm::vec2(0.0f, 0.0f)) << "the player's place sets the respawn point";
         DropEndTransition();
-        respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
-        inputLocked = false;
+        levelPlacement.Reset();
         ResetWorld();
     }
 }

@@ -40,9 +40,7 @@ protected:
     void SetUp() override
     {
         ResetWorld();
-        respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
-        inputLocked = false;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         makeTransition = nullptr;
         levelList.clear();
         madeTransitions.clear();
@@ -58,10 +56,9 @@ protected:
         if (endTransition && std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(),
                                        endTransition) == ObjectManager::objects.end())
             delete endTransition;
-        endTransition = nullptr;
+        levelPlacement.Reset();
+        levelCatalog.Reset();
         makeTransition = nullptr;
-        inputLocked = false;
-        levelList.clear();
         ResetWorld();
     }
 

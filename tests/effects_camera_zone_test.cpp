@@ -42,7 +42,7 @@ protected:
         ResetWorld();
         camera = Camera{};
         camera.mode = Idle; // as after any frame of a running game
-        savedCamera = {{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, FLT_MAX};
+        savedCamera.Reset();
         if (StateManager::current != &level) // set-up may run again for each case of a table
             savedState = StateManager::current;
         StateManager::current = &level;

@@ -36,8 +36,7 @@ protected:
         ResetWorld();
         ResetInput();
         camera = Camera{};
-        inputLocked = false;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         StateManager::previous = StateManager::next = nullptr;
         StateManager::current = new Idle();
         StateManager::switchPending = StateManager::restartPending = false;
@@ -49,12 +48,11 @@ protected:
         driver.reset();
         if (endTransition && !StateManager::endTransitionListed)
             delete endTransition;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         ResetWorld();
         StateManager::ReleaseAll();
         levelProgress.levelFile.clear();
         levelProgress.lastLevelFile.clear();
-        inputLocked = false;
         camera = Camera{};
     }
 

@@ -77,8 +77,7 @@ protected:
         ResetInput();
         SetDefaultBindings();
         lifeLog.clear();
-        inputLocked = false;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         makeTransition = nullptr;
         transitionPlaying = nullptr;
         camera = Camera{};
@@ -93,10 +92,9 @@ protected:
     {
         if (endTransition && !StateManager::endTransitionListed)
             delete endTransition;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         makeTransition = nullptr;
         transitionPlaying = nullptr;
-        inputLocked = false;
         ResetWorld();
         StateManager::ReleaseAll();
         levelProgress.levelFile.clear();

@@ -16,17 +16,12 @@
 
 namespace PostProcess
 {
-BlurMethod blurMethod = BlurMethod::Reduced;
-}
-
-namespace
-{
-PostProcess::BlurMethod lastBlur = PostProcess::BlurMethod::Reduced;
+BlurChoice blurChoice;
 }
 
 PostProcess::BlurMethod PostProcess::LastBlur()
 {
-    return lastBlur;
+    return PostProcess::blurChoice.lastBlur;
 }
 
 namespace
@@ -650,14 +645,14 @@ void BlurBloomMask()
     if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
         return;
     using PostProcess::BlurMethod;
-    lastBlur = BlurMethod::Reduced;
+    PostProcess::blurChoice.lastBlur = BlurMethod::Reduced;
     if (PostProcess::blurMethod == BlurMethod::Reduced && ReducedBlurPasses())
         return;
     // The folded passes write every pixel of both targets themselves.
-    lastBlur = BlurMethod::Folded;
+    PostProcess::blurChoice.lastBlur = BlurMethod::Folded;
     if (PostProcess::blurMethod == BlurMethod::Reference || !FoldedBlurPasses())
     {
-        lastBlur = BlurMethod::Reference;
+        PostProcess::blurChoice.lastBlur = BlurMethod::Reference;
         ClearPingPong();
         ReferenceBlur();
     }
@@ -669,7 +664,7 @@ void ApplyBloom()
         return;
     if (PostProcess::blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
     {
-        lastBlur = PostProcess::BlurMethod::Reduced;
+        PostProcess::blurChoice.lastBlur = PostProcess::BlurMethod::Reduced;
         MergeReducedGlow();
         return;
     }

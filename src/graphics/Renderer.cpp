@@ -13,11 +13,7 @@
 
 namespace Renderer
 {
-int windowed = 0;
-float targetAspect = 1920.0f / 1017.0f;
-glm::vec2 viewportOffset{0.0f, 0.0f};
-glm::vec2 viewportSize{1920.0f, 1017.0f};
-glm::vec4 backgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+ScreenState screenState;
 
 ObjectProgram shapeProgram;
 ObjectProgram spriteProgram;

@@ -11,13 +11,8 @@
 #include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
 
-std::vector<std::string> levelList;
-std::vector<float> levelParTimes;
-glm::vec2 respawnPoint{0.0f, 0.0f};
-glm::vec2 levelStartPoint{0.0f, 0.0f};
-glm::vec2 parallaxOrigin{0.0f, 0.0f};
-GameObject* endTransition = nullptr;
-bool inputLocked = false;
+LevelCatalog levelCatalog;
+LevelPlacement levelPlacement;
 GameObject* (*makeTransition)(int kind, bool atEnd, float duration) = nullptr;
 bool (*transitionPlaying)(const GameObject* transition) = nullptr;
 LevelHooks levelHooks;

@@ -18,9 +18,7 @@ void Reset()
     ClearArchetypeCache();
     if (endTransition)
         delete endTransition;
-    endTransition = nullptr;
-    inputLocked = false;
-    respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
 }
 }
 

@@ -173,15 +173,13 @@ GameplayFixture::GameplayFixture()
     soundObserver = Record;
 
     // Every gameplay global back to its start value.
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    levelStartPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
     levelProgress.Reset();
     winShared.Reset();
     loseShared.Reset();
     ResetInput();
     SetDefaultBindings();
     DebugFlags = 0;
-    inputLocked = false;
     InputHold::Reset();
     inputShared.Reset();
     playerShared.Reset();

@@ -33,7 +33,7 @@ void GlTest::SetUp()
     UpdateProjection();
     UpdateCullRect(camera.viewSize.x, camera.viewSize.y, 0.0f, 0.0f);
     Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    PostProcess::blurChoice.Reset();
     Renderer::SetBlurPrecision(false);
     DestroyAll();
     // Pictures are cached by relative path; each test's fixture folder has its own.

@@ -9,6 +9,7 @@
 #include "app/GenericLevel.h"
 #include "app/StateManager.h"
 #include "graphics/Camera.h"
+#include "graphics/CameraZone.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "input/Input.h"
@@ -65,6 +66,8 @@ void ResetWorld()
     remapShared.Reset();
     inputShared.answerWanted = false;
     frameLoop.Reset();
+    // What a releasing camera zone puts back belongs to the zones of the level that is gone.
+    savedCamera.Reset();
 }
 
 void BeginLevelPlay()
@@ -81,12 +84,11 @@ void EndLevelPlay()
     DestroyAll();
     if (endTransition && !StateManager::endTransitionListed)
         delete endTransition;
-    endTransition = nullptr;
+    levelPlacement.Reset();
     // The states the switches left behind; the manager owns them.
     StateManager::ReleaseAll();
     levelProgress.levelFile.clear();
     levelProgress.lastLevelFile.clear();
-    inputLocked = false;
     camera = Camera{};
     ResetWorld();
 }

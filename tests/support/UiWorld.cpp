@@ -121,10 +121,8 @@ void UiWorld::SetUp()
     ClearInterface();
     DebugFlags = 0;
     camera = Camera{};
-    levelList.clear();
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    inputLocked = false;
-    endTransition = nullptr;
+    levelPlacement.Reset();
+    levelCatalog.Reset();
     levelProgress.Reset();
     SaveData::root = Json::Value(Json::objectValue);
     SoundSystem::setMusicVolume(1.0f);
@@ -165,10 +163,8 @@ void UiWorld::TearDown()
     ResetWorld();
     StateManager::ReleaseAll();
     ClearInterface();
-    levelList.clear();
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    endTransition = nullptr;
-    inputLocked = false;
+    levelPlacement.Reset();
+    levelCatalog.Reset();
     inputShared.Reset();
     SaveData::root = Json::Value(Json::objectValue);
     SetDefaultBindings();
