@@ -16,6 +16,9 @@ extern std::string saveFilePath;
 // Where a save file that could not be read was kept this run, beside the save; empty when none
 // was. Its name carries the date and time it was put aside.
 extern std::string damagedCopyPath;
+// Forgets the save held in memory: root becomes an empty object, as before the file is read.
+// Where the file lives (saveFilePath, damagedCopyPath) stays until the next LoadSaveData.
+void Reset();
 }
 
 // The user's documents folder: XDG_DOCUMENTS_DIR as user-dirs.dirs sets it, else ~/Documents.
