@@ -51,8 +51,8 @@ protected:
         SetDefaultBindings();
         DebugFlags = 0;
         levelProgress.Reset();
-        levelList.clear();
-        inputLocked = false;
+        levelCatalog.Reset();
+        levelPlacement.Reset();
         StateManager::previous = nullptr;
         StateManager::next = nullptr;
         StateManager::switchPending = false;
@@ -65,7 +65,7 @@ protected:
         ResetInput();
         DebugFlags = 0;
         levelProgress.Reset();
-        levelList.clear();
+        levelCatalog.Reset();
         Renderer::windowed = 0;
         StateManager::ReleaseAll();
     }

@@ -33,7 +33,7 @@ protected:
         ResetInput();
         SetDefaultBindings();
         inputShared.inputEnabled = true;
-        inputLocked = false;
+        levelPlacement.Reset();
         DebugFlags = 0;
         camera.position = glm::vec2(0.0f, 0.0f);
         StateManager::current = new IdleState();
@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         StateManager::ReleaseAll();
-        inputLocked = false;
+        levelPlacement.Reset();
         inputShared.inputEnabled = true;
         DebugFlags = 0;
         Renderer::windowed = 0;

@@ -29,8 +29,8 @@ protected:
     void TearDown() override
     {
         ResetWorld();
-        levelList.clear();
-        respawnPoint = glm::vec2(0.0f, 0.0f);
+        levelCatalog.Reset();
+        levelPlacement.Reset();
     }
     ScopedGameDir dir;
 };

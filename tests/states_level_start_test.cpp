@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        respawnPoint = glm::vec2(0.0f, 0.0f);
         levelProgress.lastLevelFile.clear();
         levelProgress.levelFile.clear();
         UiWorld::TearDown();
