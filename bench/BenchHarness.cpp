@@ -170,7 +170,7 @@ std::vector<std::string> ListedLevelFiles(std::string* problem)
     try
     {
         ReadLevelList();
-        for (const std::string& name : levelList)
+        for (const std::string& name : levelCatalog.levelList)
             files.push_back(name + "Level.json");
     }
     catch (const std::exception& error)
@@ -288,8 +288,8 @@ void RequestLevel(const std::string& levelFile, FrameDriver& driver)
     if (StateManager::current && StateManager::current->type == GsGenericLevel)
         EnterEmptyState(driver);
     levelProgress.currentLevelIndex = -1;
-    for (size_t i = 0; i < levelList.size(); ++i)
-        if (levelList[i] + "Level.json" == levelFile)
+    for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
+        if (levelCatalog.levelList[i] + "Level.json" == levelFile)
             levelProgress.currentLevelIndex = static_cast<int>(i);
     GoToLevel(levelFile);
 }

@@ -49,7 +49,7 @@ const int kEnteringFrames = 90;
 // included.
 void MeasureEntering(const std::string& level, FrameDriver& driver, Measured& m)
 {
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
     RequestLevel(level, driver);
     for (int i = 0; i < kEnteringFrames; ++i)
         m.entering.push_back(TimedFrame(1.0f / 60.0f, true).Total());
@@ -60,7 +60,7 @@ void Measure(bool quick, Measured& m)
     const int frames = quick ? 1 : 7;
     const int naiveFrames = quick ? 1 : 3;
     const float dt = 1.0f / 60.0f;
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
     for (int i = 0; i < frames; ++i)
     {
         const FrameSteps s = TimedFrame(dt, true);
@@ -69,13 +69,13 @@ void Measure(bool quick, Measured& m)
         m.post.push_back(s.post);
         m.frame.push_back(s.Total());
     }
-    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Folded;
     for (int i = 0; i < frames; ++i)
         m.folded.push_back(TimedFrame(dt, true).post);
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reference;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reference;
     for (int i = 0; i < naiveFrames; ++i)
         m.naive.push_back(TimedFrame(dt, true).post);
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
 }
 
 void AddRows(Output& out, const std::string& section, const std::string& level, size_t objects,

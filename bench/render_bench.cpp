@@ -160,7 +160,7 @@ std::vector<uint8_t> ReadScene()
 // The scene after the bloom with the given blur and target precision.
 std::vector<uint8_t> Bloomed(PostProcess::BlurMethod method, bool fullPrecision)
 {
-    PostProcess::blurMethod = method;
+    PostProcess::blurChoice.blurMethod = method;
     Renderer::SetBlurPrecision(fullPrecision);
     BeginScene();
     DrawObjects();
@@ -222,7 +222,7 @@ int main(int argc, char* argv[])
 
     auto withMethod = [](PostProcess::BlurMethod method, const std::function<void()>& step) {
         return [method, step] {
-            PostProcess::blurMethod = method;
+            PostProcess::blurChoice.blurMethod = method;
             step();
         };
     };
@@ -230,7 +230,7 @@ int main(int argc, char* argv[])
     const auto folded25 = PostProcess::BlurMethod::Folded;
     const auto naive25 = PostProcess::BlurMethod::Reference;
 
-    PostProcess::blurMethod = reduced;
+    PostProcess::blurChoice.blurMethod = reduced;
     const Timing full = Measure(nothing, [] {
         BeginScene();
         DrawObjects();
@@ -248,12 +248,12 @@ int main(int argc, char* argv[])
     const auto [reducedBlur, foldedBlur] = MeasurePair(drawScene, withMethod(reduced, BlurBloomMask),
                                                        withMethod(folded25, BlurBloomMask));
     const Timing naiveBlur = Measure(drawScene, withMethod(naive25, BlurBloomMask));
-    PostProcess::blurMethod = folded25;
+    PostProcess::blurChoice.blurMethod = folded25;
     const Timing combine = Measure(drawScene, [] {
         CombinePass(Renderer::sceneTarget.textures[0], Renderer::pingPong.textures[1], true);
         CombinePass(Renderer::sceneTarget.textures[0], Renderer::sceneTarget.textures[1], false);
     });
-    PostProcess::blurMethod = reduced;
+    PostProcess::blurChoice.blurMethod = reduced;
     const Timing bloom = Measure(drawScene, [] { ApplyBloom(); });
     const Timing screen = Measure(drawScene, [] { PresentScreen(); });
 
@@ -289,7 +289,7 @@ int main(int argc, char* argv[])
     CompareTo("the 25 passes on half-float targets:", foldedPicture, Bloomed(naive25, false));
     std::printf("  (a driver that truncates half-float writes darkens the 25-pass chain by about one\n"
                 "   half-float step per pass; the full-precision chain is the blur they stand for)\n");
-    PostProcess::blurMethod = reduced;
+    PostProcess::blurChoice.blurMethod = reduced;
     Renderer::SetBlurPrecision(false);
 
     DestroyAll();

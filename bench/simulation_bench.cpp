@@ -256,9 +256,9 @@ int main()
         for (int run = 0; run < runs; ++run)
         {
             StateManager::current = new IdleState();
-            levelList = {"Bench"};
+            levelCatalog.levelList = {"Bench"};
             levelProgress.currentLevelIndex = 0;
-            respawnPoint = glm::vec2(0.0f, 0.0f);
+            levelPlacement.respawnPoint = glm::vec2(0.0f, 0.0f);
             GoToLevel("BenchLevel.json");
             SimulateFrame(dt);
             objects = static_cast<int>(ObjectManager::objects.size());

@@ -107,17 +107,16 @@ protected:
 
     static void ResetLevelGlobals()
     {
-        respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
-        inputLocked = false;
-        levelList.clear();
+        levelPlacement.Reset();
+        levelCatalog.Reset();
     }
     // An end transition is not listed until a state switch plays it.
     static void DropEndTransition()
     {
         auto& listed = ObjectManager::objects;
-        if (endTransition && std::find(listed.begin(), listed.end(), endTransition) == listed.end())
-            delete endTransition;
-        endTransition = nullptr;
+        if (levelPlacement.endTransition && std::find(listed.begin(), listed.end(), levelPlacement.endTransition) == listed.end())
+            delete levelPlacement.endTransition;
+        levelPlacement.endTransition = nullptr;
     }
 
     TemporaryHome home;
@@ -181,10 +180,10 @@ TEST_F(ShippedContentTest, EveryLevelFileReadsWithItsObjects)
 TEST_F(ShippedContentTest, TheCampaignListsAtLeastTenPlayableLevels)
 {
     ReadLevelList();
-    ASSERT_GE(levelList.size(), 10u);
+    ASSERT_GE(levelCatalog.levelList.size(), 10u);
     const std::vector<std::string> furniture = {"PLAYER", "Death", "CURSOR", "WHITE_CUBE", "FRAME",
                                                 "SCORE", "Background"};
-    std::vector<std::string> levels = levelList;
+    std::vector<std::string> levels = levelCatalog.levelList;
     for (const std::string& level : levels)
     {
         SCOPED_TRACE(level);
@@ -194,17 +193,16 @@ TEST_F(ShippedContentTest, TheCampaignListsAtLeastTenPlayableLevels)
             EXPECT_NE(FindByName(name), nullptr) << "no object named " << name;
         EXPECT_GT(CountArchetype("Coin"), 0);
         EXPECT_GT(CountArchetype("WinTrigger"), 0);
-        EXPECT_TRUE(inputLocked) << "no begin transition";
-        EXPECT_NE(endTransition, nullptr) << "no end transition";
+        EXPECT_TRUE(levelPlacement.inputLocked) << "no begin transition";
+        EXPECT_NE(levelPlacement.endTransition, nullptr) << "no end transition";
         // A cut or copy would be pasted straight back if the cursor updated before the clipboard.
         const auto& listed = ObjectManager::objects;
         const auto clipboard = std::find(listed.begin(), listed.end(), FindByName("WHITE_CUBE"));
         const auto cursor = std::find(listed.begin(), listed.end(), FindByName("CURSOR"));
         EXPECT_LT(clipboard, cursor);
-        EXPECT_NE(respawnPoint, glm::vec2(0.0f, 0.0f)) << "the player's place sets the respawn point";
+        EXPECT_NE(levelPlacement.respawnPoint, glm::vec2(0.0f, 0.0f)) << "the player's place sets the respawn point";
         DropEndTransition();
-        respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
-        inputLocked = false;
+        levelPlacement.Reset();
         ResetWorld();
     }
 }
@@ -244,8 +242,8 @@ TEST_F(ShippedContentTest, AnInstalledGameReadsEverythingFromBesideItsExecutable
     {
         UseAssetsDir(FindAssetsDir(prefix / "games"));
         ReadLevelList();
-        ASSERT_FALSE(levelList.empty());
-        for (const std::string& level : {std::string("MainMenu"), levelList.front()})
+        ASSERT_FALSE(levelCatalog.levelList.empty());
+        for (const std::string& level : {std::string("MainMenu"), levelCatalog.levelList.front()})
         {
             SCOPED_TRACE(level);
             for (GameObject* obj : ReadLevel(level + "Level.json"))

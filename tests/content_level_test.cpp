@@ -40,11 +40,9 @@ protected:
     void SetUp() override
     {
         ResetWorld();
-        respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
-        inputLocked = false;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         makeTransition = nullptr;
-        levelList.clear();
+        levelCatalog.levelList.clear();
         madeTransitions.clear();
         dir.WriteAsset("Objects/BlockObject.json",
                        R"({"_Name": "Block", "Transform": {"scale": [100, 50]}})");
@@ -55,13 +53,12 @@ protected:
     }
     void TearDown() override
     {
-        if (endTransition && std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(),
-                                       endTransition) == ObjectManager::objects.end())
-            delete endTransition;
-        endTransition = nullptr;
+        if (levelPlacement.endTransition && std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(),
+                                       levelPlacement.endTransition) == ObjectManager::objects.end())
+            delete levelPlacement.endTransition;
+        levelPlacement.Reset();
+        levelCatalog.Reset();
         makeTransition = nullptr;
-        inputLocked = false;
-        levelList.clear();
         ResetWorld();
     }
 
@@ -151,23 +148,23 @@ TEST_F(LevelTest, ThePlayerSetsTheRespawnPointOnlyWhileItIsUnset)
         "Objects": {"Player": {"amount": 1, "Names": ["PLAYER"], "Positions": [[7, 0]],
                                "Scales": [[1, 1]]}}})");
     ReadLevel("FirstLevel.json");
-    EXPECT_EQ(respawnPoint, glm::vec2(100.0f, 200.0f));
-    EXPECT_EQ(levelStartPoint, glm::vec2(100.0f, 200.0f));
-    EXPECT_EQ(parallaxOrigin, glm::vec2(100.0f, 200.0f));
+    EXPECT_EQ(levelPlacement.respawnPoint, glm::vec2(100.0f, 200.0f));
+    EXPECT_EQ(levelPlacement.levelStartPoint, glm::vec2(100.0f, 200.0f));
+    EXPECT_EQ(levelPlacement.parallaxOrigin, glm::vec2(100.0f, 200.0f));
 
     // A checkpoint moved it; the next level, without a screen that clears it, keeps it.
-    respawnPoint = glm::vec2(1500.0f, 0.0f);
+    levelPlacement.respawnPoint = glm::vec2(1500.0f, 0.0f);
     DestroyAll();
     ReadLevel("SecondLevel.json");
-    EXPECT_EQ(respawnPoint, glm::vec2(1500.0f, 0.0f));
-    EXPECT_EQ(levelStartPoint, glm::vec2(100.0f, 200.0f));
+    EXPECT_EQ(levelPlacement.respawnPoint, glm::vec2(1500.0f, 0.0f));
+    EXPECT_EQ(levelPlacement.levelStartPoint, glm::vec2(100.0f, 200.0f));
 
     // Cleared by the level select or the win screen: the next player sets it again.
-    respawnPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.respawnPoint = glm::vec2(0.0f, 0.0f);
     DestroyAll();
     ReadLevel("SecondLevel.json");
-    EXPECT_EQ(respawnPoint, glm::vec2(700.0f, 0.0f));
-    EXPECT_EQ(levelStartPoint, glm::vec2(700.0f, 0.0f));
+    EXPECT_EQ(levelPlacement.respawnPoint, glm::vec2(700.0f, 0.0f));
+    EXPECT_EQ(levelPlacement.levelStartPoint, glm::vec2(700.0f, 0.0f));
 }
 
 TEST_F(LevelTest, ThePlacedObjectsBehaviourComesFromTheLevelOnly)
@@ -211,19 +208,19 @@ TEST_F(LevelTest, TransitionsAreMadeFromTheirTypeAndTheBeginOneLocksInput)
     EXPECT_FLOAT_EQ(madeTransitions[0].duration, 1.5f);
     EXPECT_EQ(madeTransitions[1].kind, 0);
     EXPECT_TRUE(madeTransitions[1].atEnd);
-    EXPECT_TRUE(inputLocked);
+    EXPECT_TRUE(levelPlacement.inputLocked);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->name, "BEGIN");
     EXPECT_EQ(ObjectManager::objects, made) << "the begin panel is listed";
-    ASSERT_NE(endTransition, nullptr);
-    EXPECT_EQ(endTransition->name, "END") << "the end panel waits for the switch, unlisted";
+    ASSERT_NE(levelPlacement.endTransition, nullptr);
+    EXPECT_EQ(levelPlacement.endTransition->name, "END") << "the end panel waits for the switch, unlisted";
 
-    inputLocked = false;
+    levelPlacement.inputLocked = false;
     madeTransitions.clear();
     ReadLevel("NoneLevel.json");
     EXPECT_TRUE(madeTransitions.empty());
-    EXPECT_FALSE(inputLocked) << "Type 0 makes no transition";
-    EXPECT_EQ(endTransition, nullptr) << "each level file replaces the end transition";
+    EXPECT_FALSE(levelPlacement.inputLocked) << "Type 0 makes no transition";
+    EXPECT_EQ(levelPlacement.endTransition, nullptr) << "each level file replaces the end transition";
 }
 
 TEST_F(LevelTest, EveryLevelFileSetsTheBackgroundColourBlackWithoutOne)
@@ -231,10 +228,10 @@ TEST_F(LevelTest, EveryLevelFileSetsTheBackgroundColourBlackWithoutOne)
     Level("RedLevel.json", R"({"Background Color": [0.5, 0.25, 1]})");
     Level("PauseMenuLevel.json", R"({"Archetypes": {"size": 0, "filenames": []}})");
     ReadLevel("RedLevel.json");
-    EXPECT_EQ(Renderer::backgroundColor, glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
+    EXPECT_EQ(Renderer::screenState.backgroundColor, glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
     // An overlay read over the level changes it too.
     ReadLevel("PauseMenuLevel.json");
-    EXPECT_EQ(Renderer::backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Renderer::screenState.backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 TEST_F(LevelTest, TextEntriesGiveTextFillsTheirTextAndEverySpriteItsTint)
@@ -317,7 +314,7 @@ TEST_F(LevelTest, TheLevelListTakesTheFirstSizeNames)
         SCOPED_TRACE(c.text);
         dir.WriteAsset("Levels/LevelList.json", c.text);
         ReadLevelList();
-        EXPECT_EQ(levelList, c.expected);
+        EXPECT_EQ(levelCatalog.levelList, c.expected);
     }
 }
 }

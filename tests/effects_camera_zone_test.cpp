@@ -40,9 +40,9 @@ protected:
     void SetUp() override
     {
         ResetWorld();
-        camera = Camera{};
+        camera.Reset();
         camera.mode = Idle; // as after any frame of a running game
-        savedCamera = {{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, FLT_MAX};
+        savedCamera.Reset();
         if (StateManager::current != &level) // set-up may run again for each case of a table
             savedState = StateManager::current;
         StateManager::current = &level;
@@ -56,7 +56,7 @@ protected:
         driver.reset();
         StateManager::current = savedState;
         ResetWorld();
-        camera = Camera{};
+        camera.Reset();
     }
 
     CameraBehavior* MakeZone(const std::string& block, bool pasted = false)

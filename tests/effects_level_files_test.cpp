@@ -35,12 +35,12 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
     fs::copy(assets / "Levels", dir.root / "Assets" / "Levels", fs::copy_options::recursive);
     fs::copy(assets / "Objects", dir.root / "Assets" / "Objects", fs::copy_options::recursive);
     BeginLevelPlay();
-    ASSERT_FALSE(levelList.empty());
+    ASSERT_FALSE(levelCatalog.levelList.empty());
     auto driver = std::make_unique<FrameDriver>();
-    for (const std::string& name : levelList)
+    for (const std::string& name : levelCatalog.levelList)
     {
         SCOPED_TRACE(name);
-        respawnPoint = {0.0f, 0.0f};
+        levelPlacement.respawnPoint = {0.0f, 0.0f};
         GoToLevel(name + "Level.json");
         // The level left first plays its own end transition.
         for (int i = 0; i < 120 && StateManager::switchPending; ++i)
@@ -48,15 +48,15 @@ TEST(ShippedLevels, EveryLevelOpensAndClosesWithItsTransitions)
         ASSERT_FALSE(StateManager::switchPending);
         EXPECT_EQ(levelProgress.levelFile, name + "Level.json");
         const bool opens = FindByName("Transition") != nullptr;
-        EXPECT_EQ(opens, inputLocked);
+        EXPECT_EQ(opens, levelPlacement.inputLocked);
         // The title takes two seconds, the panel at most a second and a half after that.
-        for (int i = 0; i < 240 && inputLocked; ++i)
+        for (int i = 0; i < 240 && levelPlacement.inputLocked; ++i)
             driver->Step(kFrame);
-        EXPECT_FALSE(inputLocked);
+        EXPECT_FALSE(levelPlacement.inputLocked);
         driver->Step(kFrame);
         EXPECT_TRUE(inputShared.inputEnabled);
 
-        const bool closes = endTransition != nullptr;
+        const bool closes = levelPlacement.endTransition != nullptr;
         StateManager::restartPending = StateManager::switchPending = true;
         int frames = 0;
         while (StateManager::switchPending && frames < 300)

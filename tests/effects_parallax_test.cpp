@@ -29,9 +29,9 @@ TEST(Parallax, MovesByTheUnusedFractionOfTheCameraTravel)
         {1.0f, 800.0f, 1000.0f},
         {0.25f, -100.0f, 700.0f},
     };
-    const glm::vec2 savedOrigin = parallaxOrigin;
+    const glm::vec2 savedOrigin = levelPlacement.parallaxOrigin;
     const glm::vec2 savedCamera = camera.position;
-    parallaxOrigin = {300.0f, 999.0f};
+    levelPlacement.parallaxOrigin = {300.0f, 999.0f};
     for (const ParallaxCase& c : cases)
     {
         GameObject layer;
@@ -45,7 +45,7 @@ TEST(Parallax, MovesByTheUnusedFractionOfTheCameraTravel)
         EXPECT_FLOAT_EQ(transform->position.y, 40.0f);
         EXPECT_TRUE(transform->dirty);
     }
-    parallaxOrigin = savedOrigin;
+    levelPlacement.parallaxOrigin = savedOrigin;
     camera.position = savedCamera;
 }
 

@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         ResetWorld();
-        camera = Camera{};
+        camera.Reset();
         camera.mode = CameraMode::Idle;
         timerShared.Reset();
         heard.clear();
@@ -80,7 +80,7 @@ protected:
         soundObserver = nullptr;
         StateManager::current = savedState;
         ResetWorld();
-        camera = Camera{};
+        camera.Reset();
     }
 
     // A 200 x 20 platform at `at` that moves as a static body with mass, with trigger-only dust.

@@ -35,9 +35,8 @@ protected:
     {
         ResetWorld();
         ResetInput();
-        camera = Camera{};
-        inputLocked = false;
-        endTransition = nullptr;
+        camera.Reset();
+        levelPlacement.Reset();
         StateManager::previous = StateManager::next = nullptr;
         StateManager::current = new Idle();
         StateManager::switchPending = StateManager::restartPending = false;
@@ -47,15 +46,14 @@ protected:
     void TearDown() override
     {
         driver.reset();
-        if (endTransition && !StateManager::endTransitionListed)
-            delete endTransition;
-        endTransition = nullptr;
+        if (levelPlacement.endTransition && !StateManager::endTransitionListed)
+            delete levelPlacement.endTransition;
+        levelPlacement.Reset();
         ResetWorld();
         StateManager::ReleaseAll();
         levelProgress.levelFile.clear();
         levelProgress.lastLevelFile.clear();
-        inputLocked = false;
-        camera = Camera{};
+        camera.Reset();
     }
 
     void WriteLevel(const std::string& file, int beginType, float beginDuration, int endType,
@@ -98,7 +96,7 @@ TEST_F(TransitionScene, FadeBeginTypesTheTitleThenFadesAndUnlocksInputWhenGone)
             goneAt = t;
             break;
         }
-        EXPECT_TRUE(inputLocked);
+        EXPECT_TRUE(levelPlacement.inputLocked);
         EXPECT_FALSE(inputShared.inputEnabled) << "at " << t;
         GameObject* title = FindByName("Tutorial");
         ASSERT_NE(title, nullptr) << "at " << t;
@@ -118,7 +116,7 @@ TEST_F(TransitionScene, FadeBeginTypesTheTitleThenFadesAndUnlocksInputWhenGone)
     EXPECT_NEAR(alphaAt3, 0.5f, 0.02f); // then loses half its alpha per second
     EXPECT_NEAR(goneAt, 4.0f, 0.1f);
     EXPECT_EQ(FindByName("Tutorial"), nullptr) << "the title goes with the panel";
-    EXPECT_FALSE(inputLocked);
+    EXPECT_FALSE(levelPlacement.inputLocked);
     driver->Step(kFrame);
     EXPECT_TRUE(inputShared.inputEnabled);
 }
@@ -128,7 +126,7 @@ TEST_F(TransitionScene, SlideEndCoversTheScreenBeforeTheSwitchHappens)
     WriteLevel("SlideLevel.json", 0, 0.0f, 2, 1.0f);
     GoToLevel("SlideLevel.json");
     driver->Step(kFrame);
-    GameObject* transition = endTransition;
+    GameObject* transition = levelPlacement.endTransition;
     ASSERT_NE(transition, nullptr);
     EXPECT_EQ(Panel(), nullptr) << "not listed before a switch is asked for";
 
@@ -155,10 +153,10 @@ TEST_F(TransitionScene, SlideEndCoversTheScreenBeforeTheSwitchHappens)
     EXPECT_GE(lastX + width, width * 0.5f);
     EXPECT_NEAR(static_cast<float>(frames) * kFrame, 1.5f, 0.1f);
     // The restarted level has a fresh one of its own, waiting for the next switch.
-    ASSERT_NE(endTransition, nullptr);
+    ASSERT_NE(levelPlacement.endTransition, nullptr);
     EXPECT_FALSE(StateManager::endTransitionListed);
-    EXPECT_TRUE(TransitionStillPlaying(endTransition));
-    EXPECT_FLOAT_EQ(endTransition->GetComponent<Transform>(CtTransform)->position.x, -1.5f * width);
+    EXPECT_TRUE(TransitionStillPlaying(levelPlacement.endTransition));
+    EXPECT_FLOAT_EQ(levelPlacement.endTransition->GetComponent<Transform>(CtTransform)->position.x, -1.5f * width);
 }
 
 TEST_F(TransitionScene, FadeEndWaitsUntilThePanelIsOpaque)
@@ -167,7 +165,7 @@ TEST_F(TransitionScene, FadeEndWaitsUntilThePanelIsOpaque)
     GoToLevel("FadeLevel.json");
     driver->Step(kFrame);
     StateManager::restartPending = StateManager::switchPending = true;
-    GameObject* transition = endTransition;
+    GameObject* transition = levelPlacement.endTransition;
     float lastAlpha = 0.0f;
     int frames = 0;
     while (frames < 300)
@@ -188,11 +186,11 @@ TEST_F(TransitionScene, LeavingALevelUnderItsBeginTransitionDoesNotLeaveTheNextO
     WriteLevel("PlainLevel.json", 0, 0.0f, 0, 0.0f);
     GoToLevel("OpeningLevel.json");
     driver->Run(30, kFrame);
-    ASSERT_TRUE(inputLocked);
+    ASSERT_TRUE(levelPlacement.inputLocked);
     // A developer key or a trigger moves on before the panel is gone.
     GoToLevel("PlainLevel.json");
     driver->Step(kFrame);
-    EXPECT_FALSE(inputLocked);
+    EXPECT_FALSE(levelPlacement.inputLocked);
     EXPECT_TRUE(inputShared.inputEnabled);
 }
 
@@ -224,7 +222,7 @@ TEST_F(TransitionScene, TypesAboveTwoAndBelowOneFade)
             for (int i = 0; i < 600 && !behavior->done; ++i)
                 behavior->Update(kFrame);
             EXPECT_TRUE(behavior->done) << "kind " << c.kind;
-            inputLocked = false;
+            levelPlacement.inputLocked = false;
         }
 }
 }

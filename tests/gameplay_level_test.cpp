@@ -179,7 +179,7 @@ TEST_F(LevelTest, TheCheckpointMovesTheRespawnPointShowsItsReachedLookOnceAndARe
     EXPECT_EQ(ShownSprite(checkpoint), CheckPoint::Untouched);
     game.PlacePlayer(glm::vec2(520.0f, 100.0f));
     game.Run(2);
-    EXPECT_EQ(respawnPoint, glm::vec2(550.0f, 100.0f));
+    EXPECT_EQ(levelPlacement.respawnPoint, glm::vec2(550.0f, 100.0f));
     EXPECT_EQ(ShownSprite(checkpoint), CheckPoint::Reaching);
     // The reaching animation plays once, then the reached look stays.
     game.Run(30);

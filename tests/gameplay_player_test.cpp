@@ -432,7 +432,7 @@ TEST_F(DeveloperKeyTest, WinNowGoesToTheWinScreenAndRecordsTheLevel)
 
 TEST_F(DeveloperKeyTest, SkipLevelLoadsTheSecondToLastLevelAndPutsThePlayerBesideTheGoal)
 {
-    levelList = {"Fixture", "Fixture", "Fixture"};
+    levelCatalog.levelList = {"Fixture", "Fixture", "Fixture"};
     Settle();
     Press('3');
     EXPECT_EQ(levelProgress.currentLevelIndex, 1);

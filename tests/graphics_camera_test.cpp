@@ -13,10 +13,10 @@ namespace
 class CameraTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { camera = Camera{}; }
+    void SetUp() override { camera.Reset(); }
     void TearDown() override
     {
-        camera = Camera{};
+        camera.Reset();
         DestroyAll();
     }
 };
@@ -108,7 +108,7 @@ TEST_F(CameraTest, ALerpOfNinetyIsTenTimesSlowerAndAHundredNeverMoves)
     MoveCameraTo(100.0f, 0.0f, 90.0f);
     UpdateCamera(0.5f);
     EXPECT_NEAR(camera.position.x, 5.0f, 1e-4f);
-    camera = Camera{};
+    camera.Reset();
     MoveCameraTo(100.0f, 0.0f, 100.0f);
     UpdateCamera(0.5f);
     EXPECT_EQ(camera.position.x, 0.0f);
@@ -123,7 +123,7 @@ TEST_F(CameraTest, InstantZoomsMultiplyTheViewSizeInForce)
     EXPECT_EQ(camera.viewSize, glm::vec2(7680.0f, 4072.0f));
     EXPECT_EQ(camera.mode, Idle);
 
-    camera = Camera{};
+    camera.Reset();
     SetCameraZoom(2.0f, 2.0f);
     SetCameraZoom(2.0f, 2.0f);
     UpdateCamera(0.0f);
@@ -241,8 +241,8 @@ TEST(ViewportFit, TheViewportIsTheLargestRectangleOfTheReferenceAspect)
     {
         camera.matricesDirty = false;
         ResizeRenderer(c.w, c.h);
-        EXPECT_EQ(Renderer::viewportSize, c.size) << c.w << " x " << c.h;
-        EXPECT_EQ(Renderer::viewportOffset, c.offset) << c.w << " x " << c.h;
+        EXPECT_EQ(Renderer::screenState.viewportSize, c.size) << c.w << " x " << c.h;
+        EXPECT_EQ(Renderer::screenState.viewportOffset, c.offset) << c.w << " x " << c.h;
         EXPECT_TRUE(camera.matricesDirty);
     }
 }

@@ -28,7 +28,7 @@ int Px(float x)
 }
 int Py(float y)
 {
-    return static_cast<int>(Renderer::viewportSize.y / 2 + y);
+    return static_cast<int>(Renderer::screenState.viewportSize.y / 2 + y);
 }
 
 void ExpectColor(glm::vec3 got, glm::vec3 want, const char* where)
@@ -94,7 +94,7 @@ TEST_F(ColorFill, WideOutlineReachesHalfItsWidthOutsideTheBox)
 
 TEST_F(ColorFill, HalfAlphaBlendsFaceAndOutline)
 {
-    Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     Sprite* sprite = AddColorObject(0.0f, 0.0f, 40.0f, 40.0f, CmFaceAndEdge, false, glm::vec3(1.0f, 0.0f, 0.0f),
                                     glm::vec3(0.0f, 1.0f, 0.0f));
     sprite->SetEdgeWidth(3.0f);

@@ -44,7 +44,7 @@ struct Picture
 
 Picture Draw(PostProcess::BlurMethod method)
 {
-    PostProcess::blurMethod = method;
+    PostProcess::blurChoice.blurMethod = method;
     Picture p;
     BeginScene();
     DrawObjects();
@@ -72,7 +72,7 @@ protected:
     {
         EndLevelPlay();
         ResetInput();
-        levelList.clear();
+        levelCatalog.levelList.clear();
         GlTest::TearDown();
     }
 
@@ -87,17 +87,17 @@ TEST_F(ShippedLevelGlow, EveryLevelStartLooksAsWithTheFullSizeBlur)
 {
     ASSERT_TRUE(fs::exists(shipped / "Levels" / "LevelList.json")) << shipped;
     BeginLevelPlay();
-    ASSERT_FALSE(levelList.empty());
+    ASSERT_FALSE(levelCatalog.levelList.empty());
     auto driver = std::make_unique<FrameDriver>();
     int glowing = 0;
-    for (const std::string& name : levelList)
+    for (const std::string& name : levelCatalog.levelList)
     {
         SCOPED_TRACE(name);
-        respawnPoint = {0.0f, 0.0f};
+        levelPlacement.respawnPoint = {0.0f, 0.0f};
         GoToLevel(name + "Level.json");
         for (int i = 0; i < 60 && StateManager::switchPending; ++i)
             driver->Step(kFrame);
-        for (int i = 0; i < 100 && inputLocked; ++i)
+        for (int i = 0; i < 100 && levelPlacement.inputLocked; ++i)
             driver->Step(kFrame);
         ASSERT_EQ(levelProgress.levelFile, name + "Level.json");
 

@@ -33,7 +33,7 @@ int Px(float x)
 }
 int Py(float y)
 {
-    return static_cast<int>(Renderer::viewportSize.y / 2 + y);
+    return static_cast<int>(Renderer::screenState.viewportSize.y / 2 + y);
 }
 
 int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
@@ -48,7 +48,7 @@ using Bloom = GlTest;
 
 TEST_F(Bloom, WithoutBloomingFillsTheScenePassesThroughUnchanged)
 {
-    Renderer::backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
     AddBox(-50.0f, 0.0f, 60.0f, 60.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);
     AddBox(60.0f, 20.0f, 30.0f, 90.0f, glm::vec3(0.0f, 0.25f, 1.0f), false);
     DrawSceneOnly();
@@ -91,9 +91,9 @@ TEST_F(Bloom, AnObjectWithoutBloomOverABloomingOneBlacksTheMaskOut)
 // clamping at each pass matters most.
 void AddShapesAgainstEveryBorder()
 {
-    Renderer::backgroundColor = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
     const float halfW = kGlWindowWidth / 2.0f;
-    const float halfH = Renderer::viewportSize.y / 2.0f;
+    const float halfH = Renderer::screenState.viewportSize.y / 2.0f;
     AddBox(0.0f, 0.0f, 30.0f, 12.0f, glm::vec3(1.0f, 0.8f, 0.1f), true);
     AddBox(-halfW + 2.0f, 10.0f, 6.0f, 50.0f, glm::vec3(0.2f, 1.0f, 0.3f), true);
     AddBox(halfW - 8.0f, -20.0f, 5.0f, 5.0f, glm::vec3(1.0f, 1.0f, 1.0f), true);
@@ -108,13 +108,13 @@ TEST_F(Bloom, TheFoldedBlurGivesTheReferencePictureWithinOneStep)
 
     // The reference at full precision: with half-float targets some drivers truncate each of its
     // 25 writes and it drifts darker than the blur it stands for.
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reference;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reference;
     Renderer::SetBlurPrecision(true);
     DrawSceneOnly();
     ApplyBloom();
     const std::vector<uint8_t> reference = ReadSceneTarget(0);
     // The folded blur as the game runs it, on half-float targets.
-    PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+    PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Folded;
     Renderer::SetBlurPrecision(false);
     DrawSceneOnly();
     ApplyBloom();
@@ -141,15 +141,15 @@ TEST_F(Bloom, TheReducedBlurGivesTheFullSizePictureWithinTwoSteps)
         AddShapesAgainstEveryBorder();
         // Lines one pixel wide on the last column and the last row: the blur weighs the end
         // pixels apart from their neighbours.
-        const float halfW = Renderer::viewportSize.x / 2.0f;
-        const float halfH = Renderer::viewportSize.y / 2.0f;
+        const float halfW = Renderer::screenState.viewportSize.x / 2.0f;
+        const float halfH = Renderer::screenState.viewportSize.y / 2.0f;
         AddBox(halfW - 0.5f, 30.0f, 1.0f, 40.0f, glm::vec3(1.0f), true);
         AddBox(-60.0f, halfH - 0.5f, 50.0f, 1.0f, glm::vec3(0.9f, 0.6f, 0.2f), true);
-        PostProcess::blurMethod = PostProcess::BlurMethod::Folded;
+        PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Folded;
         DrawSceneOnly();
         ApplyBloom();
         const std::vector<uint8_t> full = ReadSceneTarget(0);
-        PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+        PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
         DrawSceneOnly();
         ApplyBloom();
         const std::vector<uint8_t> reduced = ReadSceneTarget(0);
@@ -177,16 +177,16 @@ using CurvedScreen = GlTest;
 
 TEST_F(CurvedScreen, CornersAndASideBandAreBlackAndTheCentreStaysInTheCentre)
 {
-    Renderer::backgroundColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     // A small dark box in the middle of a grey screen.
     AddBox(0.0f, 0.0f, 10.0f, 10.0f, glm::vec3(0.0f), false);
     RenderFrame();
-    const int midY = static_cast<int>(Renderer::viewportSize.y) / 2;
+    const int midY = static_cast<int>(Renderer::screenState.viewportSize.y) / 2;
     const int midX = kGlWindowWidth / 2;
     const glm::vec3 black(0.0f);
     EXPECT_EQ(WindowPixel(0, 0), black);
     EXPECT_EQ(WindowPixel(kGlWindowWidth - 1, 0), black);
-    EXPECT_EQ(WindowPixel(0, static_cast<int>(Renderer::viewportSize.y) - 1), black);
+    EXPECT_EQ(WindowPixel(0, static_cast<int>(Renderer::screenState.viewportSize.y) - 1), black);
     EXPECT_EQ(WindowPixel(0, midY), black) << "the band down the left side";
     EXPECT_EQ(WindowPixel(kGlWindowWidth - 1, midY), black) << "and down the right side";
     EXPECT_GT(WindowPixel(4, midY).g, 0.1f) << "the picture starts just inside";
@@ -198,7 +198,7 @@ TEST_F(CurvedScreen, CornersAndASideBandAreBlackAndTheCentreStaysInTheCentre)
 // different times are the same picture.
 TEST_F(CurvedScreen, HeldStillTheScreenNoLongerChangesWithTime)
 {
-    Renderer::backgroundColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
     AddBox(0.0f, 0.0f, 10.0f, 10.0f, glm::vec3(0.0f), false);
     struct Case
     {

@@ -57,7 +57,7 @@ GameObject* PlacedObject(float x, float y, float w, float h)
 
 glm::vec3 Centre()
 {
-    return ScenePixel(0, kGlWindowWidth / 2, static_cast<int>(Renderer::viewportSize.y) / 2);
+    return ScenePixel(0, kGlWindowWidth / 2, static_cast<int>(Renderer::screenState.viewportSize.y) / 2);
 }
 
 void ExpectColor(glm::vec3 got, glm::vec3 want, const std::string& where)
@@ -182,7 +182,7 @@ TEST_F(Pictures, APictureIsDrawnTheRightWayUp)
     obj->Update(0.0f);
     DrawSceneOnly();
     const int cx = kGlWindowWidth / 2;
-    const int cy = static_cast<int>(Renderer::viewportSize.y) / 2;
+    const int cy = static_cast<int>(Renderer::screenState.viewportSize.y) / 2;
     ExpectColor(ScenePixel(0, cx, cy + 15), glm::vec3(1.0f, 0.0f, 0.0f), "upper half");
     ExpectColor(ScenePixel(0, cx, cy - 15), glm::vec3(0.0f, 0.0f, 1.0f), "lower half");
 }
@@ -218,7 +218,7 @@ TEST_F(Pictures, AnOutlinedPictureDrawsItsOutlineAroundTheQuad)
     texture->outlineColor = glm::vec3(1.0f, 0.0f, 0.0f);
     DrawSceneOnly();
     const int cx = kGlWindowWidth / 2;
-    const int cy = static_cast<int>(Renderer::viewportSize.y) / 2;
+    const int cy = static_cast<int>(Renderer::screenState.viewportSize.y) / 2;
     ExpectColor(ScenePixel(0, cx, cy), glm::vec3(1.0f), "picture inside");
     ExpectColor(ScenePixel(0, cx + 28, cy), glm::vec3(1.0f, 0.0f, 0.0f), "outline outside the box");
     ExpectColor(ScenePixel(0, cx + 32, cy), glm::vec3(0.0f), "beyond the outline");
@@ -349,7 +349,7 @@ TEST(Animation, NoSheetMeansNoAnimationAndNoDelayMeansAStillFirstCell)
 
 TEST(SpriteCulling, BoxesWhollyOutsideOneEdgeAreSkippedAndBoxesOnTheEdgeDrawn)
 {
-    camera = Camera{};
+    camera.Reset();
     UpdateCullRect(1920.0f, 1017.0f, 0.0f, 0.0f);
     struct Case
     {

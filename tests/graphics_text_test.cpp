@@ -52,7 +52,7 @@ void WriteFontSheet(const ScopedGameDir& dir)
 // Viewport pixel of a world point (one unit per pixel, camera at the origin).
 glm::vec3 At(float x, float y)
 {
-    return ScenePixel(0, static_cast<int>(kGlWindowWidth / 2 + x), static_cast<int>(Renderer::viewportSize.y / 2 + y));
+    return ScenePixel(0, static_cast<int>(kGlWindowWidth / 2 + x), static_cast<int>(Renderer::screenState.viewportSize.y / 2 + y));
 }
 
 void ExpectColor(glm::vec3 got, glm::vec3 want, const std::string& where)

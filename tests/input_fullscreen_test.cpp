@@ -26,7 +26,7 @@ TEST(Fullscreen, F11SwitchesBetweenFullscreenAndAMaximisedWindow)
     iLevel* saved = StateManager::current;
     IdleState idle;
     StateManager::current = &idle;
-    EXPECT_EQ(Renderer::windowed, 0);
+    EXPECT_EQ(Renderer::screenState.windowed, 0);
     EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
 
     {
@@ -40,13 +40,13 @@ TEST(Fullscreen, F11SwitchesBetweenFullscreenAndAMaximisedWindow)
         };
 
         tapF11();
-        EXPECT_EQ(Renderer::windowed, 1);
+        EXPECT_EQ(Renderer::screenState.windowed, 1);
         EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
         EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED);
-        EXPECT_FLOAT_EQ(Renderer::targetAspect, 1920.0f / 1017.0f);
+        EXPECT_FLOAT_EQ(Renderer::screenState.targetAspect, 1920.0f / 1017.0f);
 
         tapF11();
-        EXPECT_EQ(Renderer::windowed, 0);
+        EXPECT_EQ(Renderer::screenState.windowed, 0);
         // The size a fullscreen window ends up with is the display's choice (a display without
         // a 1920 x 1017 mode picks its nearest one), so only the mode is checked.
         EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);

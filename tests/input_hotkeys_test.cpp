@@ -51,8 +51,8 @@ protected:
         SetDefaultBindings();
         DebugFlags = 0;
         levelProgress.Reset();
-        levelList.clear();
-        inputLocked = false;
+        levelCatalog.Reset();
+        levelPlacement.Reset();
         StateManager::previous = nullptr;
         StateManager::next = nullptr;
         StateManager::switchPending = false;
@@ -65,8 +65,8 @@ protected:
         ResetInput();
         DebugFlags = 0;
         levelProgress.Reset();
-        levelList.clear();
-        Renderer::windowed = 0;
+        levelCatalog.Reset();
+        Renderer::screenState.windowed = 0;
         StateManager::ReleaseAll();
     }
 
@@ -121,7 +121,7 @@ TEST_F(HotKeyTest, ADigitWithoutCHeldSinceAnEarlierFrameDoesNothing)
 TEST_F(HotKeyTest, HotKeysAreOffWhileInputIsDisabled)
 {
     HoldC();
-    inputLocked = true;
+    levelPlacement.inputLocked = true;
     inputShared.inputEnabled = false;
     Tap('5');
     EXPECT_EQ(DebugFlags, 0u);
@@ -141,7 +141,7 @@ TEST_F(HotKeyTest, RequestsAreServedEvenWhileInputIsDisabled)
 {
     GameObject* player = Placed("PLAYER", "Player", {0.0f, 0.0f});
     Creature* creature = new Creature(player);
-    inputLocked = true;
+    levelPlacement.inputLocked = true;
     inputShared.inputEnabled = false;
     DebugFlags = DebugFlag::KillPlayer;
     driver.Step(0.016f);
@@ -170,7 +170,7 @@ TEST_F(HotKeyTest, WinNowWinsTheLevelAndGoesToTheWinScreen)
 
 TEST_F(HotKeyTest, SkipLoadsTheSecondToLastLevelAndArmsTheTeleport)
 {
-    levelList = {"One", "Two", "Three"};
+    levelCatalog.levelList = {"One", "Two", "Three"};
     dir.WriteAsset("Levels/TwoLevel.json", R"({"Background Color": [0.5, 0, 0]})");
     HoldC();
     driver.input.KeyDown('3');
@@ -181,12 +181,12 @@ TEST_F(HotKeyTest, SkipLoadsTheSecondToLastLevelAndArmsTheTeleport)
     EXPECT_EQ(levelProgress.lastLevelFile, "TwoLevel.json");
     EXPECT_EQ(levelProgress.currentLevelIndex, 1);
     EXPECT_EQ(StateManager::current->type, GsGenericLevel);
-    EXPECT_FLOAT_EQ(Renderer::backgroundColor.r, 0.5f);
+    EXPECT_FLOAT_EQ(Renderer::screenState.backgroundColor.r, 0.5f);
 }
 
 TEST_F(HotKeyTest, SkipWithTooShortALevelListDoesNothing)
 {
-    levelList = {"Only"};
+    levelCatalog.levelList = {"Only"};
     HoldC();
     Tap('3');
     EXPECT_EQ(DebugFlags, 0u);
@@ -208,9 +208,9 @@ TEST_F(HotKeyTest, ArmedSkipPutsThePlayerBesideTheWinTrigger)
 TEST_F(HotKeyTest, F11WithoutAWindowOnlyFlipsTheWindowedFlag)
 {
     Tap(SDLK_F11);
-    EXPECT_EQ(Renderer::windowed, 1);
+    EXPECT_EQ(Renderer::screenState.windowed, 1);
     Tap(SDLK_F11);
-    EXPECT_EQ(Renderer::windowed, 0);
+    EXPECT_EQ(Renderer::screenState.windowed, 0);
     EXPECT_EQ(DebugFlags, 0u);
 }
 }

@@ -33,7 +33,7 @@ protected:
         ResetInput();
         SetDefaultBindings();
         inputShared.inputEnabled = true;
-        inputLocked = false;
+        levelPlacement.Reset();
         DebugFlags = 0;
         camera.position = glm::vec2(0.0f, 0.0f);
         StateManager::current = new IdleState();
@@ -41,10 +41,10 @@ protected:
     void TearDown() override
     {
         StateManager::ReleaseAll();
-        inputLocked = false;
+        levelPlacement.Reset();
         inputShared.inputEnabled = true;
         DebugFlags = 0;
-        Renderer::windowed = 0;
+        Renderer::screenState.windowed = 0;
         ResetInput();
         ResetWorld();
     }
@@ -152,7 +152,7 @@ TEST_F(InputTest, WhileDisabledPressesAreLostButReleasesStillCount)
     ASSERT_TRUE(query('w', KeyFlag::Pressed));
 
     // A begin transition keeps input off across frames.
-    inputLocked = true;
+    levelPlacement.inputLocked = true;
     inputShared.inputEnabled = false;
     driver.input.KeyDown('e');
     driver.Step(0.016f);
@@ -170,7 +170,7 @@ TEST_F(InputTest, WhileDisabledPressesAreLostButReleasesStillCount)
 
     // Once input is back (from the frame after the lock ends), a key that went down while it
     // was off is held but was never pressed.
-    inputLocked = false;
+    levelPlacement.inputLocked = false;
     driver.Step(0.016f);
     driver.Step(0.016f);
     EXPECT_FALSE(query('w', KeyFlag::Held));

@@ -110,7 +110,7 @@ protected:
     }
     void TearDown() override
     {
-        Renderer::windowed = 0;
+        Renderer::screenState.windowed = 0;
         DebugFlags = 0;
     }
 
@@ -156,7 +156,7 @@ TEST_F(PromptTest, TheKeyThatAnswersThePromptReachesNothingElse)
         EXPECT_TRUE(frameLoop.paused) << "the pause menu stays";
         EXPECT_EQ(menuShared.currentMenu, kPauseMenuFile);
         EXPECT_FALSE(StateManager::switchPending);
-        EXPECT_EQ(Renderer::windowed, 0) << "no fullscreen switch";
+        EXPECT_EQ(Renderer::screenState.windowed, 0) << "no fullscreen switch";
         EXPECT_EQ(game.PlayerPosition(), before);
 
         // Play goes on where it was.
@@ -183,22 +183,22 @@ protected:
     void TearDown() override
     {
         // The shipped levels and screens have end transitions; one not playing is the reader's.
-        if (endTransition && !StateManager::endTransitionListed)
-            delete endTransition;
-        endTransition = nullptr;
+        if (levelPlacement.endTransition && !StateManager::endTransitionListed)
+            delete levelPlacement.endTransition;
+        levelPlacement.endTransition = nullptr;
         StateManager::endTransitionListed = false;
     }
 
     // Enters a shipped level and plays until its title has gone and input is back.
     void Enter(const std::string& name)
     {
-        levelList = {name};
+        levelCatalog.levelList = {name};
         levelProgress.currentLevelIndex = 0;
         GoToLevel(name + "Level.json");
         game.Step();
-        for (int i = 0; i < 600 && (inputLocked || !inputShared.inputEnabled); ++i)
+        for (int i = 0; i < 600 && (levelPlacement.inputLocked || !inputShared.inputEnabled); ++i)
             game.Step();
-        ASSERT_FALSE(inputLocked);
+        ASSERT_FALSE(levelPlacement.inputLocked);
     }
 
     // Found before the fixture moves into its own folder.

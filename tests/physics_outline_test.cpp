@@ -17,8 +17,8 @@ namespace
 // One world unit per pixel, the camera at the origin: the viewport pixel of a world point.
 glm::ivec2 Pixel(glm::vec2 p)
 {
-    return glm::ivec2(static_cast<int>(Renderer::viewportSize.x / 2 + p.x),
-                      static_cast<int>(Renderer::viewportSize.y / 2 + p.y));
+    return glm::ivec2(static_cast<int>(Renderer::screenState.viewportSize.x / 2 + p.x),
+                      static_cast<int>(Renderer::screenState.viewportSize.y / 2 + p.y));
 }
 
 bool Green(glm::vec3 c)

@@ -172,7 +172,7 @@ TEST_P(WallClimb, NoFaceHigherThanAJumpIsClimbedByJumpingAgainstIt)
         for (int frame = 0; frame < 600 && ReadLevelProgress().goalReached; ++frame)
             driver.Step(kDt);
         EnterListedLevel(index);
-        for (int frame = 0; frame < 600 && (StateManager::switchPending || inputLocked); ++frame)
+        for (int frame = 0; frame < 600 && (StateManager::switchPending || levelPlacement.inputLocked); ++frame)
             driver.Step(kDt);
         return StateManager::current->type == GsGenericLevel && FindByName("PLAYER");
     };

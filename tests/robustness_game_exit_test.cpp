@@ -222,11 +222,11 @@ TEST(GameExitMidSession, TheSaveWrittenOnAContentErrorHoldsTheSessionsRecordsAnd
             _exit(126);
         try
         {
-            if (!StartGame() || levelList.empty())
+            if (!StartGame() || levelCatalog.levelList.empty())
                 _exit(3);
             FrameDriver driver;
             driver.Run(2, 0.016f);
-            GoToLevel(levelList[0] + "Level.json");
+            GoToLevel(levelCatalog.levelList[0] + "Level.json");
             levelProgress.currentLevelIndex = 0;
             driver.Run(40, 0.075f);
             if (!InputState::assign(ButtonMap::Jump, 'w'))

@@ -29,8 +29,8 @@ protected:
     void TearDown() override
     {
         ResetWorld();
-        levelList.clear();
-        respawnPoint = glm::vec2(0.0f, 0.0f);
+        levelCatalog.Reset();
+        levelPlacement.Reset();
     }
     ScopedGameDir dir;
 };
@@ -243,10 +243,10 @@ TEST_F(ReaderEdges, LevelCountsPastTheirListsReadNothingPastTheEnd)
 
     dir.WriteAsset("Levels/LevelList.json", R"({"names": ["One"], "size": -2147483648})");
     ReadLevelList();
-    EXPECT_TRUE(levelList.empty());
+    EXPECT_TRUE(levelCatalog.levelList.empty());
     dir.WriteAsset("Levels/LevelList.json", R"({"names": ["One"], "size": 2147483647})");
     ReadLevelList();
-    EXPECT_EQ(levelList.size(), 1u);
+    EXPECT_EQ(levelCatalog.levelList.size(), 1u);
 }
 }
 

@@ -34,7 +34,7 @@ protected:
     void SetUp() override { SetDefaultBindings(); }
     void TearDown() override
     {
-        SaveData::root = Json::Value(Json::objectValue);
+        SaveData::Reset();
         SetDefaultBindings();
     }
     void WriteSave(const std::string& text)

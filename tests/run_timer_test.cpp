@@ -170,7 +170,7 @@ TEST_F(RunTimerTest, ADeathAfterACheckpointGoesOnWithTheRunsTime)
     game.EnterLevel();
     game.PlacePlayer(glm::vec2(520.0f, 100.0f));
     game.Run(30);
-    ASSERT_EQ(respawnPoint, glm::vec2(550.0f, 100.0f));
+    ASSERT_EQ(levelPlacement.respawnPoint, glm::vec2(550.0f, 100.0f));
     game.PlacePlayer(glm::vec2(1500.0f, -450.0f));
     for (int frame = 0; frame < 300 && StateManager::current->type == GsGenericLevel; ++frame)
         game.Step();
@@ -204,7 +204,7 @@ TEST_F(RunTimerTest, AnAssistedWinIsMarkedAndNeverBecomesTheBest)
     {
         SCOPED_TRACE(c.what);
         // A best of an earlier run, and the level not yet counted as reached.
-        SaveData::root = Json::Value(Json::objectValue);
+        SaveData::Reset();
         SaveData::root["Levels"][0]["Time"] = 500.0;
         SaveData::root["Levels"][0]["Score"] = 5;
         game.EnterLevel();

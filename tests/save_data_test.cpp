@@ -223,7 +223,7 @@ TEST_F(SaveDataTest, AShortBindingListLeavesTheRestOnTheirDefaults)
 
 TEST_F(SaveDataTest, WriterSettings)
 {
-    SaveData::root = Json::Value(Json::objectValue);
+    SaveData::Reset();
     SaveData::root["Levels"][0]["Time"] = 1.0 / 3.0;
     EXPECT_EQ(SaveDataText(), "{\n  \"Levels\" : \n  [\n    {\n      \"Time\" : 0.333333333\n    }\n  ]\n}");
     SetDefaultBindings();

@@ -140,7 +140,7 @@ std::vector<std::string> SoakLevels(const std::map<std::string, Replay>& solutio
     std::vector<std::string> levels;
     const char* chosen = std::getenv("TESSEL_SOAK_LEVELS");
     if (chosen && std::string(chosen) == "all")
-        return levelList;
+        return levelCatalog.levelList;
     if (chosen && *chosen)
     {
         std::stringstream list(chosen);
@@ -150,7 +150,7 @@ std::vector<std::string> SoakLevels(const std::map<std::string, Replay>& solutio
                 levels.push_back(name);
         return levels;
     }
-    levels = levelList;
+    levels = levelCatalog.levelList;
     std::stable_sort(levels.begin(), levels.end(), [&](const std::string& a, const std::string& b) {
         return solutions.at(a).frames.size() < solutions.at(b).frames.size();
     });
@@ -198,7 +198,7 @@ TEST_F(Soak, EveryLevelStartHoldsWhatItsEarlierStartsHeld)
 {
     ASSERT_TRUE(problem.empty()) << problem;
     std::map<std::string, Replay> solutions;
-    for (const std::string& level : levelList)
+    for (const std::string& level : levelCatalog.levelList)
     {
         const fs::path path = kSolutions / (level + ".txt");
         ASSERT_TRUE(fs::exists(path)) << "no solution for " << level;

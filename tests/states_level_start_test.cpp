@@ -33,7 +33,6 @@ protected:
     }
     void TearDown() override
     {
-        respawnPoint = glm::vec2(0.0f, 0.0f);
         levelProgress.lastLevelFile.clear();
         levelProgress.levelFile.clear();
         UiWorld::TearDown();
@@ -57,14 +56,14 @@ TEST_F(LevelStartTest, ACheckpointStaysWithItsLevel)
     Enter("MeadowLevel.json");
     EXPECT_EQ(PlayerAt(), glm::vec2(100, 50));
     const glm::vec2 checkpoint(1200, 50);
-    respawnPoint = checkpoint;  // the player touched a checkpoint
+    levelPlacement.respawnPoint = checkpoint;  // the player touched a checkpoint
 
     ToMenu();
     Enter("CavesLevel.json");
     EXPECT_EQ(PlayerAt(), glm::vec2(-300, 150)) << "another level starts at its own start";
-    EXPECT_EQ(levelStartPoint, glm::vec2(-300, 150));
+    EXPECT_EQ(levelPlacement.levelStartPoint, glm::vec2(-300, 150));
 
-    respawnPoint = checkpoint;
+    levelPlacement.respawnPoint = checkpoint;
     ToMenu();
     Enter("CavesLevel.json");
     EXPECT_EQ(PlayerAt(), checkpoint) << "coming back to the same level keeps its checkpoint";

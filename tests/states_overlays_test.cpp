@@ -69,23 +69,23 @@ protected:
                    {{"CURSOR", "CURSOR", kAside}, {"Panel", "MARKER", {-3000, -3000}}},
                    R"("Transition Data": {"Begin": {"Type": 0, "Duration": 0}, "End": {"Type": 2, "Duration": 0.25}},
                       "Background Color": [0.01, 0.02, 0.04])");
-        levelList = {"Here"};
+        levelCatalog.levelList = {"Here"};
         Start(new PlainState(true));
         GoToLevel("HereLevel.json");
         driver.Step(kDt);
         ASSERT_EQ(StateManager::current->type, GsGenericLevel);
-        ASSERT_NE(endTransition, nullptr);
+        ASSERT_NE(levelPlacement.endTransition, nullptr);
     }
 
     void TearDown() override
     {
         // The level's end panel is not listed until a switch plays it, so the world's reset
         // would not delete it.
-        if (endTransition &&
-            std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), endTransition) ==
+        if (levelPlacement.endTransition &&
+            std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), levelPlacement.endTransition) ==
                 ObjectManager::objects.end())
-            delete endTransition;
-        endTransition = nullptr;
+            delete levelPlacement.endTransition;
+        levelPlacement.endTransition = nullptr;
         UiWorld::TearDown();
         frameLoop.Reset();
         levelProgress.Reset();
@@ -195,22 +195,22 @@ TEST_F(OverlayTest, AnOverlayLeavesTheLevelsEndTransitionAndBackgroundAlone)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        GameObject* const levelEnd = endTransition;
-        ASSERT_EQ(Renderer::backgroundColor, kLevelBackground);
+        GameObject* const levelEnd = levelPlacement.endTransition;
+        ASSERT_EQ(Renderer::screenState.backgroundColor, kLevelBackground);
         for (const auto& step : c.open)
             step();
         EXPECT_TRUE(frameLoop.paused || frameLoop.confirmationOpen) << "the overlay is open";
-        EXPECT_EQ(endTransition, levelEnd) << "while open";
-        EXPECT_EQ(Renderer::backgroundColor, kLevelBackground) << "while open";
+        EXPECT_EQ(levelPlacement.endTransition, levelEnd) << "while open";
+        EXPECT_EQ(Renderer::screenState.backgroundColor, kLevelBackground) << "while open";
         for (const auto& step : c.close)
             step();
         EXPECT_FALSE(frameLoop.paused || frameLoop.confirmationOpen) << "everything is closed again";
-        EXPECT_EQ(endTransition, levelEnd) << "after closing";
-        EXPECT_EQ(Renderer::backgroundColor, kLevelBackground) << "after closing";
+        EXPECT_EQ(levelPlacement.endTransition, levelEnd) << "after closing";
+        EXPECT_EQ(Renderer::screenState.backgroundColor, kLevelBackground) << "after closing";
     }
 
     // The level still ends with its own panel: the switch lists the level's transition.
-    GameObject* const levelEnd = endTransition;
+    GameObject* const levelEnd = levelPlacement.endTransition;
     Tap(SDLK_r, kDt);
     EXPECT_NE(std::find(ObjectManager::objects.begin(), ObjectManager::objects.end(), levelEnd),
               ObjectManager::objects.end());
@@ -276,7 +276,7 @@ TEST_F(OverlayTest, AMenuOpenedOutsideThePauseMenuIsForgottenAtTheNextSwitch)
     driver.Run(3, kDt);  // the menu's slider bookkeeping runs every frame, on nothing now
 
     // A pausable state afterwards gets a clean pause menu, and one Escape closes it again.
-    levelList = {"Here"};
+    levelCatalog.levelList = {"Here"};
     GoToLevel("HereLevel.json");
     driver.Step(kDt);
     Tap(SDLK_ESCAPE, kDt);

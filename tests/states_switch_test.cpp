@@ -77,11 +77,10 @@ protected:
         ResetInput();
         SetDefaultBindings();
         lifeLog.clear();
-        inputLocked = false;
-        endTransition = nullptr;
+        levelPlacement.Reset();
         makeTransition = nullptr;
         transitionPlaying = nullptr;
-        camera = Camera{};
+        camera.Reset();
         StateManager::previous = nullptr;
         StateManager::current = nullptr;
         StateManager::next = nullptr;
@@ -91,12 +90,11 @@ protected:
     }
     void TearDown() override
     {
-        if (endTransition && !StateManager::endTransitionListed)
-            delete endTransition;
-        endTransition = nullptr;
+        if (levelPlacement.endTransition && !StateManager::endTransitionListed)
+            delete levelPlacement.endTransition;
+        levelPlacement.Reset();
         makeTransition = nullptr;
         transitionPlaying = nullptr;
-        inputLocked = false;
         ResetWorld();
         StateManager::ReleaseAll();
         levelProgress.levelFile.clear();
@@ -259,14 +257,14 @@ TEST_F(StateSwitchTest, OptionsThenBackReentersTheSameMainMenuWithLoadAndInit)
     ASSERT_EQ(StateManager::current->type, GsOptions);
     EXPECT_EQ(FindByName("MENU_PANEL"), nullptr) << "the main menu deletes its objects";
     EXPECT_NE(FindByName("OPTIONS_PANEL"), nullptr);
-    EXPECT_FLOAT_EQ(Renderer::backgroundColor.g, 0.0f) << "the options screen is black, whatever its file says";
+    EXPECT_FLOAT_EQ(Renderer::screenState.backgroundColor.g, 0.0f) << "the options screen is black, whatever its file says";
 
     ChangeState(nullptr, GsPrevious);
     driver.Step(0.016f);
     EXPECT_EQ(StateManager::current, menu);
     EXPECT_NE(FindByName("MENU_PANEL"), nullptr) << "Init ran again";
     EXPECT_EQ(FindByName("OPTIONS_PANEL"), nullptr) << "the options screen unloaded";
-    EXPECT_FLOAT_EQ(Renderer::backgroundColor.r, 0.25f);
+    EXPECT_FLOAT_EQ(Renderer::screenState.backgroundColor.r, 0.25f);
 }
 
 TEST_F(StateSwitchTest, ALevelLeftAndComeBackToReadsItsFileAgain)
@@ -317,8 +315,8 @@ TEST_F(StateSwitchTest, TheSwitchWaitsForTheEndTransitionWhileTheOldStateRunsOn)
         Probe* b = new Probe("B");
         Start(a);
         transitionPlaying = FakePlaying;
-        endTransition = FakeMaker(0, true, 1.0f);
-        FakeTransition* transition = endTransition->GetComponent<FakeTransition>(CtBehavior);
+        levelPlacement.endTransition = FakeMaker(0, true, 1.0f);
+        FakeTransition* transition = levelPlacement.endTransition->GetComponent<FakeTransition>(CtBehavior);
 
         if (restart)
             ChangeState(nullptr, GsRestart);
@@ -330,14 +328,14 @@ TEST_F(StateSwitchTest, TheSwitchWaitsForTheEndTransitionWhileTheOldStateRunsOn)
         EXPECT_EQ(a->updates, 3) << "the old state keeps running";
         EXPECT_EQ(transition->currentState, 2) << "the transition is listed and updates";
         EXPECT_EQ(std::count(ObjectManager::objects.begin(), ObjectManager::objects.end(),
-                             endTransition),
+                             levelPlacement.endTransition),
                   1)
             << "listed once however long it plays";
 
         transition->playing = false;
         driver.Step(0.016f);
         EXPECT_FALSE(StateManager::switchPending);
-        EXPECT_EQ(endTransition, nullptr) << "deleted with the old state's objects";
+        EXPECT_EQ(levelPlacement.endTransition, nullptr) << "deleted with the old state's objects";
         EXPECT_EQ(StateManager::current, restart ? static_cast<iLevel*>(a) : b);
 
         if (restart)
@@ -355,15 +353,15 @@ TEST_F(StateSwitchTest, TheSwitchWaitsOnlyForThePanelItListed)
     Start(new Probe("A"));
     makeTransition = FakeMaker;
     transitionPlaying = FakePlaying;
-    endTransition = FakeMaker(0, true, 1.0f);
-    GameObject* const listed = endTransition;
+    levelPlacement.endTransition = FakeMaker(0, true, 1.0f);
+    GameObject* const listed = levelPlacement.endTransition;
     Request(b);
     driver.Step(0.016f);
     ASSERT_TRUE(StateManager::switchPending);
 
     dir.WriteAsset("Levels/OverLevel.json", R"({"Transition Data": {"End": {"Type": 1, "Duration": 1}}})");
     ReadLevel("OverLevel.json");
-    ASSERT_NE(endTransition, listed) << "the read brought a panel that never plays";
+    ASSERT_NE(levelPlacement.endTransition, listed) << "the read brought a panel that never plays";
     driver.Step(0.016f);
     EXPECT_TRUE(StateManager::switchPending) << "the listed panel still plays";
 
@@ -371,7 +369,7 @@ TEST_F(StateSwitchTest, TheSwitchWaitsOnlyForThePanelItListed)
     driver.Step(0.016f);
     EXPECT_FALSE(StateManager::switchPending);
     EXPECT_EQ(StateManager::current, b);
-    EXPECT_EQ(endTransition, nullptr) << "the new state has no panel until it reads its file";
+    EXPECT_EQ(levelPlacement.endTransition, nullptr) << "the new state has no panel until it reads its file";
 }
 
 TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitionPlays)
@@ -389,13 +387,13 @@ TEST_F(StateSwitchTest, InputIsOffDuringTheSwitchAndStaysOffWhileABeginTransitio
                    R"({"Transition Data": {"Begin": {"Type": 1, "Duration": 2}}})");
     GoToLevel("OpeningLevel.json");
     driver.Step(0.016f);
-    EXPECT_TRUE(inputLocked);
+    EXPECT_TRUE(levelPlacement.inputLocked);
     EXPECT_FALSE(inputShared.inputEnabled);
     driver.Step(0.016f);
     EXPECT_FALSE(inputShared.inputEnabled);
     EXPECT_NE(FindByName("BEGIN_TRANSITION"), nullptr);
 
-    inputLocked = false;  // what the transition does when it ends
+    levelPlacement.inputLocked = false;  // what the transition does when it ends
     driver.Step(0.016f);
     EXPECT_TRUE(inputShared.inputEnabled);
 }
@@ -414,7 +412,7 @@ TEST_F(StateSwitchTest, TheCameraGoesBackToTheOriginUnlessItIsAnimating)
         SCOPED_TRACE("camera mode " + std::to_string(c.mode));
         Probe* a = new Probe("A");
         Start(a);
-        camera = Camera{};
+        camera.Reset();
         camera.mode = c.mode;
         camera.position = glm::vec2(640.0f, -80.0f);
         camera.targetPosition = glm::vec2(700.0f, 0.0f);

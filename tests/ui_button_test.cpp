@@ -103,9 +103,9 @@ TEST_F(ButtonTest, OneClickActsOnceOnEveryButtonUnderTheCursor)
 
     // A press while input is disabled (the frame of a state switch) is no click.
     inputShared.inputEnabled = false;
-    inputLocked = true;
+    levelPlacement.inputLocked = true;
     Click();
-    inputLocked = false;
+    levelPlacement.inputLocked = false;
     EXPECT_EQ(first.actions, 1);
 }
 
@@ -286,7 +286,7 @@ TEST_F(ButtonTest, ButtonKindsFromTheirBlocks)
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        levelList = {"One", "Two", "Three", "Four", "Five"};
+        levelCatalog.levelList = {"One", "Two", "Three", "Four", "Five"};
         levelProgress.currentLevelIndex = 2;
         levelProgress.restartFromStart = false;
         WriteLevel("UI_QuitLevel.json", {{"Panel", "ConfirmationYes", {-300, -300}}});
@@ -305,7 +305,7 @@ TEST_F(ButtonTest, ButtonKindsFromTheirBlocks)
 
 TEST_F(ButtonTest, TheNextLevelIsAskedForOncePerState)
 {
-    levelList = {"One", "Two", "Three"};
+    levelCatalog.levelList = {"One", "Two", "Three"};
     levelProgress.currentLevelIndex = 0;
     GameObject* obj = new GameObject("NEXT");
     new Transform(obj, 0.0f, 0.0f, 0.0f, 100.0f, 50.0f);
@@ -325,7 +325,7 @@ TEST_F(ButtonTest, TheNextLevelIsAskedForOncePerState)
 
 TEST_F(ButtonTest, NewGameForgetsProgressButKeepsTheBindings)
 {
-    levelList = {"One", "Two"};
+    levelCatalog.levelList = {"One", "Two"};
     levelProgress.currentLevelIndex = 1;
     SaveData::root["Top"] = 2u;
     SaveData::root["Levels"][1]["Score"] = 40;

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         UiWorld::SetUp();
-        levelParTimes.clear();
+        levelCatalog.levelParTimes.clear();
         WriteLevel("LevelSelectLevel.json",
                    {{"Label", "LevelSelectText", {0, 300}},
                     {"Label", "LevelSelectTime", {0, 200}},
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        levelParTimes.clear();
+        levelCatalog.levelParTimes.clear();
         UiWorld::TearDown();
     }
 
@@ -63,7 +63,7 @@ TEST_F(LevelSelectParTest, EachLevelShowsItsOwnParInTheBestTimeFormat)
     // Ridge has no par: a list may be shorter than the names.
     WriteList(R"(, "pars": [40, 95.5])");
     ReadLevelList();
-    ASSERT_EQ(levelParTimes, (std::vector<float>{40.0f, 95.5f, 0.0f}));
+    ASSERT_EQ(levelCatalog.levelParTimes, (std::vector<float>{40.0f, 95.5f, 0.0f}));
 
     const struct
     {
@@ -88,7 +88,7 @@ TEST_F(LevelSelectParTest, AListWithoutParsShowsNoneAndBrokenParsAreNamed)
 {
     WriteList("");
     ReadLevelList();
-    EXPECT_EQ(levelParTimes, (std::vector<float>(3, 0.0f)));
+    EXPECT_EQ(levelCatalog.levelParTimes, (std::vector<float>(3, 0.0f)));
     Enter(0);
     EXPECT_EQ(TextOf("LevelSelectPar"), "");
 

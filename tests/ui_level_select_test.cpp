@@ -66,7 +66,7 @@ protected:
     // clipboard frame, the score, its own cursor and a wall.
     void SetLevels(const std::vector<std::string>& names)
     {
-        levelList = names;
+        levelCatalog.levelList = names;
         for (const std::string& name : names)
             WriteLevel(name + "Level.json",
                        {{"PLAYER", "PLAYER", {100, 0}},
@@ -192,11 +192,11 @@ TEST_F(LevelSelectTest, ThePreviewPlaysBehindTheInterfaceWithoutPlayerCursorOrSc
     EXPECT_EQ(levelSelectShared.cameraPath,
               (std::vector<glm::vec2>{{100, 0}, {800, 0}, {1500, 0}, {2500, 0}}));
     EXPECT_EQ(camera.position, glm::vec2(100.0f, 0.0f));
-    EXPECT_NE(respawnPoint, glm::vec2(0.0f, 0.0f)) << "the preview's player set it";
+    EXPECT_NE(levelPlacement.respawnPoint, glm::vec2(0.0f, 0.0f)) << "the preview's player set it";
 
     RequestState(GsMainMenu);
     driver.Step(0.016f);
-    EXPECT_EQ(respawnPoint, glm::vec2(0.0f, 0.0f)) << "forgotten when the screen ends";
+    EXPECT_EQ(levelPlacement.respawnPoint, glm::vec2(0.0f, 0.0f)) << "forgotten when the screen ends";
 }
 
 TEST_F(LevelSelectTest, TheCameraGlidesAlongTheCheckpointsAndTurnsAtTheEnd)

@@ -88,7 +88,7 @@ protected:
     // Frames until the switch a press asked for is done and the new screen takes input.
     void Settle()
     {
-        for (int i = 0; i < 300 && (StateManager::switchPending || inputLocked); ++i)
+        for (int i = 0; i < 300 && (StateManager::switchPending || levelPlacement.inputLocked); ++i)
             driver.Step(kDt);
         driver.Run(10, kDt);
     }

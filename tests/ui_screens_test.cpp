@@ -231,7 +231,7 @@ protected:
 
 TEST_F(OptionsTest, HandlesSitWhereTheGroupVolumesSay)
 {
-    EXPECT_EQ(Renderer::backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Renderer::screenState.backgroundColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     SoundSystem::setMusicVolume(0.25f);
     SoundSystem::setEffectVolume(1.0f);
     driver.Step(0.016f);
@@ -415,7 +415,7 @@ TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
     winShared.winScreenFile = "GoldenWinLevel.json";
     WriteLevel("GoldenWinLevel.json", {{"Panel", "GOLD", {0, 0}}});
     Start(new PlainState(false));
-    respawnPoint = glm::vec2(500.0f, 100.0f);
+    levelPlacement.respawnPoint = glm::vec2(500.0f, 100.0f);
     camera.position = glm::vec2(800.0f, 0.0f);
     RequestState(GsWin);
     driver.Step(0.016f);
@@ -423,7 +423,7 @@ TEST_F(ScreenTest, TheWinScreenShowsItsFileAndForgetsTheRespawnPoint)
     EXPECT_EQ(camera.targetPosition, glm::vec2(0.0f, 0.0f));
     RequestState(GsMainMenu);
     driver.Step(0.016f);
-    EXPECT_EQ(respawnPoint, glm::vec2(0.0f, 0.0f));
+    EXPECT_EQ(levelPlacement.respawnPoint, glm::vec2(0.0f, 0.0f));
     EXPECT_EQ(FindByName("GOLD"), nullptr);
     winShared.winScreenFile = "WinScreenLevel.json";
 }

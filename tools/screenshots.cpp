@@ -136,7 +136,7 @@ void CloseOverlays()
 // Some progress: the first levels won with times and scores, the rest still to play.
 void GiveProgress()
 {
-    for (int i = 0; i < 4 && i < static_cast<int>(levelList.size()); ++i)
+    for (int i = 0; i < 4 && i < static_cast<int>(levelCatalog.levelList.size()); ++i)
     {
         SaveLevelRecord(i, 3 + i, 41.5f + 17.25f * static_cast<float>(i));
         // What the runs of the level cost, as if played a few times; level 3 once with help.
@@ -313,12 +313,12 @@ int main(int argc, char* argv[])
         // The levels with the timer on the HUD, and once the clipboard with its pastes left.
         playerOptions.timerShown = true;
         bool clipboardShown = false;
-        for (size_t i = 0; i < levelList.size(); ++i)
+        for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
         {
             char prefix[32];
             std::snprintf(prefix, sizeof prefix, "level%02zu_", i + 1);
-            EnterLevel(driver, levelList[i]);
-            Shoot(prefix + levelList[i]);
+            EnterLevel(driver, levelCatalog.levelList[i]);
+            Shoot(prefix + levelCatalog.levelList[i]);
             if (!clipboardShown && HoldInClipboard())
             {
                 clipboardShown = true;

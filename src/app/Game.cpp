@@ -102,7 +102,7 @@ void SimulateStep(float dt)
     // opened over them still takes its answer.
     if (InputHold::Held() && !frameLoop.confirmationOpen)
         inputShared.inputEnabled = false;
-    else if (!inputLocked)
+    else if (!levelPlacement.inputLocked)
         inputShared.inputEnabled = true;
     StateManager::current->Update(dt);
     UpdateObjects(dt);

@@ -193,7 +193,7 @@ inline void GoToLevel(const std::string& levelFileName)
     // Another level starts at its own start: a checkpoint of the level left by the pause menu's
     // main menu (which passes no win screen) would otherwise place the player in the new one.
     if (levelFileName != levelProgress.lastLevelFile)
-        respawnPoint = glm::vec2(0.0f, 0.0f);
+        levelPlacement.respawnPoint = glm::vec2(0.0f, 0.0f);
     StateManager::SetNext(gameHooks.createLevel());
     levelProgress.levelFile = levelFileName;
     levelProgress.lastLevelFile = levelFileName;

@@ -36,7 +36,7 @@ void PlayClick()
 // area (minimised) keeps the last position.
 bool PointerToWorld(int x, int y, int w, int h, glm::vec2* world)
 {
-    const ViewportFit view = FitViewport(w, h, Renderer::targetAspect);
+    const ViewportFit view = FitViewport(w, h, Renderer::screenState.targetAspect);
     if (view.width <= 0 || view.height <= 0)
         return false;
     const float vx = static_cast<float>(x - view.offsetX);
@@ -58,11 +58,11 @@ bool WindowSize(int* w, int* h)
 
 void ToggleFullscreen()
 {
-    Renderer::targetAspect = 1920.0f / 1017.0f;
+    Renderer::screenState.targetAspect = 1920.0f / 1017.0f;
     SDL_Window* window = RendererWindow();
-    if (Renderer::windowed != 0)
+    if (Renderer::screenState.windowed != 0)
     {
-        Renderer::windowed = 0;
+        Renderer::screenState.windowed = 0;
         if (window)
         {
             SDL_SetWindowSize(window, 1920, 1017);
@@ -71,7 +71,7 @@ void ToggleFullscreen()
     }
     else
     {
-        Renderer::windowed = 1;
+        Renderer::screenState.windowed = 1;
         if (window)
         {
             SDL_SetWindowFullscreen(window, 0);

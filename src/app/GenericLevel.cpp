@@ -46,7 +46,7 @@ void GenericLevel::Init()
         levelProgress.levelFile = levelProgress.lastLevelFile;
     ReadLevel(levelProgress.levelFile);
 
-    const int count = static_cast<int>(levelList.size());
+    const int count = static_cast<int>(levelCatalog.levelList.size());
     if (GameObject* background = FindByName("Background"))
     {
         const int entry = BackgroundEntry(count, levelProgress.currentLevelIndex);
@@ -56,11 +56,11 @@ void GenericLevel::Init()
 
     // A player placed at the level's start begins a new run; one back at a checkpoint after a
     // death goes on with the old one.
-    const bool fromStart = levelProgress.restartFromStart || respawnPoint == levelStartPoint;
+    const bool fromStart = levelProgress.restartFromStart || levelPlacement.respawnPoint == levelPlacement.levelStartPoint;
     if (GameObject* player = FindByName("PLAYER"))
         if (Transform* t = TransformOf(player))
         {
-            t->position = levelProgress.restartFromStart ? levelStartPoint : respawnPoint;
+            t->position = levelProgress.restartFromStart ? levelPlacement.levelStartPoint : levelPlacement.respawnPoint;
             t->dirty = true;
         }
     levelProgress.restartFromStart = false;

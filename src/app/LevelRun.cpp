@@ -108,7 +108,7 @@ void StartCampaignLeg(int levelIndex)
 
 float ParOf(int levelIndex)
 {
-    return levelIndex >= 0 && levelIndex < static_cast<int>(levelParTimes.size()) ? levelParTimes[levelIndex] : 0.0f;
+    return levelIndex >= 0 && levelIndex < static_cast<int>(levelCatalog.levelParTimes.size()) ? levelCatalog.levelParTimes[levelIndex] : 0.0f;
 }
 
 void RecordCampaignWin(int levelIndex, RunResult& result)
@@ -121,7 +121,7 @@ void RecordCampaignWin(int levelIndex, RunResult& result)
     result.hasSplit = true;
     result.split = campaignRun.time;
     result.bestSplit = levelIndex < static_cast<int>(best.size()) ? best[levelIndex] : 0.0f;
-    if (static_cast<int>(campaignRun.splits.size()) == static_cast<int>(levelList.size()))
+    if (static_cast<int>(campaignRun.splits.size()) == static_cast<int>(levelCatalog.levelList.size()))
     {
         result.campaignDone = true;
         result.campaignRecord = !campaignRun.assisted && OfferCampaignRun(campaignRun.splits);

@@ -103,7 +103,7 @@ GameObject* MakeBlackTransition(int kind, bool atEnd, float duration)
 
 void SetLevelBackground(glm::vec3 color)
 {
-    Renderer::backgroundColor = glm::vec4(color, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(color, 1.0f);
 }
 }
 

@@ -27,6 +27,11 @@ namespace SaveData
 Json::Value root(Json::objectValue);
 std::string saveFilePath;
 std::string damagedCopyPath;
+
+void Reset()
+{
+    root = Json::Value(Json::objectValue);
+}
 }
 
 using SaveData::root;

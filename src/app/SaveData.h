@@ -27,6 +27,9 @@ bool ReadsAsNumber(const Json::Value& v);
 Json::Value& Entry(const char* key, int index);
 // The same entry when it is stored as an object, else none.
 const Json::Value* StoredEntry(const char* key, int index);
+// Forgets the save held in memory: root becomes an empty object, as before the file is read.
+// Where the file lives (saveFilePath, damagedCopyPath) stays until the next LoadSaveData.
+void Reset();
 }
 
 // The user's documents folder: XDG_DOCUMENTS_DIR as user-dirs.dirs sets it, else ~/Documents.

@@ -87,10 +87,10 @@ iLevel* CreateState(GameStates value)
 
 void PerformStateSwitch()
 {
-    if (!endTransitionListed && endTransition)
+    if (!endTransitionListed && levelPlacement.endTransition)
     {
-        AddObject(endTransition);
-        waitedTransition = endTransition;
+        AddObject(levelPlacement.endTransition);
+        waitedTransition = levelPlacement.endTransition;
         endTransitionListed = true;
     }
     if (endTransitionListed && StillCovering())
@@ -100,17 +100,17 @@ void PerformStateSwitch()
     if (!restartPending && !next)
     {
         switchPending = false;  // nothing to enter
-        if (transitionWasListed && endTransition == waitedTransition)
-            endTransition = nullptr;  // the object list has it now
+        if (transitionWasListed && levelPlacement.endTransition == waitedTransition)
+            levelPlacement.endTransition = nullptr;  // the object list has it now
         waitedTransition = nullptr;
         return;
     }
 
     // Which end panels are still ours to delete is told before the teardown deletes the listed.
     const bool ownsEndTransition =
-        endTransition && !(transitionWasListed && endTransition == waitedTransition) && !IsListed(endTransition);
-    GameObject* const unlisted = ownsEndTransition ? endTransition : nullptr;
-    endTransition = nullptr;
+        levelPlacement.endTransition && !(transitionWasListed && levelPlacement.endTransition == waitedTransition) && !IsListed(levelPlacement.endTransition);
+    GameObject* const unlisted = ownsEndTransition ? levelPlacement.endTransition : nullptr;
+    levelPlacement.endTransition = nullptr;
     waitedTransition = nullptr;
 
     current->Shutdown();

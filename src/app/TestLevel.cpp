@@ -22,7 +22,7 @@ TestLevel::TestLevel()
 
 void TestLevel::Init()
 {
-    Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     // A developer level: a missing file leaves it empty instead of stopping the game.
     ReadScreenLevel("TestLevel.json");
     if (GameObject* cube = FindByName("GREEN_CUBE"))

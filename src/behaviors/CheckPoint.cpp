@@ -36,7 +36,7 @@ void CheckPointContact(GameObject* self, GameObject* other)
 {
     if (!self || !other || other->archetype != "PLAYER")
         return;
-    respawnPoint = PositionOf(self);
+    levelPlacement.respawnPoint = PositionOf(self);
     if (ShownSprite(self) != CheckPoint::Untouched)
         return;
     PlayInterfaceEffect(kReachedEffect);

@@ -153,7 +153,7 @@ void CursorBehavior::Enter()
 
 void CursorBehavior::Active(float dt)
 {
-    LookAhead(inputShared.mouseWorld, dt != 0.0f && !inputLocked && inputShared.inputEnabled);
+    LookAhead(inputShared.mouseWorld, dt != 0.0f && !levelPlacement.inputLocked && inputShared.inputEnabled);
 
     const bool cutPressed = PressedAction(ButtonMap::Cut);
     const bool copyPressed = PressedAction(ButtonMap::Copy);

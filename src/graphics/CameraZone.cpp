@@ -9,7 +9,7 @@
 #include "objects/ReaderSupport.h"
 #include "physics/Collider.h"
 
-SavedCamera savedCamera{{FLT_MAX, FLT_MAX}, {FLT_MAX, FLT_MAX}, FLT_MAX};
+SavedCamera savedCamera;
 
 namespace
 {

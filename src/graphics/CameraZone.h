@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cfloat>
+
 #include <glm/vec2.hpp>
 #include <json/forwards.h>
 
@@ -15,13 +17,15 @@ enum CameraZoneMode : int
 };
 
 // The camera as the last zone entered found it: what a releasing zone puts back. Shared by every
-// zone and never reset; the largest float on a field means nothing was saved there.
+// zone and never reset by the game; the largest float on a field means nothing was saved there.
 struct SavedCamera
 {
-    glm::vec2 position;
-    glm::vec2 zoom;
+    glm::vec2 position{FLT_MAX, FLT_MAX};
+    glm::vec2 zoom{FLT_MAX, FLT_MAX};
     // In the camera's stored sign (the negated angle).
-    float rotation;
+    float rotation = FLT_MAX;
+
+    void Reset() { *this = SavedCamera(); }
 };
 extern SavedCamera savedCamera;
 

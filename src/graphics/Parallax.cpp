@@ -17,7 +17,7 @@ void Parallax::Update(float dt)
     if (auto* transform = owner->GetComponent<Transform>(CtTransform))
     {
         transform->position.x =
-            owner->startPosition.x + (1.0f - factor) * (camera.position.x - parallaxOrigin.x);
+            owner->startPosition.x + (1.0f - factor) * (camera.position.x - levelPlacement.parallaxOrigin.x);
         transform->position.y = owner->startPosition.y;
         transform->dirty = true;
     }

@@ -16,18 +16,13 @@
 
 namespace PostProcess
 {
-BlurMethod blurMethod = BlurMethod::Reduced;
+BlurChoice blurChoice;
 ScreenMotion screenMotion;
-}
-
-namespace
-{
-PostProcess::BlurMethod lastBlur = PostProcess::BlurMethod::Reduced;
 }
 
 PostProcess::BlurMethod PostProcess::LastBlur()
 {
-    return lastBlur;
+    return PostProcess::blurChoice.lastBlur;
 }
 
 namespace
@@ -597,7 +592,7 @@ void TakeMergedScene()
 void MergeReducedGlow()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
+    glViewport(0, 0, static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
     const PostProgram& m = reduced.merge;
     glUseProgram(m.id);
     UploadMatrix(m.transform, kFullScreen);
@@ -640,7 +635,7 @@ void BeginScene()
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const float background[4] = {backgroundColor.r, backgroundColor.g, backgroundColor.b, backgroundColor.a};
+    const float background[4] = {screenState.backgroundColor.r, screenState.backgroundColor.g, screenState.backgroundColor.b, screenState.backgroundColor.a};
     glClearBufferfv(GL_COLOR, 0, background);
     glClearBufferfv(GL_COLOR, 1, black);
     glClearBufferfv(GL_COLOR, 2, black);
@@ -648,17 +643,17 @@ void BeginScene()
 
 void BlurBloomMask()
 {
-    if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
+    if (!Ready() || screenState.viewportSize.x < 1.0f || screenState.viewportSize.y < 1.0f)
         return;
     using PostProcess::BlurMethod;
-    lastBlur = BlurMethod::Reduced;
-    if (PostProcess::blurMethod == BlurMethod::Reduced && ReducedBlurPasses())
+    PostProcess::blurChoice.lastBlur = BlurMethod::Reduced;
+    if (PostProcess::blurChoice.blurMethod == BlurMethod::Reduced && ReducedBlurPasses())
         return;
     // The folded passes write every pixel of both targets themselves.
-    lastBlur = BlurMethod::Folded;
-    if (PostProcess::blurMethod == BlurMethod::Reference || !FoldedBlurPasses())
+    PostProcess::blurChoice.lastBlur = BlurMethod::Folded;
+    if (PostProcess::blurChoice.blurMethod == BlurMethod::Reference || !FoldedBlurPasses())
     {
-        lastBlur = BlurMethod::Reference;
+        PostProcess::blurChoice.lastBlur = BlurMethod::Reference;
         ClearPingPong();
         ReferenceBlur();
     }
@@ -666,11 +661,11 @@ void BlurBloomMask()
 
 void ApplyBloom()
 {
-    if (!Ready() || viewportSize.x < 1.0f || viewportSize.y < 1.0f)
+    if (!Ready() || screenState.viewportSize.x < 1.0f || screenState.viewportSize.y < 1.0f)
         return;
-    if (PostProcess::blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
+    if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
     {
-        lastBlur = PostProcess::BlurMethod::Reduced;
+        PostProcess::blurChoice.lastBlur = PostProcess::BlurMethod::Reduced;
         MergeReducedGlow();
         return;
     }
@@ -684,7 +679,7 @@ void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool add
     if (!Ready())
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
+    glViewport(0, 0, static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
     glUseProgram(combineProgram.id);
     UploadMatrix(combineProgram.transform, kFullScreen);
     glUniform1i(glGetUniformLocation(combineProgram.id, "scene"), 0);
@@ -708,8 +703,8 @@ void PresentScreen()
     // The bars around the letterboxed picture would otherwise show whatever the buffer held.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(static_cast<GLint>(viewportOffset.x), static_cast<GLint>(viewportOffset.y),
-               static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
+    glViewport(static_cast<GLint>(screenState.viewportOffset.x), static_cast<GLint>(screenState.viewportOffset.y),
+               static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
     glUseProgram(screenProgram.id);
     UploadMatrix(screenProgram.transform, kFullScreen);
     glUniform1f(screenProgram.control, PostProcess::screenMotion.still ? 0.0f : frameLoop.gameTime);
@@ -717,5 +712,5 @@ void PresentScreen()
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[0]);
     PointAtScreenQuad(screenProgram.aPos, screenProgram.aTexCoords);
     DrawScreenQuad();
-    glViewport(0, 0, static_cast<GLsizei>(viewportSize.x), static_cast<GLsizei>(viewportSize.y));
+    glViewport(0, 0, static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
 }

@@ -35,8 +35,17 @@ enum class BlurMethod
     Folded,
     Reference
 };
-extern BlurMethod blurMethod;
-// The blur the last bloom ran: blurMethod, or a full-size one when the driver would not build it.
+// The blur asked for, and the one the last bloom ran: blurMethod, or a full-size one when the
+// driver would not build it.
+struct BlurChoice
+{
+    BlurMethod blurMethod = BlurMethod::Reduced;
+    BlurMethod lastBlur = BlurMethod::Reduced;
+
+    void Reset() { *this = BlurChoice(); }
+};
+extern BlurChoice blurChoice;
+// blurChoice.lastBlur.
 BlurMethod LastBlur();
 
 // How the curved-screen pass moves. Written by the frame loop from the player's reduced-flashing

@@ -13,11 +13,7 @@
 
 namespace Renderer
 {
-int windowed = 0;
-float targetAspect = 1920.0f / 1017.0f;
-glm::vec2 viewportOffset{0.0f, 0.0f};
-glm::vec2 viewportSize{1920.0f, 1017.0f};
-glm::vec4 backgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+ScreenState screenState;
 
 ObjectProgram shapeProgram;
 ObjectProgram spriteProgram;
@@ -459,8 +455,8 @@ bool InitRenderer()
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    windowed = 0;
-    targetAspect = 1920.0f / 1017.0f;
+    screenState.windowed = 0;
+    screenState.targetAspect = 1920.0f / 1017.0f;
     // The targets start at the camera's view size; the resize event of the fullscreen switch
     // fits them to the screen.
     if (!BuildAfterWindow(w, h, 1920, 1018))
@@ -479,8 +475,8 @@ bool InitRendererWindowed(int width, int height)
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    windowed = 1;
-    targetAspect = 1920.0f / 1017.0f;
+    screenState.windowed = 1;
+    screenState.targetAspect = 1920.0f / 1017.0f;
     if (!BuildAfterWindow(w, h, 1920, 1018))
         return false;
     ResizeRenderer(w, h);
@@ -506,12 +502,12 @@ ViewportFit FitViewport(int width, int height, float aspect)
 
 void ResizeRenderer(int width, int height)
 {
-    const ViewportFit fit = FitViewport(width, height, targetAspect);
+    const ViewportFit fit = FitViewport(width, height, screenState.targetAspect);
     const int vw = fit.width;
     const int vh = fit.height;
     camera.matricesDirty = true;
-    viewportSize = glm::vec2(vw, vh);
-    viewportOffset = glm::vec2(fit.offsetX, fit.offsetY);
+    screenState.viewportSize = glm::vec2(vw, vh);
+    screenState.viewportOffset = glm::vec2(fit.offsetX, fit.offsetY);
     if (!window || !context)
         return;
     glViewport(0, 0, vw, vh);

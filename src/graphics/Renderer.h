@@ -127,13 +127,20 @@ struct CombineTarget
     unsigned int texture = 0;
 };
 
-// Written by InitRenderer and the fullscreen hot key (windowed, targetAspect), by ResizeRenderer
-// (viewport), by the level reader (backgroundColor); read by every drawing pass.
-extern int windowed;
-extern float targetAspect;
-extern glm::vec2 viewportOffset;
-extern glm::vec2 viewportSize;
-extern glm::vec4 backgroundColor;
+// What the screen shows and where. Written by InitRenderer and the fullscreen hot key (windowed,
+// targetAspect), by ResizeRenderer (viewport), by the level reader (backgroundColor); read by
+// every drawing pass.
+struct ScreenState
+{
+    int windowed = 0;
+    float targetAspect = 1920.0f / 1017.0f;
+    glm::vec2 viewportOffset{0.0f, 0.0f};
+    glm::vec2 viewportSize{1920.0f, 1017.0f};
+    glm::vec4 backgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+    void Reset() { *this = ScreenState(); }
+};
+extern ScreenState screenState;
 
 extern ObjectProgram shapeProgram;
 extern ObjectProgram spriteProgram;

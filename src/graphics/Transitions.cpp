@@ -53,7 +53,7 @@ TransitionsObject::~TransitionsObject()
     // A begin transition torn down before it finished (the state was left under it) must not
     // leave the next state without input.
     if (locksInput && !done)
-        inputLocked = false;
+        levelPlacement.inputLocked = false;
 }
 
 Component* TransitionsObject::Clone(GameObject* newOwner) const
@@ -143,7 +143,7 @@ void TransitionsObject::Update(float dt)
 
     if (done)
     {
-        inputLocked = false;
+        levelPlacement.inputLocked = false;
         owner->destroy = true;
         if (title)
             title->destroy = true;

@@ -63,10 +63,10 @@ void TeleportToTheGoal()
 void SkipToTheLastLevel()
 {
     DebugFlags &= ~DebugFlag::SkipLevel;
-    const int index = static_cast<int>(levelList.size()) - 2;
+    const int index = static_cast<int>(levelCatalog.levelList.size()) - 2;
     if (index < 0)
         return;  // too short a list: nothing to skip to
-    GoToLevel(levelList[index] + "Level.json");
+    GoToLevel(levelCatalog.levelList[index] + "Level.json");
     levelProgress.currentLevelIndex = index;
     DebugFlags ^= DebugFlag::SkipArmed;
 }

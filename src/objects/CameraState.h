@@ -53,6 +53,8 @@ struct Camera
     // baked in is out of date.
     unsigned generation = 0;
     CullLine cullRect[4];
+
+    void Reset() { *this = Camera(); }
 };
 
 extern Camera camera;

@@ -11,13 +11,8 @@
 #include "objects/ReaderSupport.h"
 #include "objects/Transform.h"
 
-std::vector<std::string> levelList;
-std::vector<float> levelParTimes;
-glm::vec2 respawnPoint{0.0f, 0.0f};
-glm::vec2 levelStartPoint{0.0f, 0.0f};
-glm::vec2 parallaxOrigin{0.0f, 0.0f};
-GameObject* endTransition = nullptr;
-bool inputLocked = false;
+LevelCatalog levelCatalog;
+LevelPlacement levelPlacement;
 GameObject* (*makeTransition)(int kind, bool atEnd, float duration) = nullptr;
 bool (*transitionPlaying)(const GameObject* transition) = nullptr;
 LevelHooks levelHooks;
@@ -64,11 +59,11 @@ GameObject* PlaceInstance(const std::string& path, const std::string& archetype,
     const glm::vec2 position = ReadVec2(entry["Positions"][j]) * kLevelUnit;
     const glm::vec2 scale = ReadVec2(entry["Scales"][j]);
 
-    if (name == "PLAYER" && respawnPoint == glm::vec2(0.0f, 0.0f))
+    if (name == "PLAYER" && levelPlacement.respawnPoint == glm::vec2(0.0f, 0.0f))
     {
-        respawnPoint = position;
-        levelStartPoint = position;
-        parallaxOrigin = position;
+        levelPlacement.respawnPoint = position;
+        levelPlacement.levelStartPoint = position;
+        levelPlacement.parallaxOrigin = position;
     }
 
     t->position = position;
@@ -139,18 +134,18 @@ std::vector<GameObject*> BuildLevel(const std::string& path, const Json::Value& 
     if (beginType != 0 && makeTransition)
         if (GameObject* begin = makeTransition(beginType - 1, false, beginDuration))
         {
-            inputLocked = true;
+            levelPlacement.inputLocked = true;
             AddObject(begin);
             created.push_back(begin);
         }
 
     // An end transition that was never played is still ours to delete; one the state switch
     // listed belongs to the object list.
-    if (endTransition && !IsListed(endTransition))
-        delete endTransition;
-    endTransition = nullptr;
+    if (levelPlacement.endTransition && !IsListed(levelPlacement.endTransition))
+        delete levelPlacement.endTransition;
+    levelPlacement.endTransition = nullptr;
     if (endType != 0 && makeTransition)
-        endTransition = makeTransition(endType - 1, true, endDuration);
+        levelPlacement.endTransition = makeTransition(endType - 1, true, endDuration);
 
     const glm::vec3 background = ReadRgb(root["Background Color"]);
     if (levelHooks.background)
@@ -178,8 +173,8 @@ void ReadLevelList()
     const std::string path = LevelPath("LevelList.json");
     const Json::Value root = ReadJsonFile(path);
     ReadingFile(path, [&] {
-        levelList.clear();
-        levelParTimes.clear();
+        levelCatalog.levelList.clear();
+        levelCatalog.levelParTimes.clear();
         if (!root.isMember("names") || !root.isMember("size"))
             return;
         const Json::Value& names = root["names"];
@@ -188,8 +183,8 @@ void ReadLevelList()
         // A "size" beyond the list of names would add empty levels that cannot be played.
         const int size = std::min<int>(root["size"].asInt(), static_cast<int>(names.size()));
         for (int i = 0; i < size; ++i)
-            levelList.push_back(names[i].asString());
-        levelParTimes.assign(levelList.size(), 0.0f);
+            levelCatalog.levelList.push_back(names[i].asString());
+        levelCatalog.levelParTimes.assign(levelCatalog.levelList.size(), 0.0f);
         if (!root.isMember("pars"))
             return;
         const Json::Value& pars = root["pars"];
@@ -200,7 +195,7 @@ void ReadLevelList()
             if (!pars[i].isNumeric() || pars[i].asDouble() < 0.0)
                 throw ReaderError(path + ": par time " + std::to_string(i + 1) +
                                   " must be a number of seconds, 0 or more");
-            levelParTimes[i] = pars[i].asFloat();
+            levelCatalog.levelParTimes[i] = pars[i].asFloat();
         }
     });
 }

@@ -8,19 +8,35 @@
 
 class GameObject;
 
-// The level globals. ReadLevel writes them; the playable level, the checkpoints, the parallax
-// layers, the state switch and the frame loop read them.
-extern std::vector<std::string> levelList;  // the playable levels in order, from LevelList.json
-// The par time in seconds of each level of levelList, the goal the level select shows; 0 where
-// the list gives none.
-extern std::vector<float> levelParTimes;
-extern glm::vec2 respawnPoint;     // where the player starts; (0, 0) means unset
-extern glm::vec2 levelStartPoint;  // the player's place in the level file
-extern glm::vec2 parallaxOrigin;   // reference point of the parallax layers
-// The level's end transition, not listed until the state switch plays it; none without one.
-extern GameObject* endTransition;
-// Set while a level's begin transition plays; the frame loop then leaves input disabled.
-extern bool inputLocked;
+// The playable levels, from LevelList.json; read once at start-up. The level select, the win
+// screen and the state switch read them.
+struct LevelCatalog
+{
+    std::vector<std::string> levelList;  // the playable levels in order
+    // The par time in seconds of each level of levelList, the goal the level select shows; 0 where
+    // the list gives none.
+    std::vector<float> levelParTimes;
+
+    void Reset() { *this = LevelCatalog(); }
+};
+extern LevelCatalog levelCatalog;
+
+// Where the level put things. ReadLevel writes them; the playable level, the checkpoints, the
+// parallax layers, the state switch and the frame loop read them.
+struct LevelPlacement
+{
+    glm::vec2 respawnPoint{0.0f, 0.0f};     // where the player starts; (0, 0) means unset
+    glm::vec2 levelStartPoint{0.0f, 0.0f};  // the player's place in the level file
+    glm::vec2 parallaxOrigin{0.0f, 0.0f};   // reference point of the parallax layers
+    // The level's end transition, not listed until the state switch plays it; none without one.
+    // Reset() forgets it without deleting it.
+    GameObject* endTransition = nullptr;
+    // Set while a level's begin transition plays; the frame loop then leaves input disabled.
+    bool inputLocked = false;
+
+    void Reset() { *this = LevelPlacement(); }
+};
+extern LevelPlacement levelPlacement;
 
 // The transition panels that open and close a level ("Transition Data"): the graphics' black
 // panels, set by start-up (RegisterReaders in app/Readers.h). Tests may swap them for fakes; none
@@ -58,7 +74,7 @@ std::vector<GameObject*> ReadLevel(const std::string& fileName);
 // as ReadLevel does.
 std::vector<GameObject*> ReadOverlay(const std::string& fileName);
 
-// Fills levelList (and levelParTimes from the optional "pars") from
+// Fills levelCatalog.levelList (and levelParTimes from the optional "pars") from
 // "../Assets/Levels/LevelList.json"; once at start-up. Throws ReaderError
 // when the file is missing or malformed.
 void ReadLevelList();

@@ -17,9 +17,9 @@
 
 void playLevelAction(GameObject* button, int index)
 {
-    if (index >= 0 && index < static_cast<int>(levelList.size()))
+    if (index >= 0 && index < static_cast<int>(levelCatalog.levelList.size()))
     {
-        GoToLevel(levelList[index] + "Level.json");
+        GoToLevel(levelCatalog.levelList[index] + "Level.json");
         levelProgress.currentLevelIndex = index;
     }
     PlayInterfaceEffect(kClickEffect);
@@ -37,11 +37,11 @@ void nextLevelAction(GameObject* button)
     if (!StateManager::nextLevelRequested)
     {
         StateManager::nextLevelRequested = true;
-        const int count = static_cast<int>(levelList.size());
+        const int count = static_cast<int>(levelCatalog.levelList.size());
         if (levelProgress.currentLevelIndex < count - 1)
         {
             ++levelProgress.currentLevelIndex;
-            GoToLevel(levelList[levelProgress.currentLevelIndex] + "Level.json");
+            GoToLevel(levelCatalog.levelList[levelProgress.currentLevelIndex] + "Level.json");
         }
         else
         {
@@ -55,8 +55,8 @@ void newGameAction(GameObject* button)
 {
     levelProgress.currentLevelIndex = 0;
     closeConfirmation(button);
-    if (!levelList.empty())
-        GoToLevel(levelList[0] + "Level.json");
+    if (!levelCatalog.levelList.empty())
+        GoToLevel(levelCatalog.levelList[0] + "Level.json");
     ForgetProgress();
     PlayInterfaceEffect(kClickEffect);
 }
@@ -111,7 +111,7 @@ Behavior* BuildNewGameButton(GameObject* obj, const Json::Value&)
 
 Behavior* BuildContinueButton(GameObject* obj, const Json::Value&)
 {
-    const int index = ContinueLevelIndex(SavedTop(), static_cast<int>(levelList.size()));
+    const int index = ContinueLevelIndex(SavedTop(), static_cast<int>(levelCatalog.levelList.size()));
     if (index < 0)
     {
         const ButtonAction still = RestoreUnhover(BuiltScale(obj));

@@ -138,7 +138,7 @@ void ShowLevelStatistics(int index)
 
 void BuildScreen()
 {
-    const int count = static_cast<int>(levelList.size());
+    const int count = static_cast<int>(levelCatalog.levelList.size());
     // The list may have shrunk since the index was chosen (another level list in a new run).
     if (levelSelectShared.selectedIndex >= count)
         levelSelectShared.selectedIndex = 0;
@@ -157,12 +157,12 @@ void BuildScreen()
     if (count == 0)
         return;
 
-    PlaceCentredText("LevelSelectText", levelList[i], 0.0f, 0.0f);
+    PlaceCentredText("LevelSelectText", levelCatalog.levelList[i], 0.0f, 0.0f);
     PlaceCentredText("LevelSelectNum", "Level #" + std::to_string(i + 1), 0.0f, -50.0f);
     PlaceCentredText("LevelSelectTime", FormatLevelTime(SavedLevelTime(i)), -300.0f, -150.0f);
     PlaceCentredText("LevelSelectScore", FormatLevelScore(SavedLevelScore(i)), 300.0f, -150.0f);
     // The goal to beat, between the best time and the best score; blank for a level without one.
-    const float par = i < static_cast<int>(levelParTimes.size()) ? levelParTimes[i] : 0.0f;
+    const float par = i < static_cast<int>(levelCatalog.levelParTimes.size()) ? levelCatalog.levelParTimes[i] : 0.0f;
     PlaceCentredText("LevelSelectPar", par > 0.0f ? FormatLevelTime(par) : "", 0.0f, -150.0f);
 
     GiveButtonAction("SelectLevelEnter", [i](GameObject* b) { enterLevelAction(b, i); });
@@ -178,7 +178,7 @@ void BuildScreen()
     ArrowButton("ButtonRight", RightArrowTarget(i, count, top));
     ArrowButton("ButtonLeft", LeftArrowTarget(i, count, top));
 
-    ReadPreview(levelList[i] + "Level.json");
+    ReadPreview(levelCatalog.levelList[i] + "Level.json");
     SelectBackground(count, i);
 
     std::sort(levelSelectShared.cameraPath.begin(), levelSelectShared.cameraPath.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
@@ -230,7 +230,7 @@ void LevelSelect::Update(float dt)
 
 void LevelSelect::Shutdown()
 {
-    respawnPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.respawnPoint = glm::vec2(0.0f, 0.0f);
     DestroyAll();
 }
 
@@ -246,9 +246,9 @@ void selectLevelAction(GameObject* button, int index)
 
 void enterLevelAction(GameObject* button, int index)
 {
-    if (index >= 0 && index < static_cast<int>(levelList.size()))
+    if (index >= 0 && index < static_cast<int>(levelCatalog.levelList.size()))
     {
-        GoToLevel(levelList[index] + "Level.json");
+        GoToLevel(levelCatalog.levelList[index] + "Level.json");
         levelProgress.currentLevelIndex = index;
     }
     PlayInterfaceEffect(kClickEffect);

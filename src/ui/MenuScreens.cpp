@@ -52,7 +52,7 @@ namespace
 {
 void BlackBackground()
 {
-    Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
 }
 }
 
@@ -133,7 +133,7 @@ void WinScreen::Unload()
 
 void WinScreen::Shutdown()
 {
-    respawnPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.respawnPoint = glm::vec2(0.0f, 0.0f);
 }
 
 LoseScreen::LoseScreen()

@@ -130,8 +130,8 @@ void ShowBeforeExit(const std::string& message, float seconds)
         texts.emplace_back(MakeText(line, kLeft, y, glyph));
         y -= glyph * 1.6f;
     }
-    const glm::vec4 background = Renderer::backgroundColor;
-    Renderer::backgroundColor = glm::vec4(0.04f, 0.04f, 0.06f, 1.0f);
+    const glm::vec4 background = Renderer::screenState.backgroundColor;
+    Renderer::screenState.backgroundColor = glm::vec4(0.04f, 0.04f, 0.06f, 1.0f);
     const Uint64 start = SDL_GetTicks64();
     // The click or key that ended the game must not close the notice at once.
     const Uint64 ignoreUntil = start + 500;
@@ -161,6 +161,6 @@ void ShowBeforeExit(const std::string& message, float seconds)
         SwapRendererWindow();
         SDL_Delay(16);
     }
-    Renderer::backgroundColor = background;
+    Renderer::screenState.backgroundColor = background;
 }
 }

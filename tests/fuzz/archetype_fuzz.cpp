@@ -30,7 +30,7 @@ void Reset()
 {
     DestroyAll();
     ClearArchetypeCache();
-    respawnPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
 }
 }
 

@@ -81,7 +81,7 @@ void Reset()
 {
     DestroyAll();
     ClearArchetypeCache();
-    respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
 }
 }
 

@@ -16,11 +16,9 @@ void Reset()
 {
     DestroyAll();
     ClearArchetypeCache();
-    if (endTransition)
-        delete endTransition;
-    endTransition = nullptr;
-    inputLocked = false;
-    respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
+    if (levelPlacement.endTransition)
+        delete levelPlacement.endTransition;
+    levelPlacement.Reset();
 }
 }
 

@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         FuzzGame::Finding(std::string("the reader failed with no file named: ") + error.what());
     }
-    levelList.clear();
+    levelCatalog.levelList.clear();
     return 0;
 }

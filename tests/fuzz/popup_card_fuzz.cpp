@@ -61,7 +61,7 @@ void Reset()
     DestroyAll();
     ClearArchetypeCache();
     popUpShared.Reset();
-    respawnPoint = levelStartPoint = parallaxOrigin = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
 }
 }
 

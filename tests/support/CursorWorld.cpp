@@ -117,11 +117,9 @@ void CursorWorld::SetUp()
     popUpShared.Reset();
     DebugFlags = 0;
     inputShared.Reset();
-    inputLocked = false;
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    levelStartPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
     playerShared.Reset();
-    camera = Camera();
+    camera.Reset();
 
     heard = &sounds;
     soundObserver = Hear;

@@ -173,21 +173,19 @@ GameplayFixture::GameplayFixture()
     soundObserver = Record;
 
     // Every gameplay global back to its start value.
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    levelStartPoint = glm::vec2(0.0f, 0.0f);
+    levelPlacement.Reset();
     levelProgress.Reset();
     winShared.Reset();
     loseShared.Reset();
     ResetInput();
     SetDefaultBindings();
     DebugFlags = 0;
-    inputLocked = false;
     InputHold::Reset();
     inputShared.Reset();
     playerShared.Reset();
     bossShared.Reset();
-    camera = Camera();
-    SaveData::root = Json::Value(Json::objectValue);
+    camera.Reset();
+    SaveData::Reset();
 
     WriteArchetypes(dir);
     WriteFixtureLevel();
@@ -239,9 +237,9 @@ void GameplayFixture::WriteFixtureLevel(const std::string& winLevel)
 
 void GameplayFixture::EnterLevel(int index, int levels)
 {
-    levelList.clear();
+    levelCatalog.levelList.clear();
     for (int i = 0; i < levels; ++i)
-        levelList.push_back("Fixture");
+        levelCatalog.levelList.push_back("Fixture");
     levelProgress.currentLevelIndex = index;
     GoToLevel("FixtureLevel.json");
     Step();

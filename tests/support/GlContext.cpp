@@ -27,13 +27,13 @@ void GlTest::SetUp()
     const std::string problem = EnsureTestRenderer();
     ASSERT_TRUE(problem.empty()) << problem;
     ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
-    camera = Camera{};
-    camera.viewSize = Renderer::viewportSize;
+    camera.Reset();
+    camera.viewSize = Renderer::screenState.viewportSize;
     camera.matricesDirty = true;
     UpdateProjection();
     UpdateCullRect(camera.viewSize.x, camera.viewSize.y, 0.0f, 0.0f);
-    Renderer::backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-    PostProcess::blurMethod = PostProcess::BlurMethod::Reduced;
+    Renderer::screenState.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    PostProcess::blurChoice.Reset();
     Renderer::SetBlurPrecision(false);
     DestroyAll();
     // Pictures are cached by relative path; each test's fixture folder has its own.
@@ -43,7 +43,7 @@ void GlTest::SetUp()
 void GlTest::TearDown()
 {
     DestroyAll();
-    camera = Camera{};
+    camera.Reset();
 }
 
 void GlTest::RenderFrame()
@@ -62,8 +62,8 @@ void GlTest::DrawSceneOnly()
 
 std::vector<uint8_t> ReadSceneTarget(int attachment)
 {
-    const int w = static_cast<int>(Renderer::viewportSize.x);
-    const int h = static_cast<int>(Renderer::viewportSize.y);
+    const int w = static_cast<int>(Renderer::screenState.viewportSize.x);
+    const int h = static_cast<int>(Renderer::screenState.viewportSize.y);
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Renderer::sceneTarget.framebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0 + attachment);

@@ -76,7 +76,7 @@ fs::path PlaythroughGame::Home()
 void EnterListedLevel(int index)
 {
     levelProgress.currentLevelIndex = index;
-    GoToLevel(levelList[static_cast<size_t>(index)] + "Level.json");
+    GoToLevel(levelCatalog.levelList[static_cast<size_t>(index)] + "Level.json");
 }
 
 LevelProgress ReadLevelProgress()
@@ -107,8 +107,8 @@ LevelProgress ReadLevelProgress()
 
 int LevelIndex(const std::string& name)
 {
-    for (size_t i = 0; i < levelList.size(); ++i)
-        if (levelList[i] == name)
+    for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
+        if (levelCatalog.levelList[i] == name)
             return static_cast<int>(i);
     return -1;
 }

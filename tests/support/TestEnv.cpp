@@ -11,6 +11,7 @@
 #include "app/StateManager.h"
 #include "behaviors/RunTally.h"
 #include "graphics/Camera.h"
+#include "graphics/CameraZone.h"
 #include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
@@ -77,13 +78,15 @@ void ResetWorld()
     playerOptions.Reset();
     assist.Reset();
     developerKeysUsed.Reset();
+    // What a releasing camera zone puts back belongs to the zones of the level that is gone.
+    savedCamera.Reset();
 }
 
 void BeginLevelPlay()
 {
     ResetWorld();
     ResetInput();
-    levelList.clear();
+    levelCatalog.levelList.clear();
     ReadLevelList();
     StateManager::current = new iLevel();
 }
@@ -91,14 +94,13 @@ void BeginLevelPlay()
 void EndLevelPlay()
 {
     DestroyAll();
-    if (endTransition && !StateManager::endTransitionListed)
-        delete endTransition;
-    endTransition = nullptr;
+    if (levelPlacement.endTransition && !StateManager::endTransitionListed)
+        delete levelPlacement.endTransition;
+    levelPlacement.Reset();
     // The states the switches left behind; the manager owns them.
     StateManager::ReleaseAll();
     levelProgress.levelFile.clear();
     levelProgress.lastLevelFile.clear();
-    inputLocked = false;
-    camera = Camera{};
+    camera.Reset();
     ResetWorld();
 }

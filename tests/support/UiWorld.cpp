@@ -122,13 +122,11 @@ void UiWorld::SetUp()
     StateManager::ReleaseAll();
     ClearInterface();
     DebugFlags = 0;
-    camera = Camera{};
-    levelList.clear();
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    inputLocked = false;
-    endTransition = nullptr;
+    camera.Reset();
+    levelPlacement.Reset();
+    levelCatalog.Reset();
     levelProgress.Reset();
-    SaveData::root = Json::Value(Json::objectValue);
+    SaveData::Reset();
     SoundSystem::setMusicVolume(1.0f);
     SoundSystem::setEffectVolume(1.0f);
     heard.clear();
@@ -167,12 +165,10 @@ void UiWorld::TearDown()
     ResetWorld();
     StateManager::ReleaseAll();
     ClearInterface();
-    levelList.clear();
-    respawnPoint = glm::vec2(0.0f, 0.0f);
-    endTransition = nullptr;
-    inputLocked = false;
+    levelPlacement.Reset();
+    levelCatalog.Reset();
     inputShared.Reset();
-    SaveData::root = Json::Value(Json::objectValue);
+    SaveData::Reset();
     SetDefaultBindings();
 }
 

@@ -139,7 +139,7 @@ public:
     {
         // The picture fills the letterboxed viewport of the window, 1920 x 1017 units about the
         // camera.
-        const ViewportFit view = FitViewport(kWindowW, kWindowH, Renderer::targetAspect);
+        const ViewportFit view = FitViewport(kWindowW, kWindowH, Renderer::screenState.targetAspect);
         const int px = static_cast<int>(std::lround(view.offsetX + view.width * 0.5f +
                                                     (w.x - camera.position.x) * view.width / 1920.0f));
         const int py = static_cast<int>(std::lround(view.top + view.height * 0.5f -
@@ -180,7 +180,7 @@ public:
         if (what == "airborne")
             return !p.grounded;
         if (what == "input")
-            return inputShared.inputEnabled && !inputLocked;
+            return inputShared.inputEnabled && !levelPlacement.inputLocked;
         float v = 0.0f;
         if (what == "x")
             v = p.x;
