@@ -12,6 +12,7 @@
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
 #include "graphics/Transitions.h"
+#include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -161,23 +162,34 @@ TEST_F(TransitionScene, SlideEndCoversTheScreenBeforeTheSwitchHappens)
 
 TEST_F(TransitionScene, FadeEndWaitsUntilThePanelIsOpaque)
 {
-    WriteLevel("FadeLevel.json", 0, 0.0f, 1, 0.5f);
-    GoToLevel("FadeLevel.json");
-    driver->Step(kFrame);
-    StateManager::restartPending = StateManager::switchPending = true;
-    GameObject* transition = levelPlacement.endTransition;
-    float lastAlpha = 0.0f;
-    int frames = 0;
-    while (frames < 300)
+    // With reduced flashing a fade takes twice its length; the switch still waits for it.
+    const struct
     {
+        bool reducedFlashing;
+        float seconds;
+    } cases[] = {{false, 0.5f}, {true, 1.0f}};
+    for (const auto& c : cases)
+    {
+        WriteLevel("FadeLevel.json", 0, 0.0f, 1, 0.5f);
+        assist.reducedFlashing = c.reducedFlashing;
+        GoToLevel("FadeLevel.json");
         driver->Step(kFrame);
-        ++frames;
-        if (!StateManager::switchPending)
-            break;
-        lastAlpha = PanelAlpha(transition);
+        StateManager::restartPending = StateManager::switchPending = true;
+        GameObject* transition = levelPlacement.endTransition;
+        float lastAlpha = 0.0f;
+        int frames = 0;
+        while (frames < 300)
+        {
+            driver->Step(kFrame);
+            ++frames;
+            if (!StateManager::switchPending)
+                break;
+            lastAlpha = PanelAlpha(transition);
+        }
+        EXPECT_GE(lastAlpha, 1.0f) << c.reducedFlashing;
+        EXPECT_NEAR(static_cast<float>(frames) * kFrame, c.seconds, 0.1f) << c.reducedFlashing;
     }
-    EXPECT_GE(lastAlpha, 1.0f);
-    EXPECT_NEAR(static_cast<float>(frames) * kFrame, 0.5f, 0.1f);
+    assist.Reset();
 }
 
 TEST_F(TransitionScene, LeavingALevelUnderItsBeginTransitionDoesNotLeaveTheNextOneLocked)

@@ -14,6 +14,7 @@
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
+#include "graphics/Transitions.h"
 #include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/LevelReader.h"
@@ -164,6 +165,8 @@ void RunFrame(float dt)
     BeginScene();
     StepDone(FrameStep::Clear);
     UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
+    // Reduced flashing softens the panels' fades.
+    transitionLook.soft = assist.reducedFlashing;
     SimulateFrame(dt);
     StepDone(FrameStep::Update);
     DrawObjects();

@@ -42,6 +42,8 @@ std::string LevelTitle()
 }
 }
 
+TransitionLook transitionLook;
+
 TransitionsObject::TransitionsObject(GameObject* owner, int kind, bool atEnd, float duration)
     : Behavior(owner, 1, 2), fadingIn(atEnd), kind(kind == TtSlide ? TtSlide : TtFade),
       duration(duration), locksInput(!atEnd)
@@ -107,17 +109,18 @@ void TransitionsObject::Update(float dt)
     const float width = camera.viewSize.x;
     if (kind == TtFade && fill)
     {
+        const float step = (transitionLook.soft ? 0.5f : 1.0f) * s / duration;
         if (fadingIn)
         {
             if (fill->alpha >= 1.0f)
                 fadingIn = false;
-            fill->alpha += s / duration;
+            fill->alpha += step;
         }
         else
         {
             if (fill->alpha <= 0.0f)
                 done = true;
-            fill->alpha -= s / duration;
+            fill->alpha -= step;
         }
     }
     else if (kind == TtSlide && transform)

@@ -50,6 +50,18 @@ private:
     bool UpdateTitle(float s);
 };
 
+// How the panels play. Written by the frame loop, before the objects update, from the player's
+// reduced-flashing setting.
+struct TransitionLook
+{
+    // Fades take twice their length, so no panel flashes across the screen. Slides are unchanged.
+    bool soft = false;
+
+    // Every value back to how the game starts.
+    void Reset() { *this = TransitionLook{}; }
+};
+extern TransitionLook transitionLook;
+
 // A new, unlisted object "Transition": a full-screen panel of colour (r, g, b) drawn over the
 // level, with its TransitionsObject. The level reader lists a begin transition at once and keeps
 // an end transition for the state switch.

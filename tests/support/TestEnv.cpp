@@ -12,6 +12,7 @@
 #include "behaviors/RunTally.h"
 #include "graphics/Camera.h"
 #include "graphics/CameraZone.h"
+#include "graphics/Transitions.h"
 #include "input/Assist.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
@@ -77,6 +78,7 @@ void ResetWorld()
     lastRun.Reset();
     playerOptions.Reset();
     assist.Reset();
+    transitionLook.Reset();
     developerKeysUsed.Reset();
     // What a releasing camera zone puts back belongs to the zones of the level that is gone.
     savedCamera.Reset();
