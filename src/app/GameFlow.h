@@ -135,6 +135,9 @@ struct GameHooks
     float (*savedTime)(int index) = nullptr;
     float (*savedScore)(int index) = nullptr;
     void (*forgetProgress)() = nullptr;
+    // Whether a level has a recorded solution to watch, and watching it from the level select.
+    bool (*hasSolution)(int index) = nullptr;
+    bool (*watchSolution)(int index) = nullptr;
 };
 inline GameHooks gameHooks;
 

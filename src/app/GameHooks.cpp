@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/GenericLevel.h"
+#include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -88,6 +89,8 @@ void InstallGameHooks()
     gameHooks.savedTime = &GetLevelTime;
     gameHooks.savedScore = &GetLevelScore;
     gameHooks.forgetProgress = &ResetProgress;
+    gameHooks.hasSolution = &ReplayWatch::HasSolution;
+    gameHooks.watchSolution = &ReplayWatch::StartSolution;
 
     // Closing the window asks first; the game goes on until the player answers. Escape steps
     // through the menus.

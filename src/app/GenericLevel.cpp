@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/LogError.h"
@@ -118,7 +119,9 @@ void GenericLevel::Shutdown()
     DestroyAll();
     if (!levelProgress.keepProgress)
         levelProgress.coinAvailable.clear();
-    if (levelProgress.levelWon)
+    const bool watched = ReplayWatch::Watched();
+    ReplayWatch::LevelShutDown();
+    if (levelProgress.levelWon && !watched)
     {
         char time[32];
         std::snprintf(time, sizeof time, "%.2f", levelProgress.levelTime);

@@ -12,6 +12,7 @@
 #include "app/FatalExit.h"
 #include "app/Game.h"
 #include "app/Replay.h"
+#include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
@@ -95,7 +96,10 @@ int main(int argc, char* argv[])
         {
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
-            RunFrame(dt);
+            if (ReplayWatch::Active())
+                ReplayWatch::RunFrame(recorder);
+            else
+                RunFrame(dt);
         }
         // The player quit: a save that cannot be written is said on screen while there is one.
         if (!stopRequested)

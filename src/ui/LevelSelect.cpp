@@ -139,6 +139,23 @@ void PointCamera(glm::vec2 at)
     }
 }
 
+// The watch button plays the level's recorded solution; a level without one shows no button.
+void WatchButton(int index)
+{
+    GameObject* watch = FindByName("SelectLevelWatch");
+    if (!watch)
+        return;
+    if (!gameHooks.hasSolution || !gameHooks.hasSolution(index))
+    {
+        DestroyObject(watch);
+        if (GameObject* label = FindByName("SelectLevelWatchLabel"))
+            DestroyObject(label);
+        return;
+    }
+    DropBehavior(watch);
+    MakeButton(watch, [index](GameObject* b) { watchLevelAction(b, index); });
+}
+
 void BuildScreen()
 {
     const int count = static_cast<int>(levelList.size());
@@ -173,6 +190,8 @@ void BuildScreen()
         DropBehavior(enter);
         MakeButton(enter, [i](GameObject* b) { enterLevelAction(b, i); });
     }
+
+    WatchButton(i);
 
     const int top = SavedTop();
     levelSelectShared.noProgress = top < 0;
@@ -257,6 +276,13 @@ void enterLevelAction(GameObject* button, int index)
         GoToLevel(levelList[index] + "Level.json");
         levelProgress.currentLevelIndex = index;
     }
+    PlayInterfaceEffect(kClickEffect);
+}
+
+void watchLevelAction(GameObject* button, int index)
+{
+    if (gameHooks.watchSolution)
+        gameHooks.watchSolution(index);
     PlayInterfaceEffect(kClickEffect);
 }
 

@@ -44,10 +44,10 @@ class Screen:
         return self.lf.add(archetype, (x, y), name=name, scale=(mult, mult), text=padded, tint=tint)
 
     def button(self, x, y, label, behavior, archetype="Button", mult=(1, 1), name="",
-               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0):
+               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0, label_name=""):
         self.lf.add(archetype, (x, y), name=name, scale=mult, behavior=behavior)
         if label:
-            self.text(x, y, label, label_archetype, label_tint, label_mult)
+            self.text(x, y, label, label_archetype, label_tint, label_mult, name=label_name)
 
     def panel(self, archetype, pos, scale=(1, 1), name=""):
         """A panel picture on its opaque face (the archetype's "Backing"), at the same place and
@@ -249,6 +249,9 @@ def level_select(a):
     s.lf.add("LabelBold", (-650, -150), name="LevelSelectLeft", text="<", tint=WHITE)
     s.lf.add("LabelBold", (650, -150), name="LevelSelectRight", text=">", tint=WHITE)
     s.button(0, -250, "Play", state_button(0), name="SelectLevelEnter")
+    # Shown only for a level with a recorded solution; the screen gives it its action.
+    s.button(-450, -250, "Watch", state_button(0), mult=(0.8, 0.9), name="SelectLevelWatch",
+             label_name="SelectLevelWatchLabel")
     s.button(0, -400, "Main menu", state_button(GS_MAIN_MENU), mult=(0.8, 0.9))
     s.cursor()
     return s.json()
