@@ -141,12 +141,14 @@ protected:
     {
         ReplayWatch::Stop();
         gameHooks.hasSolution = savedHasSolution;
+        gameHooks.hasBestRun = savedHasBestRun;
     }
 
     FrameDriver driver;
     ScriptedInputDevices viewer;
     int index = 0;
     bool (*savedHasSolution)(int) = gameHooks.hasSolution;
+    bool (*savedHasBestRun)(int) = gameHooks.hasBestRun;
 };
 
 TEST_F(Watch, PauseAndSpeedsSetHowManyReplayFramesARealFrameRuns)
@@ -224,10 +226,16 @@ TEST_F(Watch, ALevelWithoutASolutionShowsNoWatchButton)
 {
     EXPECT_NE(WatchButton(), nullptr);
     EXPECT_NE(FindByName("SelectLevelWatchLabel"), nullptr);
+    // No best run of the player's yet: no button for one.
+    EXPECT_EQ(FindByName("SelectLevelBest"), nullptr);
+    EXPECT_EQ(FindByName("SelectLevelBestLabel"), nullptr);
     gameHooks.hasSolution = [](int) { return false; };
+    gameHooks.hasBestRun = [](int) { return true; };
     OpenLevelSelect(driver, index);
     EXPECT_EQ(WatchButton(), nullptr);
     EXPECT_EQ(FindByName("SelectLevelWatchLabel"), nullptr);
+    EXPECT_NE(FindByName("SelectLevelBest"), nullptr);
+    EXPECT_NE(FindByName("SelectLevelBestLabel"), nullptr);
     EXPECT_FALSE(ReplayWatch::StartSolution(static_cast<int>(levelList.size())));
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/BestRun.h"
 #include "app/GenericLevel.h"
 #include "app/ReplayWatch.h"
 #include "app/SaveData.h"
@@ -91,6 +92,8 @@ void InstallGameHooks()
     gameHooks.forgetProgress = &ResetProgress;
     gameHooks.hasSolution = &ReplayWatch::HasSolution;
     gameHooks.watchSolution = &ReplayWatch::StartSolution;
+    gameHooks.hasBestRun = &BestRun::HasRun;
+    gameHooks.watchBestRun = &BestRun::Watch;
 
     // Closing the window asks first; the game goes on until the player answers. Escape steps
     // through the menus.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/BestRun.h"
 #include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "behaviors/ObjectHelpers.h"
@@ -65,6 +66,8 @@ void GenericLevel::Init()
 
     if (!levelProgress.keepProgress)
     {
+        // The timer starts, and with it the run that may become the level's best.
+        BestRun::LevelStarted();
         levelProgress.levelTime = 0.0f;
         levelProgress.score = 0;
         // Coins kept by the resize keep what they knew; new ones are still to be taken.
@@ -121,6 +124,10 @@ void GenericLevel::Shutdown()
         levelProgress.coinAvailable.clear();
     const bool watched = ReplayWatch::Watched();
     ReplayWatch::LevelShutDown();
+    if (levelProgress.levelWon && !watched)
+        BestRun::LevelEnded(levelProgress.currentLevelIndex, true, levelProgress.levelTime);
+    else if (!(StateManager::restartPending && levelProgress.keepProgress))
+        BestRun::LevelEnded(levelProgress.currentLevelIndex, false, 0.0f);
     if (levelProgress.levelWon && !watched)
     {
         char time[32];

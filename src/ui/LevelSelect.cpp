@@ -139,21 +139,25 @@ void PointCamera(glm::vec2 at)
     }
 }
 
-// The watch button plays the level's recorded solution; a level without one shows no button.
-void WatchButton(int index)
+// A watch button plays a recorded run of the level (`watch`); a level without one (`has`) shows
+// no button.
+void WatchButton(const char* name, const char* label, int index, bool (*has)(int), bool (*watch)(int))
 {
-    GameObject* watch = FindByName("SelectLevelWatch");
-    if (!watch)
+    GameObject* button = FindByName(name);
+    if (!button)
         return;
-    if (!gameHooks.hasSolution || !gameHooks.hasSolution(index))
+    if (!has || !watch || !has(index))
     {
-        DestroyObject(watch);
-        if (GameObject* label = FindByName("SelectLevelWatchLabel"))
-            DestroyObject(label);
+        DestroyObject(button);
+        if (GameObject* text = FindByName(label))
+            DestroyObject(text);
         return;
     }
-    DropBehavior(watch);
-    MakeButton(watch, [index](GameObject* b) { watchLevelAction(b, index); });
+    DropBehavior(button);
+    MakeButton(button, [index, watch](GameObject*) {
+        watch(index);
+        PlayInterfaceEffect(kClickEffect);
+    });
 }
 
 void BuildScreen()
@@ -191,7 +195,8 @@ void BuildScreen()
         MakeButton(enter, [i](GameObject* b) { enterLevelAction(b, i); });
     }
 
-    WatchButton(i);
+    WatchButton("SelectLevelWatch", "SelectLevelWatchLabel", i, gameHooks.hasSolution, gameHooks.watchSolution);
+    WatchButton("SelectLevelBest", "SelectLevelBestLabel", i, gameHooks.hasBestRun, gameHooks.watchBestRun);
 
     const int top = SavedTop();
     levelSelectShared.noProgress = top < 0;
@@ -276,13 +281,6 @@ void enterLevelAction(GameObject* button, int index)
         GoToLevel(levelList[index] + "Level.json");
         levelProgress.currentLevelIndex = index;
     }
-    PlayInterfaceEffect(kClickEffect);
-}
-
-void watchLevelAction(GameObject* button, int index)
-{
-    if (gameHooks.watchSolution)
-        gameHooks.watchSolution(index);
     PlayInterfaceEffect(kClickEffect);
 }
 

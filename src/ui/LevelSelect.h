@@ -45,8 +45,6 @@ extern LevelSelectShared levelSelectShared;
 void selectLevelAction(GameObject* button, int index);
 // The enter button's action: play level `index`.
 void enterLevelAction(GameObject* button, int index);
-// The watch button's action: watch the recorded solution of level `index`.
-void watchLevelAction(GameObject* button, int index);
 // The arrows' hover pair: the arrow and its label grow together, and shrink back.
 void arrowHover(GameObject* arrow, glm::vec2 scale);
 void arrowUnhover(GameObject* arrow, glm::vec2 scale);
