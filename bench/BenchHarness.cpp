@@ -191,7 +191,7 @@ std::string LevelName(const std::string& levelFile)
 
 std::string SolutionFile(const std::string& levelFile)
 {
-    const fs::path file = fs::path("..") / "tests" / "solutions" / (LevelName(levelFile) + ".txt");
+    const fs::path file = fs::path(kAssetsDir) / "Solutions" / (LevelName(levelFile) + ".txt");
     std::error_code error;
     return fs::exists(file, error) ? file.string() : std::string();
 }

@@ -237,7 +237,7 @@ std::vector<std::string> ListedLevelFiles(std::string* problem = nullptr);
 
 std::string LevelName(const std::string& levelFile);
 
-// The recorded solution of a level, tests/solutions/<name>.txt, or "" when there is none.
+// The recorded solution of a level, Assets/Solutions/<name>.txt, or "" when there is none.
 std::string SolutionFile(const std::string& levelFile);
 
 // Run right and jump: the right key held the whole time, jump pressed for 12 frames every

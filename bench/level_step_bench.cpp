@@ -1,7 +1,7 @@
 // Times the simulation step (the whole frame update but its draw pass: input, sound, the state,
 // every object, the collision pass and the camera) on every level LevelList.json names, in
 // milliseconds per frame and as a share of the 16.7 ms frame. Each run enters the level afresh,
-// as the game does, and plays its recorded solution from tests/solutions/ when there is one, else
+// as the game does, and plays its recorded solution from Assets/Solutions/ when there is one, else
 // a scripted run to the right with regular jumps; a run ends early when the level is left (won
 // or lost). The figure of a run is its mean step per frame; the table shows the median, minimum
 // and maximum over the runs, and the worst single frame seen. The floor is the same step with

@@ -1,6 +1,6 @@
 // Measures resident memory while the game plays, through the replay player:
 //   - the peak over a scripted play of every listed level, in list order, each entered as the
-//     game does and played with its recorded solution from tests/solutions/ when there is one,
+//     game does and played with its recorded solution from Assets/Solutions/ when there is one,
 //     else with a scripted run to the right with regular jumps (the first 10 s of each). Each run
 //     is a fresh process; the floor is what the process holds once the game has started (splash
 //     screen, no level yet);
@@ -357,7 +357,7 @@ std::string Describe(const std::vector<std::string>& hows)
     if (solutions == static_cast<int>(hows.size()))
         return "recorded solutions";
     if (solutions == 0)
-        return "scripted input (run right and jump): no solutions in tests/solutions/";
+        return "scripted input (run right and jump): no solutions in Assets/Solutions/";
     return std::to_string(solutions) + " levels by their solutions, " + std::to_string(hows.size() - solutions) +
            " by scripted input (run right and jump)";
 }

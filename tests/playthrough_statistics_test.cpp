@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const fs::path kSolutions = "../tests/solutions";
+const fs::path kSolutions = "../Assets/Solutions";
 
 class GameEnvironment : public ::testing::Environment
 {

@@ -1,6 +1,6 @@
 // Every level of the campaign, played from start to goal with its recorded solution: one test
 // per entry of "LevelList.json". A solution is the input of a whole play, frame by frame, under
-// tests/solutions/ (made from the step lists under tools/solutions/); it is played blind, so a
+// Assets/Solutions/ (made from the step lists under tools/solutions/); it is played blind, so a
 // change to a level that its solution no longer wins fails here.
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace
 {
 // The tests run in bin/, beside Assets/ and tests/.
-const fs::path kSolutions = "../tests/solutions";
+const fs::path kSolutions = "../Assets/Solutions";
 const char* const kLevelList = "../Assets/Levels/LevelList.json";
 
 

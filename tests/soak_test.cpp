@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const fs::path kSolutions = "../tests/solutions";
+const fs::path kSolutions = "../Assets/Solutions";
 constexpr int kMinLoops = 3;
 constexpr double kRssToleranceMiB = 2.0;
 

@@ -182,6 +182,27 @@ void RunFrame(float dt)
     StepDone(FrameStep::Swap);
 }
 
+void SimulateOnly(float dt)
+{
+    if (frameLoop.paused || frameLoop.confirmationOpen)
+        dt = 0.0f;
+    frameLoop.gameTime += dt;
+    UpdateCullRect(1920.0f, 1017.0f, camera.position.x, camera.position.y);
+    SimulateFrame(dt);
+    // The next frame's mouse and culling see the camera where this frame left it.
+    UpdateProjection();
+}
+
+void RedrawFrame()
+{
+    BeginScene();
+    DrawObjects();
+    ApplyBloom();
+    PresentScreen();
+    UpdateProjection();
+    SwapRendererWindow();
+}
+
 namespace
 {
 void Step(const char* name)

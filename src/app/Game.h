@@ -54,6 +54,12 @@ void StartSubsystems();
 // The real loop, the test driver and the benchmarks all run frames through here.
 void RunFrame(float dt);
 
+// A frame that simulates and does not draw: gameTime, the cull rectangle and SimulateFrame, as
+// RunFrame has them. For watching a replay faster than it was played.
+void SimulateOnly(float dt);
+// A frame that draws what is there and simulates nothing: a paused or slowed replay.
+void RedrawFrame();
+
 // The steps of RunFrame, in order, as frameStepObserver is told of them.
 enum class FrameStep
 {

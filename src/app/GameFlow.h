@@ -136,6 +136,12 @@ struct GameHooks
     float (*savedTime)(int index) = nullptr;
     float (*savedScore)(int index) = nullptr;
     void (*forgetProgress)() = nullptr;
+    // Whether a level has a recorded solution to watch, and watching it from the level select;
+    // the same for the player's best run of the level.
+    bool (*hasSolution)(int index) = nullptr;
+    bool (*watchSolution)(int index) = nullptr;
+    bool (*hasBestRun)(int index) = nullptr;
+    bool (*watchBestRun)(int index) = nullptr;
 };
 inline GameHooks gameHooks;
 

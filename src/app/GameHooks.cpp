@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/BestRun.h"
 #include "app/GenericLevel.h"
 #include "app/RunRecords.h"
+#include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -91,6 +93,10 @@ void InstallGameHooks()
     gameHooks.savedScore = &GetLevelScore;
     gameHooks.forgetProgress = &ResetProgress;
     levelStatisticsOf = &GetLevelStatistics;
+    gameHooks.hasSolution = &ReplayWatch::HasSolution;
+    gameHooks.watchSolution = &ReplayWatch::StartSolution;
+    gameHooks.hasBestRun = &BestRun::HasRun;
+    gameHooks.watchBestRun = &BestRun::Watch;
 
     // Closing the window asks first; the game goes on until the player answers. Escape steps
     // through the menus and closes what is open.

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/LevelRun.h"
+#include "app/BestRun.h"
+#include "app/ReplayWatch.h"
+#include "app/SaveData.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/LogError.h"
 #include "input/Input.h"
@@ -67,6 +70,8 @@ void GenericLevel::Init()
 
     if (!levelProgress.keepProgress)
     {
+        // The timer starts, and with it the run that may become the level's best.
+        BestRun::LevelStarted();
         levelProgress.levelTime = 0.0f;
         levelProgress.score = 0;
         // Coins kept by the resize keep what they knew; new ones are still to be taken.
@@ -126,7 +131,13 @@ void GenericLevel::Shutdown()
     DestroyAll();
     if (!levelProgress.keepProgress)
         levelProgress.coinAvailable.clear();
-    if (levelProgress.levelWon)
+    const bool watched = ReplayWatch::Watched();
+    ReplayWatch::LevelShutDown();
+    if (levelProgress.levelWon && !watched)
+        BestRun::LevelEnded(levelProgress.currentLevelIndex, true, levelProgress.levelTime);
+    else if (!(StateManager::restartPending && levelProgress.keepProgress))
+        BestRun::LevelEnded(levelProgress.currentLevelIndex, false, 0.0f);
+    if (levelProgress.levelWon && !watched)
     {
         char time[32];
         std::snprintf(time, sizeof time, "%.2f", levelProgress.levelTime);

@@ -8,10 +8,12 @@
 #include <SDL2/SDL.h>
 #include <json/value.h>
 
+#include "app/BestRun.h"
 #include "app/ContentFolder.h"
 #include "app/FatalExit.h"
 #include "app/Game.h"
 #include "app/Replay.h"
+#include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
@@ -87,7 +89,9 @@ int main(int argc, char* argv[])
             return 1;
         }
         // F9 records a playthrough (see the README); otherwise input passes straight through.
-        InputRecorder recorder(inputDevices, "");
+        // Under it, every play of a level is recorded, so a best time keeps its run.
+        InputRecorder* runs = BestRun::Install(inputDevices);
+        InputRecorder recorder(runs, "");
         inputDevices = &recorder;
         SdlFrameClock clock;
         FramePacer pacer;
@@ -95,7 +99,11 @@ int main(int argc, char* argv[])
         {
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
-            RunFrame(dt);
+            runs->BeginFrame(dt);
+            if (ReplayWatch::Active())
+                ReplayWatch::RunFrame(recorder);
+            else
+                RunFrame(dt);
         }
         // The player quit: a save that cannot be written is said on screen while there is one.
         if (!stopRequested)

@@ -212,7 +212,7 @@ bool InputRecorder::PollEvent(SDL_Event* event)
 {
     while (inner->PollEvent(event))
     {
-        if (event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F9 && !event->key.repeat)
+        if (f9 && event->type == SDL_KEYDOWN && event->key.keysym.sym == SDLK_F9 && !event->key.repeat)
         {
             // The recorder's own key never reaches the game.
             if (recording)
@@ -268,7 +268,7 @@ Uint32 InputRecorder::MouseState(int* x, int* y)
     return buttons;
 }
 
-void InputRecorder::Start()
+void InputRecorder::Start(bool announce)
 {
     replay = Replay{};
     inner->WindowSize(&replay.windowW, &replay.windowH);
@@ -276,7 +276,16 @@ void InputRecorder::Start()
     replay.frames.push_back(ReplayFrame{frameDt, {}});
     lastX = lastY = -1;
     recording = true;
-    std::fprintf(stderr, "Recording input (F9 again to save)\n");
+    if (announce)
+        std::fprintf(stderr, "Recording input (F9 again to save)\n");
+}
+
+Replay InputRecorder::Take()
+{
+    recording = false;
+    Replay taken = std::move(replay);
+    replay = Replay{};
+    return taken;
 }
 
 std::string InputRecorder::Stop()

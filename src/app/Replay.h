@@ -83,6 +83,9 @@ class InputRecorder : public InputDevices
 public:
     // `folder` is where recordings are saved; empty means the working directory.
     InputRecorder(InputDevices* inner, std::string folder);
+    // Records without the F9 key, which passes through to `inner`'s reader: a second recorder
+    // the game keeps running (the player's runs), under the F9 one.
+    void IgnoreF9() { f9 = false; }
 
     // Called by the loop before each frame with the dt that frame is simulated with.
     void BeginFrame(float dt);
@@ -93,7 +96,10 @@ public:
     void WindowSize(int* w, int* h) override { inner->WindowSize(w, h); }
 
     bool Recording() const { return recording; }
-    void Start();
+    // Starts recording afresh; `announce` says so on the error stream (the F9 recording does).
+    void Start(bool announce = true);
+    // Ends the recording and hands it over instead of saving it.
+    Replay Take();
     // Saves the recording; returns the path written, or an empty string on failure.
     std::string Stop();
 
@@ -101,6 +107,7 @@ private:
     InputDevices* inner;
     std::string folder;
     bool recording = false;
+    bool f9 = true;
     float frameDt = 0.0f;
     Replay replay;
     int lastX = -1;

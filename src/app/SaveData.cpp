@@ -279,10 +279,6 @@ void ResetProgress()
     root = kept;
 }
 
-namespace
-{
-// Writes `text` to `path` so that either the old or the new file is there at every moment: the
-// new text goes to a temporary file in the same folder, reaches the disk, and is renamed over.
 bool ReplaceFileAtomically(const std::string& path, const std::string& text)
 {
     const std::string temp = path + ".tmp";
@@ -315,7 +311,6 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text)
         ::close(dir);
     }
     return true;
-}
 }
 
 bool SaveFileWritable()

@@ -56,6 +56,11 @@ void ResetProgress();
 // while writing leaves the previous file whole. False when it could not be written.
 bool WriteSaveData();
 
+// Writes `text` to `path` so that either the old or the new file is there at every moment: the
+// new text goes to `path`.tmp in the same folder, reaches the disk, and is renamed over. A crash
+// leaves at most a stray .tmp beside the old file. False when it could not be written.
+bool ReplaceFileAtomically(const std::string& path, const std::string& text);
+
 // Whether WriteSaveData could write the file now: its folder takes a new file (one is made and
 // removed again). False when there is no save file path.
 bool SaveFileWritable();

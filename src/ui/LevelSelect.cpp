@@ -136,6 +136,27 @@ void ShowLevelStatistics(int index)
     PlaceCentredText("LevelSelectAssisted", stats.assistedWins > 0 ? kAssistedSign : "", -450.0f, -150.0f);
 }
 
+// A watch button plays a recorded run of the level (`watch`); a level without one (`has`) shows
+// no button.
+void WatchButton(const char* name, const char* label, int index, bool (*has)(int), bool (*watch)(int))
+{
+    GameObject* button = FindByName(name);
+    if (!button)
+        return;
+    if (!has || !watch || !has(index))
+    {
+        DestroyObject(button);
+        if (GameObject* text = FindByName(label))
+            DestroyObject(text);
+        return;
+    }
+    DropBehavior(button);
+    MakeButton(button, [index, watch](GameObject*) {
+        watch(index);
+        PlayInterfaceEffect(kClickEffect);
+    });
+}
+
 void BuildScreen()
 {
     const int count = static_cast<int>(levelCatalog.levelList.size());
@@ -167,6 +188,9 @@ void BuildScreen()
 
     GiveButtonAction("SelectLevelEnter", [i](GameObject* b) { enterLevelAction(b, i); });
     ShowLevelStatistics(i);
+
+    WatchButton("SelectLevelWatch", "SelectLevelWatchLabel", i, gameHooks.hasSolution, gameHooks.watchSolution);
+    WatchButton("SelectLevelBest", "SelectLevelBestLabel", i, gameHooks.hasBestRun, gameHooks.watchBestRun);
 
     const int top = SavedTop();
     levelSelectShared.noProgress = top < 0;

@@ -294,6 +294,12 @@ def level_select(a):
     s.lf.add("LabelBold", (-650, -150), name="LevelSelectLeft", text="<", tint=WHITE)
     s.lf.add("LabelBold", (650, -150), name="LevelSelectRight", text=">", tint=WHITE)
     s.button(0, -250, "Play", state_button(0), name="SelectLevelEnter")
+    # Shown only for a level with a recorded solution, or a best run of the player's; the screen
+    # gives them their actions.
+    s.button(-450, -250, "Watch", state_button(0), mult=(0.8, 0.9), name="SelectLevelWatch",
+             label_name="SelectLevelWatchLabel")
+    s.button(450, -250, "Your best", state_button(0), mult=(0.8, 0.9), name="SelectLevelBest",
+             label_name="SelectLevelBestLabel")
     s.button(0, -400, "Main menu", state_button(GS_MAIN_MENU), mult=(0.8, 0.9))
     s.cursor()
     return s.json()

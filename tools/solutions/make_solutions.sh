@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the replay of every level's solution, tests/solutions/<Level>.txt, from its step list
+# Makes the replay of every level's solution, Assets/Solutions/<Level>.txt, from its step list
 # tools/solutions/<Level>.steps, by playing the built game (build/make_solutions) with it. With
 # level names as arguments, only those. Runs under a virtual display when there is none.
 set -euo pipefail
@@ -21,6 +21,6 @@ fi
 status=0
 cd bin
 for level in "${levels[@]}"; do
-  "${run[@]}" "$maker" "$root/tools/solutions/$level.steps" "$root/tests/solutions/$level.txt" || status=1
+  "${run[@]}" "$maker" "$root/tools/solutions/$level.steps" "$root/Assets/Solutions/$level.txt" || status=1
 done
 exit $status

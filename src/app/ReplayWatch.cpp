@@ -1,0 +1,381 @@
+#include "app/ReplayWatch.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include <glm/vec3.hpp>
+
+#include "app/Game.h"
+#include "app/GameFlow.h"
+#include "behaviors/ObjectHelpers.h"
+#include "input/Input.h"
+#include "input/InputDevices.h"
+#include "objects/GameObject.h"
+#include "objects/JsonFile.h"
+#include "objects/ObjectManager.h"
+#include "objects/Transform.h"
+
+namespace ReplayWatch
+{
+namespace
+{
+State state;
+// The replay's devices, fed its input frame by frame, stand in for the player's while watching.
+struct
+{
+    ScriptedInputDevices devices;
+    InputDevices* previous = nullptr;
+} replayDevices;
+// The level entered by the watch is still the current one: its win is not the player's.
+bool watchedLevel = false;
+std::set<int> heldKeys;
+std::set<int> heldButtons;
+
+constexpr const char* kOverlayName = "WatchOverlay";
+constexpr const char* kOverlayArchetype = "Label";
+const glm::vec3 kOverlayTint(0.45f, 1.0f, 0.95f);
+constexpr int kSpeedCount = static_cast<int>(sizeof kSpeeds / sizeof kSpeeds[0]);
+
+void Track(const ReplayInput& input)
+{
+    switch (input.kind)
+    {
+    case ReplayInput::KeyDown: heldKeys.insert(input.a); break;
+    case ReplayInput::KeyUp: heldKeys.erase(input.a); break;
+    case ReplayInput::MouseDown: heldButtons.insert(input.a); break;
+    case ReplayInput::MouseUp: heldButtons.erase(input.a); break;
+    default: break;
+    }
+}
+
+std::string KeyName(int key)
+{
+    switch (key)
+    {
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_SPACE: return "Space";
+    default: break;
+    }
+    if (key > 32 && key < 127)
+        return std::string(1, static_cast<char>(std::toupper(key)));
+    return "#" + std::to_string(key);
+}
+
+std::string SpeedText()
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%gx", static_cast<double>(kSpeeds[state.speedIndex]));
+    return text;
+}
+
+std::string OverlayText()
+{
+    std::string text = "Watching  " + SpeedText() + (state.paused ? "  paused" : "") + "\n";
+    const std::string held = HeldInputText();
+    text += held.empty() ? "-" : held;
+    text += "\nSpace pause  1-4 speed  Enter play  Esc back";
+    return text;
+}
+
+// The overlay's text object, over everything; made again when the level was rebuilt.
+void ShowOverlay()
+{
+    GameObject* overlay = FindByName(kOverlayName);
+    if (!overlay)
+    {
+        try
+        {
+            overlay = CreateFromArchetype(kOverlayArchetype);
+        }
+        catch (const ReaderError&)
+        {
+            return;
+        }
+        if (!overlay)
+            return;
+        overlay->SetName(kOverlayName);
+        overlay->renderLayer = -10.0f;
+        SetTextTint(overlay, kOverlayTint);
+        if (Transform* t = TransformOf(overlay))
+        {
+            t->isHUD = true;
+            t->position = {-920.0f, 470.0f};
+            t->scale = {16.0f, 22.4f};
+            t->dirty = true;
+        }
+        AddObject(overlay);
+        ObjectManager::sortNeeded = true;
+    }
+    SetShownText(overlay, OverlayText());
+    if (Transform* t = TransformOf(overlay))
+        t->Update(0.0f);
+}
+
+void Finish(Outcome outcome)
+{
+    state.outcome = outcome;
+    if (GameObject* overlay = FindByName(kOverlayName))
+        DestroyObject(overlay);
+    state.active = false;
+    if (replayDevices.previous)
+        inputDevices = replayDevices.previous;
+    replayDevices.previous = nullptr;
+}
+
+bool WonNow()
+{
+    const iLevel* next = StateManager::next;
+    return StateManager::switchPending && !StateManager::restartPending && next &&
+           (next->type == GsWin || next->type == GsCredits) && levelProgress.levelWon;
+}
+
+void PlayFrame(bool draw);
+
+// The replay's input as a fresh game's (see PlayReplay): nothing held, the random generators
+// back at their start.
+void FreshInput()
+{
+    ResetRandomForReplay();
+    replayDevices.devices = ScriptedInputDevices();
+    ResetInput();
+    replayDevices.devices.SetWindowSize(state.replay.windowW, state.replay.windowH);
+}
+
+// A solution's first frame is the one that enters the level. The screen it is watched from may
+// hold the switch back for a while (its end transition), so the first frame is played again, from
+// a fresh start, until the level has been entered in it.
+void EnterLevel()
+{
+    if (state.replay.frames.empty())
+    {
+        state.entering = false;
+        return;
+    }
+    const iLevel* before = StateManager::current;
+    FreshInput();
+    heldKeys.clear();
+    heldButtons.clear();
+    PlayFrame(true);
+    if (StateManager::current != before && StateManager::current->type == GsGenericLevel)
+        state.entering = false;
+    else
+        state.nextFrame = 0;
+}
+
+// One frame of the replay; `draw` for the last of a real frame, the others only simulate.
+void PlayFrame(bool draw)
+{
+    const ReplayFrame& frame = state.replay.frames[state.nextFrame++];
+    for (const ReplayInput& input : frame.inputs)
+    {
+        ApplyReplayInput(replayDevices.devices, input);
+        Track(input);
+    }
+    if (draw)
+    {
+        ShowOverlay();
+        ::RunFrame(frame.dt);
+        return;
+    }
+    SimulateOnly(frame.dt);
+}
+
+void ViewerKey(SDL_Keycode key)
+{
+    switch (key)
+    {
+    case SDLK_SPACE:
+    case SDLK_p: SetPaused(!state.paused); break;
+    case SDLK_1:
+    case SDLK_2:
+    case SDLK_3:
+    case SDLK_4: SetSpeed(static_cast<int>(key - SDLK_1)); break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: SetSpeed(state.speedIndex - 1); break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: SetSpeed(state.speedIndex + 1); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    {
+        const int index = state.levelIndex;
+        Finish(Outcome::Left);
+        if (index >= 0 && index < static_cast<int>(levelCatalog.levelList.size()))
+        {
+            levelProgress.currentLevelIndex = index;
+            GoToLevel(levelCatalog.levelList[static_cast<size_t>(index)] + "Level.json");
+        }
+        break;
+    }
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+        Finish(Outcome::Left);
+        RequestState(GsLevelSelect);
+        break;
+    default: break;
+    }
+}
+}
+
+std::string SolutionPath(const std::string& levelName)
+{
+    return std::string(kAssetsDir) + "Solutions/" + levelName + ".txt";
+}
+
+bool HasSolution(int levelIndex)
+{
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(levelCatalog.levelList.size()))
+        return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(SolutionPath(levelCatalog.levelList[static_cast<size_t>(levelIndex)]), error);
+}
+
+void Start(int levelIndex, Replay replay)
+{
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(levelCatalog.levelList.size()))
+        return;
+    if (state.active)
+        Stop();
+    state = State{};
+    state.active = true;
+    state.levelIndex = levelIndex;
+    state.replay = std::move(replay);
+    heldKeys.clear();
+    heldButtons.clear();
+    FreshInput();
+    replayDevices.previous = inputDevices;
+    inputDevices = &replayDevices.devices;
+    watchedLevel = true;
+    state.entering = true;
+    levelProgress.currentLevelIndex = levelIndex;
+    GoToLevel(levelCatalog.levelList[static_cast<size_t>(levelIndex)] + "Level.json");
+}
+
+bool Watched()
+{
+    return state.active || watchedLevel;
+}
+
+void LevelShutDown()
+{
+    if (!state.active)
+        watchedLevel = false;
+}
+
+bool StartSolution(int levelIndex)
+{
+    if (!HasSolution(levelIndex))
+        return false;
+    try
+    {
+        Start(levelIndex, LoadReplay(SolutionPath(levelCatalog.levelList[static_cast<size_t>(levelIndex)])));
+    }
+    catch (const ReplayError& error)
+    {
+        std::fprintf(stderr, "%s\n", error.what());
+        return false;
+    }
+    return true;
+}
+
+void Stop()
+{
+    if (state.active)
+        Finish(Outcome::Left);
+}
+
+bool Active()
+{
+    return state.active;
+}
+
+const State& Current()
+{
+    return state;
+}
+
+void SetPaused(bool paused)
+{
+    state.paused = paused;
+}
+
+void SetSpeed(int speedIndex)
+{
+    state.speedIndex = speedIndex < 0 ? 0 : speedIndex >= kSpeedCount ? kSpeedCount - 1 : speedIndex;
+}
+
+std::string HeldInputText()
+{
+    std::string text;
+    for (int key : heldKeys)
+        text += (text.empty() ? "" : " ") + KeyName(key);
+    static const char* const kButtons[] = {"", "LMB", "MMB", "RMB"};
+    for (int button : heldButtons)
+        text += (text.empty() ? "" : " ") + std::string(button >= 1 && button <= 3 ? kButtons[button] : "Mouse");
+    return text;
+}
+
+Outcome RunFrame(InputDevices& viewer)
+{
+    if (!state.active)
+        return state.outcome;
+    SDL_Event event;
+    while (viewer.PollEvent(&event))
+    {
+        if (event.type == SDL_QUIT)
+        {
+            Finish(Outcome::Left);
+            frameLoop.running = false;
+            return state.outcome;
+        }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat)
+            ViewerKey(event.key.keysym.sym);
+        if (!state.active)
+            return state.outcome;
+    }
+
+    if (state.entering)
+    {
+        EnterLevel();
+        return state.outcome;
+    }
+    int frames = 0;
+    if (!state.paused)
+    {
+        state.credit += kSpeeds[state.speedIndex];
+        frames = static_cast<int>(state.credit);
+        state.credit -= static_cast<float>(frames);
+    }
+    if (frames == 0)
+    {
+        ShowOverlay();
+        RedrawFrame();
+        return state.outcome;
+    }
+    for (int i = 0; i < frames; ++i)
+    {
+        if (state.nextFrame >= state.replay.frames.size())
+        {
+            Finish(Outcome::RanOut);
+            std::fprintf(stderr, "The replay ended without winning the level: it was made on another version\n");
+            RequestState(GsLevelSelect);
+            return state.outcome;
+        }
+        PlayFrame(i == frames - 1);
+        if (WonNow())
+        {
+            Finish(Outcome::Won);
+            RequestState(GsLevelSelect);
+            return state.outcome;
+        }
+    }
+    return state.outcome;
+}
+}

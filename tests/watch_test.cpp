@@ -1,0 +1,267 @@
+// Watching recorded plays from the level select: every shipped solution, started by the level
+// select's watch button and played through the watch as the game runs it, wins its level without
+// the win counting as the player's; the viewer's pause, speeds and keys steer the watching alone.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/FrameDriver.h"
+#include "app/GameFlow.h"
+#include "app/ReplayWatch.h"
+#include "app/StateManager.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "support/Playthrough.h"
+#include "ui/ButtonBehavior.h"
+#include "ui/LevelSelect.h"
+
+namespace
+{
+class GameEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { PlaythroughGame::Stop(); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Runs frames until the level select is the current state, showing level `index`.
+void OpenLevelSelect(FrameDriver& driver, int index)
+{
+    levelSelectShared.selectedIndex = index;
+    RequestState(GsLevelSelect);
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        driver.Step(kFrame);
+        if (StateManager::current->type == GsLevelSelect && !StateManager::switchPending)
+            return;
+    }
+}
+
+GameObject* WatchButton()
+{
+    return FindByName("SelectLevelWatch");
+}
+
+void PressWatch()
+{
+    GameObject* button = WatchButton();
+    ASSERT_NE(button, nullptr);
+    auto* behaviour = button->GetComponent<ButtonBehavior>(CtBehavior);
+    ASSERT_NE(behaviour, nullptr);
+    ASSERT_TRUE(behaviour->action);
+    behaviour->action(button);
+}
+
+// Runs the watch's frames until the level is entered (the screen it was started from may hold
+// the switch back): the replay's first frame has then been played.
+void EnterWatchedLevel(ScriptedInputDevices& viewer)
+{
+    for (int frame = 0; frame < 600 && ReplayWatch::Current().entering; ++frame)
+        ReplayWatch::RunFrame(viewer);
+    ASSERT_FALSE(ReplayWatch::Current().entering) << "the watched level was never entered";
+    EXPECT_EQ(StateManager::current->type, GsGenericLevel);
+    EXPECT_EQ(ReplayWatch::Current().nextFrame, 1u);
+}
+
+// Watches at `speed` until the watch ends, once the level is entered; the number of real frames
+// it took, or -1.
+int WatchToTheEnd(ScriptedInputDevices& viewer, int speed)
+{
+    EnterWatchedLevel(viewer);
+    ReplayWatch::SetSpeed(speed);
+    for (int frame = 0; frame < 60 * 600; ++frame)
+        if (ReplayWatch::RunFrame(viewer) != ReplayWatch::Outcome::Watching)
+            return frame + 1;
+    return -1;
+}
+
+class WatchSolution : public ::testing::TestWithParam<std::string>
+{
+protected:
+    void SetUp() override
+    {
+        const std::string problem = PlaythroughGame::Start();
+        ASSERT_TRUE(problem.empty()) << problem;
+    }
+    void TearDown() override { ReplayWatch::Stop(); }
+};
+
+TEST_P(WatchSolution, WatchingFromTheLevelSelectWinsTheLevelAndRecordsNothing)
+{
+    const int index = LevelIndex(GetParam());
+    ASSERT_GE(index, 0);
+    FrameDriver driver;
+    OpenLevelSelect(driver, index);
+    ASSERT_EQ(StateManager::current->type, GsLevelSelect);
+    const float bestBefore = SavedLevelTime(index);
+    const int topBefore = SavedTop();
+
+    PressWatch();
+    ASSERT_TRUE(ReplayWatch::Active());
+    ScriptedInputDevices viewer;
+    const size_t frames = ReplayWatch::Current().replay.frames.size();
+    const int realFrames = WatchToTheEnd(viewer, 3);
+    const LevelProgress progress = ReadLevelProgress();
+
+    ASSERT_GT(realFrames, 0) << "the watch never ended";
+    EXPECT_EQ(ReplayWatch::Current().outcome, ReplayWatch::Outcome::Won)
+        << GetParam() << ": the solution ended at frame " << ReplayWatch::Current().nextFrame << " of " << frames
+        << " with the player at (" << progress.x << ", " << progress.y << ")";
+    // Four replay frames to a real frame at 4x.
+    EXPECT_LE(static_cast<size_t>(realFrames), ReplayWatch::Current().nextFrame / 4 + 1);
+    EXPECT_FALSE(ReplayWatch::Active());
+    EXPECT_EQ(inputDevices, &driver.input) << "the player's input was not given back";
+
+    // Back at the level select, the replay's win not taken for the player's.
+    for (int frame = 0; frame < 600 && (StateManager::current->type != GsLevelSelect || StateManager::switchPending);
+         ++frame)
+        driver.Step(kFrame);
+    EXPECT_EQ(StateManager::current->type, GsLevelSelect);
+    EXPECT_EQ(SavedLevelTime(index), bestBefore);
+    EXPECT_EQ(SavedTop(), topBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WatchSolution, ::testing::ValuesIn(ListedLevels()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+class Watch : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string problem = PlaythroughGame::Start();
+        ASSERT_TRUE(problem.empty()) << problem;
+        index = LevelIndex(ListedLevels().front());
+        OpenLevelSelect(driver, index);
+        ASSERT_EQ(StateManager::current->type, GsLevelSelect);
+    }
+    void TearDown() override
+    {
+        ReplayWatch::Stop();
+        gameHooks.hasSolution = savedHasSolution;
+        gameHooks.hasBestRun = savedHasBestRun;
+    }
+
+    FrameDriver driver;
+    ScriptedInputDevices viewer;
+    int index = 0;
+    bool (*savedHasSolution)(int) = gameHooks.hasSolution;
+    bool (*savedHasBestRun)(int) = gameHooks.hasBestRun;
+};
+
+TEST_F(Watch, PauseAndSpeedsSetHowManyReplayFramesARealFrameRuns)
+{
+    struct Case
+    {
+        int speed;
+        bool paused;
+        size_t afterEightFrames;
+    };
+    const Case cases[] = {
+        {0, false, 1 + 4},  // 0.5x: every other frame
+        {1, false, 1 + 8},
+        {2, false, 1 + 16},
+        {3, false, 1 + 32},
+        {3, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("speed " + std::to_string(c.speed) + (c.paused ? " paused" : ""));
+        ASSERT_TRUE(ReplayWatch::StartSolution(index));
+        EnterWatchedLevel(viewer);
+        ReplayWatch::SetSpeed(c.speed);
+        ReplayWatch::SetPaused(c.paused);
+        for (int frame = 0; frame < 8; ++frame)
+            ReplayWatch::RunFrame(viewer);
+        EXPECT_EQ(ReplayWatch::Current().nextFrame, c.afterEightFrames);
+        EXPECT_TRUE(ReplayWatch::Active());
+        ReplayWatch::Stop();
+        OpenLevelSelect(driver, index);
+    }
+}
+
+TEST_F(Watch, TheViewersKeysPauseSpeedUpRestartAndLeave)
+{
+    ASSERT_TRUE(ReplayWatch::StartSolution(index));
+    EnterWatchedLevel(viewer);
+    viewer.KeyDown(SDLK_2);
+    viewer.KeyUp(SDLK_2);
+    ReplayWatch::RunFrame(viewer);
+    EXPECT_EQ(ReplayWatch::Current().speedIndex, 1);
+    viewer.KeyDown(SDLK_SPACE);
+    viewer.KeyUp(SDLK_SPACE);
+    viewer.KeyDown(SDLK_4);
+    ReplayWatch::RunFrame(viewer);
+    const size_t at = ReplayWatch::Current().nextFrame;
+    EXPECT_TRUE(ReplayWatch::Current().paused);
+    EXPECT_EQ(ReplayWatch::Current().speedIndex, 3);
+    for (int frame = 0; frame < 10; ++frame)
+        ReplayWatch::RunFrame(viewer);
+    EXPECT_EQ(ReplayWatch::Current().nextFrame, at);
+
+    // Enter plays the level from its start, with the player's own input.
+    viewer.KeyDown(SDLK_RETURN);
+    EXPECT_EQ(ReplayWatch::RunFrame(viewer), ReplayWatch::Outcome::Left);
+    EXPECT_FALSE(ReplayWatch::Active());
+    EXPECT_EQ(inputDevices, &driver.input);
+    for (int frame = 0; frame < 60 && StateManager::switchPending; ++frame)
+        driver.Step(kFrame);
+    EXPECT_EQ(StateManager::current->type, GsGenericLevel);
+    EXPECT_EQ(levelProgress.currentLevelIndex, index);
+
+    // Escape goes back to the level select.
+    OpenLevelSelect(driver, index);
+    ASSERT_TRUE(ReplayWatch::StartSolution(index));
+    viewer.KeyDown(SDLK_ESCAPE);
+    EXPECT_EQ(ReplayWatch::RunFrame(viewer), ReplayWatch::Outcome::Left);
+    for (int frame = 0; frame < 600 && (StateManager::switchPending || StateManager::current->type != GsLevelSelect);
+         ++frame)
+        driver.Step(kFrame);
+    EXPECT_EQ(StateManager::current->type, GsLevelSelect);
+}
+
+TEST_F(Watch, ALevelWithoutASolutionShowsNoWatchButton)
+{
+    EXPECT_NE(WatchButton(), nullptr);
+    EXPECT_NE(FindByName("SelectLevelWatchLabel"), nullptr);
+    // No best run of the player's yet: no button for one.
+    EXPECT_EQ(FindByName("SelectLevelBest"), nullptr);
+    EXPECT_EQ(FindByName("SelectLevelBestLabel"), nullptr);
+    gameHooks.hasSolution = [](int) { return false; };
+    gameHooks.hasBestRun = [](int) { return true; };
+    OpenLevelSelect(driver, index);
+    EXPECT_EQ(WatchButton(), nullptr);
+    EXPECT_EQ(FindByName("SelectLevelWatchLabel"), nullptr);
+    EXPECT_NE(FindByName("SelectLevelBest"), nullptr);
+    EXPECT_NE(FindByName("SelectLevelBestLabel"), nullptr);
+    EXPECT_FALSE(ReplayWatch::StartSolution(static_cast<int>(levelCatalog.levelList.size())));
+}
+
+TEST_F(Watch, TheOverlayShowsTheReplaysHeldInput)
+{
+    Replay replay;
+    replay.windowW = 128;
+    replay.windowH = 68;
+    ReplayFrame press;
+    press.dt = kFrame;
+    press.inputs = {{ReplayInput::KeyDown, SDLK_RIGHT}, {ReplayInput::KeyDown, SDLK_SPACE},
+                    {ReplayInput::MouseDown, SDL_BUTTON_LEFT}};
+    ReplayFrame release;
+    release.dt = kFrame;
+    release.inputs = {{ReplayInput::KeyUp, SDLK_SPACE}, {ReplayInput::MouseUp, SDL_BUTTON_LEFT},
+                      {ReplayInput::MouseDown, SDL_BUTTON_RIGHT}};
+    replay.frames = {press, release, ReplayFrame{kFrame, {}}};
+    ReplayWatch::Start(index, replay);
+    EnterWatchedLevel(viewer);
+    EXPECT_EQ(ReplayWatch::HeldInputText(), "Space Right LMB");
+    ReplayWatch::RunFrame(viewer);
+    EXPECT_EQ(ReplayWatch::HeldInputText(), "Right RMB");
+    ASSERT_NE(FindByName("WatchOverlay"), nullptr);
+    // A replay that runs out before the level is won says so and ends.
+    ReplayWatch::RunFrame(viewer);
+    EXPECT_EQ(ReplayWatch::RunFrame(viewer), ReplayWatch::Outcome::RanOut);
+    EXPECT_EQ(FindByName("WatchOverlay"), nullptr);
+}
+}
