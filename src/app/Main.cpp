@@ -95,7 +95,12 @@ int main(int argc, char* argv[])
         {
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
+            const Uint64 start = SDL_GetPerformanceCounter();
             RunFrame(dt);
+            // The frame's own work, the swap included: what the render scale's Auto answers to.
+            const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+            Renderer::NoteFrameTime(static_cast<float>(work), kFramePeriod);
         }
         // The player quit: a save that cannot be written is said on screen while there is one.
         if (!stopRequested)
