@@ -148,8 +148,7 @@ Behavior* BuildSubMenuButton(GameObject* obj, const Json::Value& block)
 
 Behavior* BuildVolumeSlider(GameObject* obj, const Json::Value& block)
 {
-    const std::string handle = block["HandleName"].asString();
-    return MakePlainButton(obj, [handle](GameObject* bar) { setVolumeAction(bar, handle); });
+    return MakeSlider(obj, block["HandleName"].asString());
 }
 
 Behavior* BuildRestartButton(GameObject* obj, const Json::Value&)
