@@ -136,6 +136,17 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
     r.name = "whole frame, simulation step included";
     r.value = Summarise(m.frame);
     out.Add(r);
+    if (!m.entering.empty())
+    {
+        const double worst = *std::max_element(m.entering.begin(), m.entering.end());
+        r.name = "entering the level: its slowest frame";
+        r.value = Summarise({worst});
+        char note[160];
+        std::snprintf(note, sizeof note, "of the first %zu frames; %.1f ms over the median whole frame",
+                      m.entering.size(), worst - Summarise(m.frame).median);
+        r.note = note;
+        out.Add(r);
+    }
     if (!m.scaledDraw[0].empty())
     {
         // Each against its own figure at the full size, from the same rounds.
@@ -156,17 +167,6 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
             scaled.note = "against 100 %; bloom, curved screen and swap";
             out.Add(scaled);
         }
-    }
-    if (!m.entering.empty())
-    {
-        const double worst = *std::max_element(m.entering.begin(), m.entering.end());
-        r.name = "entering the level: its slowest frame";
-        r.value = Summarise({worst});
-        char note[160];
-        std::snprintf(note, sizeof note, "of the first %zu frames; %.1f ms over the median whole frame",
-                      m.entering.size(), worst - Summarise(m.frame).median);
-        r.note = note;
-        out.Add(r);
     }
 }
 }

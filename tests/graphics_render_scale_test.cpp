@@ -2,7 +2,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include "graphics/Camera.h"
 
 #include "graphics/PostProcess.h"
 #include "graphics/RenderScale.h"
@@ -90,15 +93,24 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 class RenderScaleGl : public GlTest
 {
 protected:
+    // A test may have made the window larger.
+    void TearDown() override
+    {
+        SDL_SetWindowSize(RendererWindow(), kGlWindowWidth, kGlWindowHeight);
+        GlTest::TearDown();
+    }
+
     // The window's picture of a few boxes, one of them glowing.
     static std::vector<uint8_t> PlainPicture(int& w, int& h);
 };
 
 std::vector<uint8_t> RenderScaleGl::PlainPicture(int& w, int& h)
 {
-    AddTestBox(-60.0f, 10.0f, 80.0f, 60.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);
-    AddTestBox(70.0f, -20.0f, 50.0f, 90.0f, glm::vec3(0.0f, 0.25f, 1.0f), false);
-    AddTestBox(0.0f, 60.0f, 30.0f, 20.0f, glm::vec3(1.0f, 1.0f, 0.3f), true);
+    // In world units, which the fixture makes pixels of the viewport: scaled to its width.
+    const float u = Renderer::viewportSize.x / kGlWindowWidth;
+    AddTestBox(-60.0f * u, 10.0f * u, 80.0f * u, 60.0f * u, glm::vec3(1.0f, 0.5f, 0.0f), false);
+    AddTestBox(70.0f * u, -20.0f * u, 50.0f * u, 90.0f * u, glm::vec3(0.0f, 0.25f, 1.0f), false);
+    AddTestBox(0.0f, 60.0f * u, 30.0f * u, 20.0f * u, glm::vec3(1.0f, 1.0f, 0.3f), true);
     RenderFrame();
     return ReadWindow(w, h);
 }
@@ -132,18 +144,29 @@ TEST_F(RenderScaleGl, TheTargetsTakeTheScaleAndThePictureStillFillsTheWindow)
     EXPECT_EQ(Renderer::targetSize, glm::ivec2(100, 53));
 }
 
-// Half size enlarged to the window matches the full-size picture away from the boxes' edges: the
-// enlarging filter blurs each edge over about two window pixels. Of every channel of every pixel,
-// 95 % are within 8/255 and the mean difference is under 3/255.
-TEST_F(RenderScaleGl, HalfSizeEnlargedMatchesTheFullSizePicture)
+// Half size enlarged to the window matches the full-size picture at the game's own size, 1920 x
+// 1017, away from the boxes' edges: the enlarging filter blurs each edge over about two window
+// pixels, and the glow is blurred from a mask of a quarter of the pixels. Of every channel of every
+// pixel, 99 % are within 8/255 and the mean difference is under 1/255.
+TEST_F(RenderScaleGl, HalfSizeEnlargedMatchesTheFullSizePictureAtTheGamesSize)
 {
-    Renderer::screenCurve = 0.0f;
+    SDL_SetWindowSize(RendererWindow(), 1920, 1017);
     int w = 0;
     int h = 0;
+    SDL_GL_GetDrawableSize(RendererWindow(), &w, &h);
+    ASSERT_EQ(glm::ivec2(w, h), glm::ivec2(1920, 1017)) << "the display refused the window size";
+    ResizeRenderer(w, h);
+    camera.viewSize = Renderer::viewportSize;
+    camera.matricesDirty = true;
+    UpdateProjection();
+    UpdateCullRect(camera.viewSize.x, camera.viewSize.y, 0.0f, 0.0f);
+    Renderer::screenCurve = 0.0f;
+
     const std::vector<uint8_t> full = PlainPicture(w, h);
     DestroyAll();
     Renderer::SetRenderScale(RenderScale::Half);
     const std::vector<uint8_t> half = PlainPicture(w, h);
+
     ASSERT_EQ(full.size(), half.size());
     size_t close = 0;
     double total = 0.0;
@@ -153,8 +176,8 @@ TEST_F(RenderScaleGl, HalfSizeEnlargedMatchesTheFullSizePicture)
         total += d;
         close += d <= 8 ? 1 : 0;
     }
-    EXPECT_GE(static_cast<double>(close) / full.size(), 0.95);
-    EXPECT_LT(total / full.size(), 3.0);
+    EXPECT_GE(static_cast<double>(close) / full.size(), 0.99);
+    EXPECT_LT(total / full.size(), 1.0);
 }
 
 TEST_F(RenderScaleGl, StrengthsAtZeroGiveThePlainScene)

@@ -87,12 +87,6 @@ private:
     DisplayChoice choice;
     int value;
 };
-
-void DropBehavior(GameObject* obj)
-{
-    delete obj->components[CtBehavior];
-    obj->components[CtBehavior] = nullptr;
-}
 }
 
 const char* OptionsPageFile(OptionsPage page)

@@ -142,8 +142,7 @@ SliderBehavior* MakeSlider(GameObject* obj, const std::string& handleName)
 {
     if (!obj)
         return nullptr;
-    delete obj->components[CtBehavior];
-    obj->components[CtBehavior] = nullptr;
+    DropBehavior(obj);
     return new SliderBehavior(obj, handleName);
 }
 
