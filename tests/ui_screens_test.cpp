@@ -232,6 +232,7 @@ protected:
                     {"Panel", "CAP144", {-400, 100}, {1, 1}, R"({"type": 32, "Choice": "FrameCap", "Value": 144})"},
                     {"Panel", "UNCAPPED", {-200, 100}, {1, 1}, R"({"type": 32, "Choice": "FrameCap", "Value": 0})"},
                     {"Panel", "HALF", {-400, 0}, {1, 1}, R"({"type": 32, "Choice": "RenderScale", "Value": 3})"},
+                    {"Label", "HALFLabel", {-400, 0}, {1, 1}, "", "50 %"},
                     {"Panel", "AUTO", {-200, 0}, {1, 1}, R"({"type": 32, "Choice": "RenderScale", "Value": 0})"},
                     {"Slider", "BloomSlider", {0, -100}, {1, 1}, R"({"type": 24, "HandleName": "BloomSliderHandle"})"},
                     {"Panel", "BloomSliderHandle", {0, -100}, {0.2f, 0.4f}},
@@ -271,10 +272,13 @@ struct FakeDisplay
     ~FakeDisplay() { displayHooks = DisplayHooks{}; }
 };
 
+// A colour shape's face or a text's tint.
 glm::vec3 FaceOf(const std::string& name)
 {
     GameObject* obj = FindByName(name);
     Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+    if (sprite && sprite->GetText())
+        return sprite->GetText()->tint;
     return sprite && sprite->GetColor() ? sprite->GetColor()->faceColor : glm::vec3(-1.0f);
 }
 
@@ -322,6 +326,8 @@ TEST_F(OptionsTest, EachChoiceSetsItsSettingAndShowsGoldWhileChosen)
         EXPECT_NE(FaceOf(c.button), white) << c.button << " shows chosen";
         if (*c.other)
             EXPECT_EQ(FaceOf(c.other), white) << c.other << " no longer chosen";
+        const bool halfChosen = Renderer::GetRenderScale() == RenderScale::Half;
+        EXPECT_EQ(FaceOf("HALFLabel") == white, !halfChosen) << "the label of a chosen button is gold";
     }
     Renderer::SetRenderScale(RenderScale::Full);
 }

@@ -33,6 +33,7 @@
 #include "objects/JsonFile.h"
 #include "objects/LevelReader.h"
 #include "ui/ConfirmationWindow.h"
+#include "ui/DisplayPage.h"
 #include "ui/LevelSelect.h"
 #include "ui/MenuScreens.h"
 #include "ui/PauseMenu.h"
@@ -226,6 +227,9 @@ int main(int argc, char* argv[])
         Settle(driver, 0.3f);
         Shoot("options_remap_prompt");
         CloseOverlays();
+        optionsShared.asked = OptionsPage::Display;
+        Settle(driver, 0.3f);
+        Shoot("options_display");
 
         ShootCredits(driver);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <glm/vec3.hpp>
 #include <json/value.h>
 
 #include "graphics/RenderScale.h"
@@ -9,6 +10,7 @@
 #include "graphics/Sprite.h"
 #include "objects/DebugFlags.h"
 #include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
 #include "ui/ButtonBehavior.h"
 #include "ui/UiSound.h"
 
@@ -50,43 +52,15 @@ const ChoiceName kChoiceNames[] = {{DisplayChoice::Screen, "Screen"},
                                    {DisplayChoice::FrameCap, "FrameCap"},
                                    {DisplayChoice::RenderScale, "RenderScale"}};
 
-const float kChosen[3] = {1.0f, 0.82f, 0.3f};
+// The chosen button's label in gold, and its face brightened towards it.
+const glm::vec3 kChosenLabel(1.0f, 0.82f, 0.3f);
+const glm::vec3 kChosenFace(1.6f, 1.4f, 0.7f);
 
-// A choice button: the button's click, and gold while its value is in force.
-class ChoiceButton : public ButtonBehavior
+void Tint(GameObject* obj, const glm::vec3& tint)
 {
-public:
-    ChoiceButton(GameObject* owner, DisplayChoice choice, int value)
-        : ButtonBehavior(owner, ClickAction(choice, value), GrowHover(BuiltScale(owner)),
-                         RestoreUnhover(BuiltScale(owner))),
-          choice(choice), value(value)
-    {
-    }
-
-    Component* Clone(GameObject* newOwner) const override { return new ChoiceButton(newOwner, choice, value); }
-
-    void Update(float dt) override
-    {
-        ButtonBehavior::Update(dt);
-        if (auto* sprite = owner->GetComponent<Sprite>(CtSprite))
-        {
-            const bool chosen = ChosenValue(choice) == value;
-            sprite->SetColor(chosen ? kChosen[0] : 1.0f, chosen ? kChosen[1] : 1.0f, chosen ? kChosen[2] : 1.0f);
-        }
-    }
-
-private:
-    static ButtonAction ClickAction(DisplayChoice choice, int value)
-    {
-        return [choice, value](GameObject*) {
-            Choose(choice, value);
-            PlayInterfaceEffect(kClickEffect);
-        };
-    }
-
-    DisplayChoice choice;
-    int value;
-};
+    if (auto* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr)
+        sprite->SetColor(tint.r, tint.g, tint.b);
+}
 }
 
 const char* OptionsPageFile(OptionsPage page)
@@ -134,6 +108,31 @@ void Choose(DisplayChoice choice, int value)
             Renderer::SetRenderScale(static_cast<RenderScale>(value));
         break;
     }
+}
+
+ChoiceButton::ChoiceButton(GameObject* owner, DisplayChoice choice, int value)
+    : ButtonBehavior(owner,
+                     [choice, value](GameObject*) {
+                         Choose(choice, value);
+                         PlayInterfaceEffect(kClickEffect);
+                     },
+                     GrowHover(BuiltScale(owner)), RestoreUnhover(BuiltScale(owner))),
+      choice(choice), value(value)
+{
+}
+
+Component* ChoiceButton::Clone(GameObject* newOwner) const
+{
+    return new ChoiceButton(newOwner, choice, value);
+}
+
+void ChoiceButton::Update(float dt)
+{
+    ButtonBehavior::Update(dt);
+    const bool chosen = ChosenValue(choice) == value;
+    Tint(owner, chosen ? kChosenFace : glm::vec3(1.0f));
+    if (!owner->name.empty())
+        Tint(FindByName(owner->name + "Label"), chosen ? kChosenLabel : glm::vec3(1.0f));
 }
 
 Behavior* BuildChoiceButton(GameObject* obj, const Json::Value& block)

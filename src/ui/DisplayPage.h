@@ -2,6 +2,8 @@
 
 #include <json/forwards.h>
 
+#include "ui/ButtonBehavior.h"
+
 class Behavior;
 class GameObject;
 
@@ -57,9 +59,22 @@ int ChosenValue(DisplayChoice choice);
 // Sets the choice to `value` at once.
 void Choose(DisplayChoice choice, int value);
 
+// A button that sets one choice to one value; see BuildChoiceButton.
+class ChoiceButton : public ButtonBehavior
+{
+public:
+    ChoiceButton(GameObject* owner, DisplayChoice choice, int value);
+    Component* Clone(GameObject* newOwner) const override;
+    // The button's own update, then the look of a chosen or an unchosen button.
+    void Update(float dt) override;
+
+    DisplayChoice choice;
+    int value;
+};
+
 // Type 32: a choice button: "Choice" is "Screen", "VSync", "FrameCap" or "RenderScale", "Value"
-// the value it sets. It shows gold while its value is the one in force. An unknown choice builds
-// an inert button.
+// the value it sets. While its value is the one in force its face is brightened and its label,
+// the object named as the button plus "Label", is gold. An unknown choice builds an inert button.
 Behavior* BuildChoiceButton(GameObject* obj, const Json::Value& block);
 // Type 33: turns the options screen to "Page": "Display" or "Main".
 Behavior* BuildOptionsPageButton(GameObject* obj, const Json::Value& block);

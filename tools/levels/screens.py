@@ -44,10 +44,10 @@ class Screen:
         return self.lf.add(archetype, (x, y), name=name, scale=(mult, mult), text=padded, tint=tint)
 
     def button(self, x, y, label, behavior, archetype="Button", mult=(1, 1), name="",
-               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0):
+               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0, label_name=""):
         self.lf.add(archetype, (x, y), name=name, scale=mult, behavior=behavior)
         if label:
-            self.text(x, y, label, label_archetype, label_tint, label_mult)
+            self.text(x, y, label, label_archetype, label_tint, label_mult, name=label_name)
 
     def panel(self, archetype, pos, scale=(1, 1), name=""):
         """A panel picture on its opaque face (the archetype's "Backing"), at the same place and
@@ -166,8 +166,11 @@ def display_options(a):
         y = 300 - 100 * row
         s.text(label_x, y, label, "LabelBold", CYAN, left=True)
         for i, (word, value) in enumerate(buttons):
+            # The chosen button shows its label in gold: the label is named after the button.
+            name = "%s%dChoice" % (choice, value)
             s.button(first + step * i, y, word, {"type": 32, "Choice": choice, "Value": value},
-                     mult=(0.45, 0.75), label_archetype="Label", label_mult=0.75)
+                     mult=(0.45, 0.75), name=name, label_archetype="Label", label_mult=0.7,
+                     label_name=name + "Label")
     # A slider's bar spans 420 units: its left end near the first choice button's.
     bar_x = first + 100
     for i, (label, bar) in enumerate([("Bloom", "BloomSlider"), ("Curved screen", "CurveSlider")]):
