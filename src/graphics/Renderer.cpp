@@ -601,6 +601,12 @@ void ShutdownRenderer()
     SDL_Quit();
 }
 
+void Renderer::FinishDrawing()
+{
+    if (ready)
+        glFinish();
+}
+
 void SwapRendererWindow()
 {
     if (window)

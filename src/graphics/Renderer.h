@@ -45,6 +45,12 @@ ViewportFit FitViewport(int width, int height, float aspect);
 void ShutdownRenderer();
 // Shows the finished frame; nothing without a window.
 void SwapRendererWindow();
+namespace Renderer
+{
+// Waits until the driver has done every drawing command given so far; nothing without a
+// renderer. For timing a frame's drawing apart from the swap.
+void FinishDrawing();
+}
 
 // The game window, or none before InitRenderer and after ShutdownRenderer.
 SDL_Window* RendererWindow();
