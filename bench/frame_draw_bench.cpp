@@ -6,6 +6,9 @@
 // the rasteriser's time is counted where it is spent. Each run is one frame; the figures are the
 // median, minimum and maximum over the runs.
 //
+// On the 1920 x 1017 window also the draw pass and the post-processing at render scale 75 % and
+// 50 % against 100 %, measured in turns.
+//
 // Also times every frame of entering the level (asking for it as the level select does, its
 // reading and the first frames of its opening transition) and reports the slowest.
 //
@@ -36,9 +39,16 @@ using namespace bench;
 
 namespace
 {
+// The render scales measured against the full size, in the table's order.
+const RenderScale kScales[] = {RenderScale::Full, RenderScale::ThreeQuarters, RenderScale::Half};
+const int kScaleCount = 3;
+
 struct Measured
 {
     std::vector<double> floor, draw, post, folded, naive, frame;
+    // Per render scale of kScales: the draw pass, and the post-processing with the curved-screen
+    // pass and the swap (what PresentScreen and the window then cost at that scale).
+    std::vector<double> scaledDraw[kScaleCount], scaledPost[kScaleCount];
     // Every frame from asking for the level until its opening transition has run a second.
     std::vector<double> entering;
 };
@@ -76,6 +86,24 @@ void Measure(bool quick, Measured& m)
     for (int i = 0; i < naiveFrames; ++i)
         m.naive.push_back(TimedFrame(dt, true).post);
     PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
+}
+
+// The render scales in turns, so that a busy machine slows each alike. A new size re-creates the
+// targets and the blur's programs: one untimed frame after each switch.
+void MeasureScales(bool quick, Measured& m)
+{
+    const int rounds = quick ? 1 : 7;
+    const float dt = 1.0f / 60.0f;
+    for (int round = 0; round < rounds; ++round)
+        for (int i = 0; i < kScaleCount; ++i)
+        {
+            Renderer::SetRenderScale(kScales[i]);
+            TimedFrame(dt, true);
+            const FrameSteps s = TimedFrame(dt, true);
+            m.scaledDraw[i].push_back(s.draw);
+            m.scaledPost[i].push_back(s.post + s.present);
+        }
+    Renderer::SetRenderScale(RenderScale::Full);
 }
 
 void AddRows(Output& out, const std::string& section, const std::string& level, size_t objects,
@@ -118,6 +146,27 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
                       m.entering.size(), worst - Summarise(m.frame).median);
         r.note = note;
         out.Add(r);
+    }
+    if (!m.scaledDraw[0].empty())
+    {
+        // Each against its own figure at the full size, from the same rounds.
+        const char* const percent[kScaleCount] = {"100", "75", "50"};
+        const double fullDraw = Summarise(m.scaledDraw[0]).median;
+        const double fullPost = Summarise(m.scaledPost[0]).median;
+        for (int i = 0; i < kScaleCount; ++i)
+        {
+            Row scaled = r;
+            scaled.floor = fullDraw;
+            scaled.name = std::string("draw pass at ") + percent[i] + " % render scale";
+            scaled.value = Summarise(m.scaledDraw[i]);
+            scaled.note = "against the draw pass at 100 %";
+            out.Add(scaled);
+            scaled.floor = fullPost;
+            scaled.name = std::string("post-processing and present at ") + percent[i] + " % render scale";
+            scaled.value = Summarise(m.scaledPost[i]);
+            scaled.note = "against 100 %; bloom, curved screen and swap";
+            out.Add(scaled);
+        }
     }
 }
 }
@@ -180,8 +229,13 @@ int main(int argc, char* argv[])
                 Measured m;
                 MeasureEntering(level, driver, m);
                 FinishSwitch(driver);
+                // Figures for the full size whatever the machine's speed; the scales' own rows
+                // choose theirs.
+                Renderer::SetRenderScale(RenderScale::Full);
                 TimedFrame(1.0f / 60.0f, true);
                 Measure(options.quick, m);
+                if (reference)
+                    MeasureScales(options.quick, m);
                 AddRows(out, section, level, ListedObjects(), m);
             }
             if (reference)

@@ -35,6 +35,8 @@
 #include "support/TestEnv.h"
 #include "support/JsonText.h"
 #include "ui/ButtonBehavior.h"
+#include "ui/DisplayPage.h"
+#include "ui/Sliders.h"
 #include "ui/TriggerBehavior.h"
 
 namespace
@@ -165,7 +167,7 @@ TEST(BehaviorReader, TheCameraBlockReadsPositionScaleRotationAndRelease)
 TEST(BehaviorReader, BlocksOutsideTheTableBuildNothing)
 {
     RegisterReaders();
-    for (const char* block : {"{}", R"({"type": 0})", R"({"type": 32})", R"({"type": -4})",
+    for (const char* block : {"{}", R"({"type": 0})", R"({"type": 34})", R"({"type": -4})",
                               "null"})
     {
         SCOPED_TRACE(block);
@@ -220,7 +222,7 @@ TEST(BehaviorReader, EachTypeOfTheTableBuildsItsClass)
         {R"({"type": 21, "Trigger_Type": 0})", typeid(TriggerBehavior)},
         {R"({"type": 22})", typeid(Collectable)},
         {R"({"type": 23})", typeid(ButtonBehavior)},
-        {R"({"type": 24})", typeid(ButtonBehavior)},
+        {R"({"type": 24})", typeid(SliderBehavior)},
         {R"({"type": 25})", typeid(ButtonBehavior)},
         {R"({"type": 26})", typeid(ButtonBehavior)},
         {R"({"type": 27})", typeid(ButtonBehavior)},
@@ -228,6 +230,8 @@ TEST(BehaviorReader, EachTypeOfTheTableBuildsItsClass)
         {R"({"type": 29})", typeid(ButtonBehavior)},
         {R"({"type": 30})", typeid(SpeechBehavior)},
         {R"({"type": 31, "Filename": "Card"})", typeid(UIPopUpBehavior)},
+        {R"({"type": 32, "Choice": "VSync"})", typeid(ChoiceButton)},
+        {R"({"type": 33})", typeid(ButtonBehavior)},
     };
     ScopedGameDir dir;
     // The cursor finds or makes its particle objects, the pop-up reads its card.

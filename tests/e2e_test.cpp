@@ -130,6 +130,10 @@ protected:
         std::random_device rd;
         home = fs::temp_directory_path() / ("tessel-e2e-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(home);
+        // Pictures that do not depend on the machine's speed: the render scale fixed at full size.
+        const fs::path saveFolder = home / "Documents" / "Velmora" / "Tessel";
+        fs::create_directories(saveFolder);
+        std::ofstream(saveFolder / "save.data") << R"({"Render Scale": "100"})";
         fs::create_directories(kShots);
         for (const auto& old : fs::directory_iterator(kShots))
             fs::remove(old.path());
@@ -531,7 +535,11 @@ TEST_P(InstalledGame, StartsFromAnyFolderAndShowsItsMenuWithValidDesktopFiles)
     game->Signal(SIGTERM);
     EXPECT_TRUE(game->WaitFor(std::chrono::duration<double>(kStepTimeout).count())) << "the game did not end";
     EXPECT_EQ(game->ExitStatus(), 0) << "the game did not end normally";
-    EXPECT_TRUE(fs::exists(home / "Documents" / "Velmora" / "Tessel" / "save.data"));
+    // The test's own save holds no bindings: the game wrote them.
+    Json::Value written;
+    std::string errors;
+    ASSERT_TRUE(TryParseJsonFile(home / "Documents" / "Velmora" / "Tessel" / "save.data", written, &errors)) << errors;
+    EXPECT_TRUE(written["Button Controls"].isArray()) << "the game did not write its save";
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "the game wrote into the folder it was started from";
 }
 

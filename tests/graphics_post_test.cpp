@@ -17,14 +17,7 @@ namespace
 {
 Sprite* AddBox(float x, float y, float w, float h, glm::vec3 face, bool bloom, float layer = 3.0f)
 {
-    GameObject* obj = new GameObject("BOX");
-    new Transform(obj, 0.0f, x, y, w, h);
-    Sprite* sprite = new Sprite(obj, 1, false, face, face);
-    sprite->SetBloom(bloom);
-    obj->renderLayer = layer;
-    obj->Update(0.0f);
-    AddObject(obj);
-    return sprite;
+    return AddTestBox(x, y, w, h, face, bloom, layer);
 }
 
 int Px(float x)

@@ -12,6 +12,8 @@
 #include <json/reader.h>
 
 #include "app/SaveData.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Renderer.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
@@ -219,6 +221,79 @@ TEST_F(SaveDataTest, AShortBindingListLeavesTheRestOnTheirDefaults)
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Left], 'j');
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Right], 'd');
     SetDefaultBindings();
+}
+
+// The picture and sound settings as the game holds them.
+struct Settings
+{
+    RenderScale scale = RenderScale::Auto;
+    float bloom = 1.0f;
+    float curve = 1.0f;
+    float music = 1.0f;
+    float effects = 1.0f;
+
+    static Settings Current()
+    {
+        return {Renderer::GetRenderScale(), Renderer::bloomStrength, Renderer::screenCurve,
+                SoundSystem::musicVolume(), SoundSystem::effectVolume()};
+    }
+    void Apply() const
+    {
+        Renderer::SetRenderScale(scale);
+        Renderer::bloomStrength = bloom;
+        Renderer::screenCurve = curve;
+        SoundSystem::setMusicVolume(music);
+        SoundSystem::setEffectVolume(effects);
+    }
+};
+
+void ExpectSettings(const Settings& got, const Settings& want, const std::string& label)
+{
+    EXPECT_EQ(got.scale, want.scale) << label;
+    EXPECT_FLOAT_EQ(got.bloom, want.bloom) << label;
+    EXPECT_FLOAT_EQ(got.curve, want.curve) << label;
+    EXPECT_FLOAT_EQ(got.music, want.music) << label;
+    EXPECT_FLOAT_EQ(got.effects, want.effects) << label;
+}
+
+TEST_F(SaveDataTest, PictureAndSoundSettingsSurviveARestart)
+{
+    const Settings cases[] = {{RenderScale::Half, 0.0f, 0.25f, 0.4f, 0.0f},
+                              {RenderScale::ThreeQuarters, 0.5f, 0.0f, 0.0f, 0.75f},
+                              {RenderScale::Full, 1.0f, 1.0f, 1.0f, 1.0f},
+                              {RenderScale::Auto, 0.3f, 0.6f, 0.9f, 0.1f}};
+    for (const Settings& c : cases)
+    {
+        c.Apply();
+        ASSERT_TRUE(WriteSaveData());
+        Settings{}.Apply();
+        LoadSaveData();
+        ExpectSettings(Settings::Current(), c, "scale " + std::to_string(static_cast<int>(c.scale)));
+    }
+    Settings{}.Apply();
+}
+
+TEST_F(SaveDataTest, SettingsMissingOrUnreadableStartOnTheirDefaults)
+{
+    const Settings changed{RenderScale::Half, 0.2f, 0.2f, 0.2f, 0.2f};
+    const std::pair<const char*, Settings> cases[] = {
+        // A save from before these settings.
+        {R"({"Top": 2, "Button Controls": [32, 97]})", Settings{}},
+        {R"({"Render Scale": "30", "Bloom Strength": "bright", "Screen Curve": [1],
+             "Music Volume": null, "Effects Volume": {}})", Settings{}},
+        {R"({"Render Scale": 75, "Bloom Strength": 7, "Screen Curve": -1, "Music Volume": 2})",
+         Settings{RenderScale::Auto, 1.0f, 0.0f, 1.0f, 1.0f}},
+    };
+    for (const auto& [text, want] : cases)
+    {
+        changed.Apply();
+        fs::create_directories(fs::path(SavePath()).parent_path());
+        std::ofstream(SavePath()) << text;
+        LoadSaveData();
+        ExpectSettings(Settings::Current(), want, text);
+    }
+    EXPECT_EQ(GetTop(), -1);
+    Settings{}.Apply();
 }
 
 TEST_F(SaveDataTest, WriterSettings)

@@ -237,6 +237,48 @@ TEST_F(PauseMenuTest, AClickAlongTheMusicBarSetsTheMusicAndTheHandleStays)
     EXPECT_EQ(PositionOf("MusicSliderHandle"), glm::vec2(-100.0f, -200.0f));
 }
 
+TEST_F(PauseMenuTest, AHandleDraggedAlongTheBarMovesTheVolumeUntilTheButtonGoesUp)
+{
+    Tap(SDLK_ESCAPE);
+    // Pressed beside the bar: moving onto it with the button down drags nothing.
+    PointAt({100, -100});
+    driver.input.MouseDown(SDL_BUTTON_LEFT);
+    driver.Step(0.016f);
+    PointAt({-100, -200});
+    driver.Run(2, 0.016f);
+    EXPECT_FLOAT_EQ(SoundSystem::musicVolume(), 1.0f);
+    driver.input.MouseUp(SDL_BUTTON_LEFT);
+    driver.Step(0.016f);
+
+    PointAt({100, -200});
+    driver.input.MouseDown(SDL_BUTTON_LEFT);
+    driver.Step(0.016f);
+    EXPECT_FLOAT_EQ(SoundSystem::musicVolume(), 0.75f) << "the press sets the volume";
+    const struct
+    {
+        glm::vec2 cursor;
+        float volume;
+        float handleX;
+    } drag[] = {{{-100, -200}, 0.25f, -100.0f},
+                {{0, -250}, 0.5f, 0.0f},      // below the bar, still dragging
+                {{500, -200}, 1.0f, 200.0f},  // past the right end
+                {{-900, -200}, 0.0f, -200.0f}};
+    for (const auto& step : drag)
+    {
+        PointAt(step.cursor);
+        driver.Step(0.016f);
+        EXPECT_FLOAT_EQ(SoundSystem::musicVolume(), step.volume) << step.cursor.x << ", " << step.cursor.y;
+        EXPECT_EQ(PositionOf("MusicSliderHandle"), glm::vec2(step.handleX, -200.0f)) << step.cursor.x;
+    }
+    EXPECT_FLOAT_EQ(SoundSystem::effectVolume(), 1.0f) << "the other group stays";
+    driver.input.MouseUp(SDL_BUTTON_LEFT);
+    driver.Step(0.016f);
+    PointAt({100, -200});
+    driver.Run(2, 0.016f);
+    EXPECT_FLOAT_EQ(SoundSystem::musicVolume(), 0.0f) << "the drag ended with the button";
+    SoundSystem::setMusicVolume(1.0f);
+}
+
 TEST_F(PauseMenuTest, AStateSwitchWhilePausedClosesTheMenu)
 {
     OpenControls();

@@ -9,6 +9,7 @@
 #include "audio/SoundSystem.h"
 #include "behaviors/WinConditionBehavior.h"
 #include "graphics/Camera.h"
+#include "graphics/Color.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
 #include "graphics/Text.h"
@@ -19,6 +20,7 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "support/UiWorld.h"
+#include "ui/DisplayPage.h"
 #include "ui/MenuScreens.h"
 #include "ui/PlayerNotice.h"
 #include "ui/RemapPrompt.h"
@@ -223,11 +225,131 @@ protected:
                     {"KeyLabel", "Jump_Map", {-450, 0}},
                     {"KeyLabel", "Cut_Map", {-450, -100}},
                     {"Panel", "OptionsTimer", {600, -400}, {1, 1}, R"({"type": 27, "StateName": 0})"},
-                    {"Label", "OptionsTimerLabel", {600, -400}, {1, 1}, "", "Timer: off"}},
+                    {"Label", "OptionsTimerLabel", {600, -400}, {1, 1}, "", "Timer: off"},
+                    {"Panel", "TO_DISPLAY", kToDisplay, {1, 1}, R"({"type": 33, "Page": "Display"})"}},
                    R"("Background Color": [0.5, 0.5, 0.5])");
+        WriteLevel("DisplayOptionsLevel.json",
+                   {{"CURSOR", "CURSOR", {3000, 3000}},
+                    {"Panel", "WINDOW", {-400, 300}, {1, 1}, R"({"type": 32, "Choice": "Screen", "Value": 0})"},
+                    {"Panel", "FULLSCREEN", {-200, 300}, {1, 1}, R"({"type": 32, "Choice": "Screen", "Value": 1})"},
+                    {"Panel", "ADAPTIVE", {-400, 200}, {1, 1}, R"({"type": 32, "Choice": "VSync", "Value": 2})"},
+                    {"Panel", "CAP144", {-400, 100}, {1, 1}, R"({"type": 32, "Choice": "FrameCap", "Value": 144})"},
+                    {"Panel", "UNCAPPED", {-200, 100}, {1, 1}, R"({"type": 32, "Choice": "FrameCap", "Value": 0})"},
+                    {"Panel", "HALF", {-400, 0}, {1, 1}, R"({"type": 32, "Choice": "RenderScale", "Value": 3})"},
+                    {"Label", "HALFLabel", {-400, 0}, {1, 1}, "", "50 %"},
+                    {"Panel", "AUTO", {-200, 0}, {1, 1}, R"({"type": 32, "Choice": "RenderScale", "Value": 0})"},
+                    {"Slider", "BloomSlider", {0, -100}, {1, 1}, R"({"type": 24, "HandleName": "BloomSliderHandle"})"},
+                    {"Panel", "BloomSliderHandle", {0, -100}, {0.2f, 0.4f}},
+                    {"Slider", "CurveSlider", {0, -200}, {1, 1}, R"({"type": 24, "HandleName": "CurveSliderHandle"})"},
+                    {"Panel", "CurveSliderHandle", {0, -200}, {0.2f, 0.4f}},
+                    {"Panel", "BACK", kBack, {1, 1}, R"({"type": 33, "Page": "Main"})"}});
         Start(CreateState(GsOptions));
     }
+
+    void ClickAt(glm::vec2 at)
+    {
+        PointAt(at);
+        Click();
+        PointAt({3000, 3000});
+        driver.Step(0.016f);
+    }
+
+    static constexpr glm::vec2 kToDisplay{-600, -300};
+    static constexpr glm::vec2 kBack{0, -400};
 };
+
+// The display settings as a stand-in for the game's own, reached through the page's hooks.
+struct FakeDisplay
+{
+    static inline bool fullscreen = true;
+    static inline int vsync = 1;
+    static inline int cap = 60;
+
+    FakeDisplay()
+    {
+        fullscreen = true;
+        vsync = 1;
+        cap = 60;
+        displayHooks = {[] { return fullscreen; }, [](bool f) { fullscreen = f; }, [] { return vsync; },
+                        [](int v) { vsync = v; },   [] { return cap; },         [](int c) { cap = c; }};
+    }
+    ~FakeDisplay() { displayHooks = DisplayHooks{}; }
+};
+
+// A colour shape's face or a text's tint.
+glm::vec3 FaceOf(const std::string& name)
+{
+    GameObject* obj = FindByName(name);
+    Sprite* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+    if (sprite && sprite->GetText())
+        return sprite->GetText()->tint;
+    return sprite && sprite->GetColor() ? sprite->GetColor()->faceColor : glm::vec3(-1.0f);
+}
+
+TEST_F(OptionsTest, TheDisplayPageIsReachedAndLeftLikeASubMenu)
+{
+    ClickAt(kToDisplay);
+    EXPECT_EQ(optionsShared.shown, OptionsPage::Display);
+    EXPECT_EQ(CountNamed("BloomSlider"), 1);
+    EXPECT_EQ(CountNamed("MusicOptionsScreenSlider"), 0);
+    EXPECT_EQ(CountNamed("CURSOR"), 1);
+    ClickAt(kBack);
+    EXPECT_EQ(optionsShared.shown, OptionsPage::Main);
+    EXPECT_EQ(CountNamed("BloomSlider"), 0);
+    EXPECT_EQ(CountNamed("MusicOptionsScreenSlider"), 1);
+    EXPECT_EQ(CountNamed("CURSOR"), 1);
+    // A new visit to the options starts on the first page.
+    ClickAt(kToDisplay);
+    Start(CreateState(GsOptions));
+    EXPECT_EQ(CountNamed("MusicOptionsScreenSlider"), 1);
+}
+
+TEST_F(OptionsTest, EachChoiceSetsItsSettingAndShowsGoldWhileChosen)
+{
+    FakeDisplay display;
+    ClickAt(kToDisplay);
+    const struct
+    {
+        const char* button;
+        const char* other; // a button of the same row that is then not chosen
+        std::function<bool()> set;
+    } cases[] = {
+        {"WINDOW", "FULLSCREEN", [] { return !FakeDisplay::fullscreen; }},
+        {"FULLSCREEN", "WINDOW", [] { return FakeDisplay::fullscreen; }},
+        {"ADAPTIVE", "", [] { return FakeDisplay::vsync == 2; }},
+        {"CAP144", "UNCAPPED", [] { return FakeDisplay::cap == 144; }},
+        {"UNCAPPED", "CAP144", [] { return FakeDisplay::cap == 0; }},
+        {"HALF", "AUTO", [] { return Renderer::GetRenderScale() == RenderScale::Half; }},
+        {"AUTO", "HALF", [] { return Renderer::GetRenderScale() == RenderScale::Auto; }},
+    };
+    const glm::vec3 white(1.0f);
+    for (const auto& c : cases)
+    {
+        ClickAt(PositionOf(c.button));
+        EXPECT_TRUE(c.set()) << c.button;
+        EXPECT_NE(FaceOf(c.button), white) << c.button << " shows chosen";
+        if (*c.other)
+            EXPECT_EQ(FaceOf(c.other), white) << c.other << " no longer chosen";
+        const bool halfChosen = Renderer::GetRenderScale() == RenderScale::Half;
+        EXPECT_EQ(FaceOf("HALFLabel") == white, !halfChosen) << "the label of a chosen button is gold";
+    }
+    Renderer::SetRenderScale(RenderScale::Full);
+}
+
+TEST_F(OptionsTest, TheStrengthSlidersSetBloomAndCurve)
+{
+    ClickAt(kToDisplay);
+    ClickAt({100, -100}); // three quarters along
+    EXPECT_FLOAT_EQ(Renderer::bloomStrength, 0.75f);
+    ClickAt({-200, -200});
+    EXPECT_FLOAT_EQ(Renderer::screenCurve, 0.0f);
+    EXPECT_EQ(PositionOf("CurveSliderHandle"), glm::vec2(-200.0f, -200.0f));
+    Renderer::bloomStrength = 0.5f;
+    driver.Step(0.016f);
+    EXPECT_EQ(PositionOf("BloomSliderHandle"), glm::vec2(0.0f, -100.0f)) << "the handle follows the setting";
+    Renderer::bloomStrength = 1.0f;
+    Renderer::screenCurve = 1.0f;
+}
 
 TEST_F(OptionsTest, HandlesSitWhereTheGroupVolumesSay)
 {

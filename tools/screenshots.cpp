@@ -38,6 +38,7 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "ui/ConfirmationWindow.h"
+#include "ui/DisplayPage.h"
 #include "ui/LevelSelect.h"
 #include "ui/MenuScreens.h"
 #include "ui/PauseMenu.h"
@@ -287,6 +288,9 @@ int main(int argc, char* argv[])
         CloseOverlays();
         Enter(driver, GsAssist);
         Shoot("assist");
+        optionsShared.asked = OptionsPage::Display;
+        Settle(driver, 0.3f);
+        Shoot("options_display");
 
         ShootCredits(driver);
 

@@ -24,6 +24,19 @@
 
 namespace
 {
+// When the last frame's drawing ended, the driver's work included: what the render scale's Auto
+// answers to. The swap after it is left out, since under VSync it waits for the display whatever
+// the picture costs. Only Auto waits for the driver here.
+Uint64 drawingDone = 0;
+
+void NoteDrawingDone(FrameStep step)
+{
+    if (step != FrameStep::Present || Renderer::GetRenderScale() != RenderScale::Auto)
+        return;
+    Renderer::FinishDrawing();
+    drawingDone = SDL_GetPerformanceCounter();
+}
+
 // The whole of the command line: the game itself has no settings to pass; the man page
 // (dist/tessel.6) says the same.
 constexpr const char* kHelp =
@@ -95,15 +108,22 @@ int main(int argc, char* argv[])
         inputDevices = &recorder;
         SdlFrameClock clock;
         FramePacer pacer;
+        frameStepObserver = NoteDrawingDone;
         while (frameLoop.running && !stopRequested)
         {
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
             runs->BeginFrame(dt);
+            const Uint64 start = SDL_GetPerformanceCounter();
+            drawingDone = 0;
             if (ReplayWatch::Active())
                 ReplayWatch::RunFrame(recorder);
             else
                 RunFrame(dt);
+            if (drawingDone > start)
+                Renderer::NoteFrameTime(static_cast<float>(static_cast<double>(drawingDone - start) /
+                                                           static_cast<double>(SDL_GetPerformanceFrequency())),
+                                        kFramePeriod);
         }
         // The player quit: a save that cannot be written is said on screen while there is one.
         if (!stopRequested)

@@ -29,6 +29,7 @@
 #include "physics/Collider.h"
 #include "physics/Physics.h"
 #include "ui/ButtonActions.h"
+#include "ui/DisplayPage.h"
 #include "ui/TriggerBehavior.h"
 
 namespace
@@ -78,6 +79,8 @@ constexpr BehaviorRow kBehaviors[] = {
     {29, BuildFullscreenButton},
     {30, BuildSpeechBehavior},
     {31, BuildUIPopUpBehavior},
+    {32, BuildChoiceButton},
+    {33, BuildOptionsPageButton},
 };
 
 struct BlockRow

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +17,8 @@
 #include <json/writer.h>
 
 #include "app/RunRecords.h"
+#include "audio/SoundSystem.h"
+#include "graphics/Renderer.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
@@ -194,6 +197,7 @@ void LoadSaveData()
     PlayerNotice::Clear();
     root = Json::Value(Json::objectValue);
     ReadPlayerOptions();
+    ApplyStoredSettings();
     if (folder.empty())
         return;
     std::error_code ignored;
@@ -233,6 +237,64 @@ void LoadSaveData()
         for (int i = 0; i < ButtonMap::kCount && i < static_cast<int>(stored.size()); ++i)
             if (stored[i].isNumeric() && ReadsAsInt(stored[i]))
                 ButtonMap::keys[i] = static_cast<KeyCode>(stored[i].asInt() & 0xFF);
+    ApplyStoredSettings();
+}
+
+namespace
+{
+// The picture and sound settings, each under a key of its own. A missing or unreadable value
+// leaves that setting on the game's default: every effect at full, the render scale on auto and
+// both volumes at full.
+const char* const kRenderScaleKey = "Render Scale";
+const char* const kBloomKey = "Bloom Strength";
+const char* const kCurveKey = "Screen Curve";
+const char* const kMusicKey = "Music Volume";
+const char* const kEffectsKey = "Effects Volume";
+
+// The render scale as stored: "auto" or the percentage along each axis.
+struct StoredScale
+{
+    RenderScale setting;
+    const char* text;
+};
+const StoredScale kStoredScales[] = {{RenderScale::Auto, "auto"},
+                                     {RenderScale::Full, "100"},
+                                     {RenderScale::ThreeQuarters, "75"},
+                                     {RenderScale::Half, "50"}};
+
+// A stored share 0..1, held to that range; `fallback` when absent or not a number.
+float StoredShare(const char* key, float fallback)
+{
+    const Json::Value& v = root[key];
+    if (!v.isNumeric() || std::isnan(v.asDouble()))
+        return fallback;
+    return std::clamp(v.asFloat(), 0.0f, 1.0f);
+}
+}
+
+void ApplyStoredSettings()
+{
+    RenderScale scale = RenderScale::Auto;
+    if (root[kRenderScaleKey].isString())
+        for (const StoredScale& entry : kStoredScales)
+            if (root[kRenderScaleKey].asString() == entry.text)
+                scale = entry.setting;
+    Renderer::SetRenderScale(scale);
+    Renderer::bloomStrength = StoredShare(kBloomKey, 1.0f);
+    Renderer::screenCurve = StoredShare(kCurveKey, 1.0f);
+    SoundSystem::setMusicVolume(StoredShare(kMusicKey, 1.0f));
+    SoundSystem::setEffectVolume(StoredShare(kEffectsKey, 1.0f));
+}
+
+void StoreSettings()
+{
+    for (const StoredScale& entry : kStoredScales)
+        if (entry.setting == Renderer::GetRenderScale())
+            root[kRenderScaleKey] = entry.text;
+    root[kBloomKey] = static_cast<double>(Renderer::bloomStrength);
+    root[kCurveKey] = static_cast<double>(Renderer::screenCurve);
+    root[kMusicKey] = static_cast<double>(SoundSystem::musicVolume());
+    root[kEffectsKey] = static_cast<double>(SoundSystem::effectVolume());
 }
 
 namespace
@@ -352,6 +414,7 @@ bool WriteSaveData()
         bindings.append(static_cast<int>(ButtonMap::keys[i]));
     root["Button Controls"] = bindings;
     StorePlayerOptions();
+    StoreSettings();
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

@@ -45,6 +45,11 @@ std::string GameFolder();
 // cannot be moved aside, nothing is written this run so the file stays as it is. Either way, and
 // when the save's folder does not take new files, the main menu tells the player.
 void LoadSaveData();
+// The picture and sound settings (render scale, bloom and curved-screen strength, the two
+// volumes) from `root`, each missing one on its default; LoadSaveData ends with it.
+void ApplyStoredSettings();
+// The settings in force into `root`; WriteSaveData begins with it.
+void StoreSettings();
 // Records a completed level: "Top" rises to index + 1, the best score is the highest, the best
 // time the lowest; a stored 0 means no record. An assisted run still opens the next level but
 // leaves the records alone.

@@ -40,7 +40,7 @@ void DrawWideOutline(const Renderer::Mesh& mesh, const float* transform, float w
     const int count = octagon ? 8 : 4;
 
     // Device coordinates to pixels of the current (off-screen) viewport and back.
-    const glm::vec2 half = Renderer::screenState.viewportSize * 0.5f;
+    const glm::vec2 half = glm::vec2(Renderer::targetSize) * 0.5f;
     if (half.x <= 0.0f || half.y <= 0.0f)
         return;
     std::vector<glm::vec2> pixels(count);

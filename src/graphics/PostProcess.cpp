@@ -592,7 +592,7 @@ void TakeMergedScene()
 void MergeReducedGlow()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
+    glViewport(0, 0, targetSize.x, targetSize.y);
     const PostProgram& m = reduced.merge;
     glUseProgram(m.id);
     UploadMatrix(m.transform, kFullScreen);
@@ -603,6 +603,7 @@ void MergeReducedGlow()
     const glm::vec2 texels(glowTarget.size);
     glUniform2f(reduced.glowScale, 1.0f / (kGlowReduction * texels.x), 1.0f / (kGlowReduction * texels.y));
     glUniform2f(reduced.glowOffset, 1.0f / texels.x, 1.0f / texels.y);
+    glUniform1f(glGetUniformLocation(m.id, "strength"), bloomStrength);
     const GLuint textures[3] = {sceneTarget.textures[0], sceneTarget.textures[1], glowTarget.textures[0]};
     // Unit 0 last: object drawing relies on it.
     for (int unit = 2; unit >= 0; --unit)
@@ -634,6 +635,7 @@ void BeginScene()
     if (!Ready())
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
+    glViewport(0, 0, targetSize.x, targetSize.y);
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const float background[4] = {screenState.backgroundColor.r, screenState.backgroundColor.g, screenState.backgroundColor.b, screenState.backgroundColor.a};
     glClearBufferfv(GL_COLOR, 0, background);
@@ -661,7 +663,8 @@ void BlurBloomMask()
 
 void ApplyBloom()
 {
-    if (!Ready() || screenState.viewportSize.x < 1.0f || screenState.viewportSize.y < 1.0f)
+    // Without glow the scene is already the finished picture.
+    if (!Ready() || screenState.viewportSize.x < 1.0f || screenState.viewportSize.y < 1.0f || !(bloomStrength > 0.0f))
         return;
     if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
     {
@@ -679,12 +682,13 @@ void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool add
     if (!Ready())
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
+    glViewport(0, 0, targetSize.x, targetSize.y);
     glUseProgram(combineProgram.id);
     UploadMatrix(combineProgram.transform, kFullScreen);
     glUniform1i(glGetUniformLocation(combineProgram.id, "scene"), 0);
     glUniform1i(glGetUniformLocation(combineProgram.id, "bloomBlur"), 1);
     glUniform1i(combineProgram.control, additive ? 1 : 0);
+    glUniform1f(glGetUniformLocation(combineProgram.id, "strength"), additive ? bloomStrength : 1.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture);
     glActiveTexture(GL_TEXTURE1);
@@ -708,9 +712,11 @@ void PresentScreen()
     glUseProgram(screenProgram.id);
     UploadMatrix(screenProgram.transform, kFullScreen);
     glUniform1f(screenProgram.control, PostProcess::screenMotion.still ? 0.0f : frameLoop.gameTime);
+    glUniform1f(glGetUniformLocation(screenProgram.id, "curve"), std::clamp(screenCurve, 0.0f, 1.0f));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[0]);
     PointAtScreenQuad(screenProgram.aPos, screenProgram.aTexCoords);
     DrawScreenQuad();
-    glViewport(0, 0, static_cast<GLsizei>(screenState.viewportSize.x), static_cast<GLsizei>(screenState.viewportSize.y));
+    // Back to the scene target's viewport for whatever draws next.
+    glViewport(0, 0, targetSize.x, targetSize.y);
 }

@@ -3,6 +3,9 @@
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/Camera.h"
 #include "graphics/ColliderOutline.h"
 #include "graphics/PostProcess.h"
@@ -34,6 +37,8 @@ CombineTarget combineTarget;
 glm::ivec2 targetSize{0, 0};
 GlowTarget glowTarget;
 bool fullPrecisionBlur = false;
+float bloomStrength = 1.0f;
+float screenCurve = 1.0f;
 }
 
 namespace
@@ -45,6 +50,10 @@ SDL_GLContext context = nullptr;
 bool ready = false;
 unsigned int generation = 0;
 std::string startError;
+RenderScale renderScaleSetting = RenderScale::Auto;
+RenderScaleGovernor governor;
+// The fraction the targets are drawn at; follows the setting or, under Auto, the governor.
+float appliedScale = 1.0f;
 
 bool Fail(const char* what)
 {
@@ -500,29 +509,78 @@ ViewportFit FitViewport(int width, int height, float aspect)
     return fit;
 }
 
+namespace
+{
+// Re-creates the targets at the size the viewport and the applied scale give. Before the
+// targets exist (start-up) or without a window only the size is worked out.
+void FitTargets()
+{
+    // A minimised window reports 0 x 0; the targets keep at least one pixel.
+    const glm::ivec2 size = SceneTargetSize(glm::ivec2(screenState.viewportSize), appliedScale);
+    if (!window || !context)
+        return;
+    glViewport(0, 0, size.x, size.y);
+    if (!sceneTarget.framebuffer)
+        return;
+    if (size == targetSize)
+        return;
+    DeletePingPong();
+    CreatePingPong(size.x, size.y);
+    for (GLuint texture : sceneTarget.textures)
+        SpecifyTexture(texture, GL_RGB8, GL_UNSIGNED_BYTE, size.x, size.y, false);
+    SpecifyTexture(combineTarget.texture, GL_RGB8, GL_UNSIGNED_BYTE, size.x, size.y, false);
+    AttachSceneTextures();
+    targetSize = size;
+}
+
+void ApplyScale(float fraction)
+{
+    if (fraction == appliedScale)
+        return;
+    appliedScale = fraction;
+    FitTargets();
+}
+}
+
 void ResizeRenderer(int width, int height)
 {
     const ViewportFit fit = FitViewport(width, height, screenState.targetAspect);
-    const int vw = fit.width;
-    const int vh = fit.height;
     camera.matricesDirty = true;
-    screenState.viewportSize = glm::vec2(vw, vh);
+    screenState.viewportSize = glm::vec2(fit.width, fit.height);
     screenState.viewportOffset = glm::vec2(fit.offsetX, fit.offsetY);
-    if (!window || !context)
-        return;
-    glViewport(0, 0, vw, vh);
-    if (!sceneTarget.framebuffer)
-        return; // during start-up, before the targets exist
-    // A minimised window reports 0 x 0; keep the targets at least one pixel.
-    const int tw = vw > 0 ? vw : 1;
-    const int th = vh > 0 ? vh : 1;
-    DeletePingPong();
-    CreatePingPong(tw, th);
-    for (GLuint texture : sceneTarget.textures)
-        SpecifyTexture(texture, GL_RGB8, GL_UNSIGNED_BYTE, tw, th, false);
-    SpecifyTexture(combineTarget.texture, GL_RGB8, GL_UNSIGNED_BYTE, tw, th, false);
-    AttachSceneTextures();
-    targetSize = glm::ivec2(tw, th);
+    FitTargets();
+}
+
+namespace Renderer
+{
+glm::ivec2 SceneTargetSize(glm::ivec2 viewport, float fraction)
+{
+    auto along = [fraction](int pixels) { return std::max(1, static_cast<int>(std::lround(pixels * fraction))); };
+    return glm::ivec2(along(viewport.x), along(viewport.y));
+}
+
+void SetRenderScale(RenderScale setting)
+{
+    renderScaleSetting = setting;
+    governor.Reset();
+    ApplyScale(setting == RenderScale::Auto ? governor.Fraction() : RenderScaleFraction(setting));
+}
+
+RenderScale GetRenderScale()
+{
+    return renderScaleSetting;
+}
+
+float AppliedRenderScale()
+{
+    return appliedScale;
+}
+
+void NoteFrameTime(float seconds, float budgetSeconds)
+{
+    if (renderScaleSetting == RenderScale::Auto)
+        ApplyScale(governor.Note(seconds, budgetSeconds));
+}
 }
 
 void ShutdownRenderer()
@@ -537,6 +595,12 @@ void ShutdownRenderer()
         SDL_DestroyWindow(window);
     window = nullptr;
     SDL_Quit();
+}
+
+void Renderer::FinishDrawing()
+{
+    if (ready)
+        glFinish();
 }
 
 void SwapRendererWindow()

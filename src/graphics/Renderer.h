@@ -7,6 +7,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "graphics/RenderScale.h"
+
 struct SDL_Window;
 
 // The shared OpenGL resources of the game: the window and its context, the six shader programs,
@@ -43,6 +45,12 @@ ViewportFit FitViewport(int width, int height, float aspect);
 void ShutdownRenderer();
 // Shows the finished frame; nothing without a window.
 void SwapRendererWindow();
+namespace Renderer
+{
+// Waits until the driver has done every drawing command given so far; nothing without a
+// renderer. For timing a frame's drawing apart from the swap.
+void FinishDrawing();
+}
 
 // The game window, or none before InitRenderer and after ShutdownRenderer.
 SDL_Window* RendererWindow();
@@ -160,8 +168,27 @@ extern SceneTarget sceneTarget;
 extern PingPong pingPong;
 extern CombineTarget combineTarget;
 
-// Size in pixels of the scene, blur and combine targets.
+// Size in pixels of the scene, blur and combine targets: SceneTargetSize of the viewport at the
+// render scale in force. Every drawing pass into them uses this as its viewport.
 extern glm::ivec2 targetSize;
+// The scene targets for a viewport of `viewport` pixels drawn at `fraction` of it: each axis
+// rounded to whole pixels, at least one.
+glm::ivec2 SceneTargetSize(glm::ivec2 viewport, float fraction);
+
+// The render scale setting, Auto unless the player chose one. Setting it re-fits the targets to
+// the viewport at once (a fixed setting) or from the full size (Auto).
+void SetRenderScale(RenderScale setting);
+RenderScale GetRenderScale();
+// The fraction of the viewport the targets are drawn at now.
+float AppliedRenderScale();
+// The game loop's report of one frame: the seconds its work took against its budget. Under Auto
+// the targets follow the governor's choice; a fixed setting ignores it.
+void NoteFrameTime(float seconds, float budgetSeconds);
+
+// How much of each effect the picture gets, 0 (off: the plain scene) to 1 (full). Written by the
+// display options and the save reader; read by ApplyBloom and PresentScreen.
+extern float bloomStrength;
+extern float screenCurve;
 
 // The game's glow is blurred at a reduced size: each glow texel stands for a block of
 // kGlowReduction x kGlowReduction scene pixels, and one more texel at each end of either axis holds

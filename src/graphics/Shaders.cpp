@@ -115,12 +115,13 @@ layout(location = 2) out vec4 part_color;
 uniform sampler2D scene;
 uniform sampler2D bloomBlur;
 uniform bool additive;
+uniform float strength = 1.0;
 void main()
 {
     vec4 h = texture(scene, TexCoords);
     vec4 b = texture(bloomBlur, TexCoords);
     if (additive)
-        h += b;
+        h += b * strength;
     else if (b.rgb != vec3(0.0))
         h = b;
     frag_color = h;
@@ -132,15 +133,24 @@ void main()
 const char* const screenFragment = R"(#version 130
 in vec2 TexCoords;
 uniform float time;
+uniform float curve = 1.0;
 uniform sampler2D screenTexture;
 void main()
 {
+    vec3 plain = texture(screenTexture, TexCoords).rgb;
+    if (curve <= 0.0)
+    {
+        gl_FragColor = vec4(plain, 1.0);
+        return;
+    }
     vec2 u = (TexCoords - 0.5) * 2.0;
     u *= 1.09;
     u.x *= 1.0 + pow(abs(u.y) / 5.0, 2.5);
     u.y *= 1.0 + pow(abs(u.x) / 4.0, 2.5);
     u = u / 2.0 + 0.5;
     u = u * 0.92 + 0.04;
+    // Part strength bends the picture part of the way and mixes part of the tube's colour in.
+    u = mix(TexCoords, u, curve);
 
     vec3 col;
     col.r = texture(screenTexture, u + vec2(0.0004, 0.0004)).r + 0.05;
@@ -159,7 +169,8 @@ void main()
         col = vec3(0.0);
 
     float l = dot(col, vec3(0.3086, 0.6094, 0.0820));
-    gl_FragColor = vec4(2.0 * col - l, 1.0);
+    vec3 tube = 2.0 * col - l;
+    gl_FragColor = vec4(mix(plain, tube, curve), 1.0);
 }
 )";
 
@@ -188,11 +199,13 @@ uniform sampler2D mask;
 uniform sampler2D glow;
 uniform vec2 glowScale;
 uniform vec2 glowOffset;
+uniform float strength = 1.0;
 void main()
 {
     // The scene and the mask have the target's size: each pixel reads its own texel.
     ivec2 pixel = ivec2(gl_FragCoord.xy);
-    vec3 h = texelFetch(scene, pixel, 0).rgb + max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
+    vec3 glowed = max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
+    vec3 h = texelFetch(scene, pixel, 0).rgb + strength * glowed;
     vec3 b = texelFetch(mask, pixel, 0).rgb;
     if (b != vec3(0.0))
         h = b;

@@ -149,7 +149,7 @@ Behavior* BuildSubMenuButton(GameObject* obj, const Json::Value& block)
 Behavior* BuildVolumeSlider(GameObject* obj, const Json::Value& block)
 {
     const std::string handle = block["HandleName"].asString();
-    ButtonBehavior* slider = MakePlainButton(obj, [handle](GameObject* bar) { setVolumeAction(bar, handle); });
+    SliderBehavior* slider = MakeSlider(obj, handle);
     if (slider)
         slider->nudge = [handle](GameObject* bar, int direction) { NudgeVolume(bar, handle, direction); };
     return slider;

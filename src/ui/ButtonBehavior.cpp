@@ -132,13 +132,10 @@ glm::vec2 BuiltScale(const GameObject* obj)
     return t ? t->scale : glm::vec2(0.0f, 0.0f);
 }
 
-namespace
-{
 void DropBehavior(GameObject* obj)
 {
     delete obj->components[CtBehavior];
     obj->components[CtBehavior] = nullptr;
-}
 }
 
 ButtonBehavior* MakeButton(GameObject* obj, ButtonAction action)

@@ -64,6 +64,8 @@ ButtonAction RestoreUnhover(glm::vec2 builtScale);
 // The scale of obj's Transform, (0, 0) without one.
 glm::vec2 BuiltScale(const GameObject* obj);
 
+// Deletes obj's behaviour and empties its slot, before another is built there.
+void DropBehavior(GameObject* obj);
 // A button with the default hover pair, built on obj (replacing any behaviour it has).
 ButtonBehavior* MakeButton(GameObject* obj, ButtonAction action);
 // A button without hover, built on obj (replacing any behaviour it has).

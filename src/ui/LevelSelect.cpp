@@ -42,12 +42,6 @@ void Tint(GameObject* obj, float grey)
         sprite->SetColor(grey, grey, grey);
 }
 
-void DropBehavior(GameObject* obj)
-{
-    delete obj->components[CtBehavior];
-    obj->components[CtBehavior] = nullptr;
-}
-
 void ArrowButton(const char* name, int target)
 {
     GameObject* arrow = FindByName(name);

@@ -14,6 +14,7 @@
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "ui/AssistScreen.h"
+#include "ui/DisplayPage.h"
 #include "ui/PlayerNotice.h"
 #include "ui/RemapPrompt.h"
 #include "ui/RunResultText.h"
@@ -279,12 +280,22 @@ void OptionsScreen::Init()
 
 void OptionsScreen::Load()
 {
-    ReadScreenLevel("OptionsScreenLevel.json");
+    optionsShared.Reset();
+    ReadScreenLevel(OptionsPageFile(optionsShared.shown));
     refreshKeyLabels();
 }
 
 void OptionsScreen::Update(float dt)
 {
+    if (optionsShared.asked != optionsShared.shown)
+    {
+        // The page's objects go and the other page's come, before any of them updates.
+        closeRemapPrompt();
+        DestroyAll();
+        optionsShared.shown = optionsShared.asked;
+        ReadScreenLevel(OptionsPageFile(optionsShared.shown));
+        refreshKeyLabels();
+    }
     PlaceOptionsSliderHandles();
     CaptureRemapKey();
 }

@@ -5,6 +5,8 @@
 
 #include "audio/SoundSystem.h"
 #include "graphics/Camera.h"
+#include "graphics/Renderer.h"
+#include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
@@ -23,14 +25,44 @@ SliderSpan SpanOf(const Transform& bar)
     return SliderEnds(bar.position.x, bar.scale.x);
 }
 
-bool IsMusicHandle(const std::string& name)
+// What each slider sets, by its handle's name.
+struct SliderGroup
 {
-    return name == "MusicSliderHandle" || name == "MusicOptionsScreenSliderHandle";
+    const char* handle;
+    float (*get)();
+    void (*set)(float v);
+};
+
+float BloomStrength()
+{
+    return Renderer::bloomStrength;
+}
+void SetBloomStrength(float v)
+{
+    Renderer::bloomStrength = v;
+}
+float ScreenCurve()
+{
+    return Renderer::screenCurve;
+}
+void SetScreenCurve(float v)
+{
+    Renderer::screenCurve = v;
 }
 
-bool IsEffectHandle(const std::string& name)
+const SliderGroup kGroups[] = {{"MusicSliderHandle", MusicVolume, SetMusicVolume},
+                               {"MusicOptionsScreenSliderHandle", MusicVolume, SetMusicVolume},
+                               {"SfxSliderHandle", EffectVolume, SetEffectVolume},
+                               {"SfxOptionsScreenSliderHandle", EffectVolume, SetEffectVolume},
+                               {"BloomSliderHandle", BloomStrength, SetBloomStrength},
+                               {"CurveSliderHandle", ScreenCurve, SetScreenCurve}};
+
+const SliderGroup* GroupOf(const std::string& handleName)
 {
-    return name == "SfxSliderHandle" || name == "SfxOptionsScreenSliderHandle";
+    for (const SliderGroup& group : kGroups)
+        if (handleName == group.handle)
+            return &group;
+    return nullptr;
 }
 
 void PlaceByName(const char* barName, const char* handleName, float v)
@@ -51,7 +83,11 @@ void PlaceHandle(GameObject* bar, GameObject* handle, float v)
     h->dirty = true;
 }
 
-void setVolumeAction(GameObject* bar, const std::string& handleName)
+namespace
+{
+// Sets the volume under the cursor along `bar` and puts the handle there; past either end of the
+// bar, that end's volume.
+void SetVolumeAtCursor(GameObject* bar, const std::string& handleName)
 {
     Transform* b = TransformOf(bar);
     Transform* h = TransformOf(FindByName(handleName));
@@ -66,29 +102,63 @@ void setVolumeAction(GameObject* bar, const std::string& handleName)
         {
             h->position = glm::vec2(SliderHandleX(span, v), b->position.y);
             h->dirty = true;
-            if (IsMusicHandle(handleName))
-                SetMusicVolume(v);
-            else if (IsEffectHandle(handleName))
-                SetEffectVolume(v);
+            if (const SliderGroup* group = GroupOf(handleName))
+                group->set(v);
         }
     }
+}
+}
+
+void setVolumeAction(GameObject* bar, const std::string& handleName)
+{
+    SetVolumeAtCursor(bar, handleName);
+    if (auto* slider = bar ? dynamic_cast<SliderBehavior*>(bar->GetComponent<ButtonBehavior>(CtBehavior)) : nullptr)
+        slider->dragging = true;
     PlayInterfaceEffect(kClickEffect);
 }
 
 void NudgeVolume(GameObject* bar, const std::string& handleName, int direction)
 {
-    const bool music = IsMusicHandle(handleName);
-    if (!music && !IsEffectHandle(handleName))
+    const SliderGroup* group = GroupOf(handleName);
+    if (!group)
         return;
-    // Whole tenths, so ten steps go from silence to full whatever the volume started at.
-    const float now = music ? MusicVolume() : EffectVolume();
-    const float v = std::clamp(std::round(now * 10.0f + static_cast<float>(direction)) / 10.0f, 0.0f, 1.0f);
-    if (music)
-        SetMusicVolume(v);
-    else
-        SetEffectVolume(v);
+    // Whole tenths, so ten steps go from nothing to full whatever the value started at.
+    const float v = std::clamp(std::round(group->get() * 10.0f + static_cast<float>(direction)) / 10.0f, 0.0f, 1.0f);
+    group->set(v);
     PlaceHandle(bar, FindByName(handleName), v);
     PlayInterfaceEffect(kClickEffect);
+}
+
+SliderBehavior::SliderBehavior(GameObject* owner, std::string handle)
+    : ButtonBehavior(owner, [handle](GameObject* bar) { setVolumeAction(bar, handle); }),
+      handleName(std::move(handle))
+{
+}
+
+Component* SliderBehavior::Clone(GameObject* newOwner) const
+{
+    return new SliderBehavior(newOwner, handleName);
+}
+
+void SliderBehavior::Update(float dt)
+{
+    ButtonBehavior::Update(dt);
+    if (!dragging)
+        return;
+    if (!inputShared.inputEnabled || !InputState::query(0, KeyFlag::Held) || !PassesModalCheck(owner))
+    {
+        dragging = false;
+        return;
+    }
+    SetVolumeAtCursor(owner, handleName);
+}
+
+SliderBehavior* MakeSlider(GameObject* obj, const std::string& handleName)
+{
+    if (!obj)
+        return nullptr;
+    DropBehavior(obj);
+    return new SliderBehavior(obj, handleName);
 }
 
 void PlaceMenuSliderHandles(const std::vector<GameObject*>& objects)
@@ -109,6 +179,8 @@ void PlaceOptionsSliderHandles()
 {
     PlaceByName("MusicOptionsScreenSlider", "MusicOptionsScreenSliderHandle", MusicVolume());
     PlaceByName("SfxOptionsScreenSlider", "SfxOptionsScreenSliderHandle", EffectVolume());
+    PlaceByName("BloomSlider", "BloomSliderHandle", BloomStrength());
+    PlaceByName("CurveSlider", "CurveSliderHandle", ScreenCurve());
 }
 
 float MusicVolume()

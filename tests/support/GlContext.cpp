@@ -11,7 +11,10 @@
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
+#include "graphics/Sprite.h"
+#include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
+#include "objects/Transform.h"
 
 std::string EnsureTestRenderer()
 {
@@ -26,6 +29,10 @@ void GlTest::SetUp()
 {
     const std::string problem = EnsureTestRenderer();
     ASSERT_TRUE(problem.empty()) << problem;
+    // Pictures and sizes are the full-size ones whatever the machine's speed.
+    Renderer::SetRenderScale(RenderScale::Full);
+    Renderer::bloomStrength = 1.0f;
+    Renderer::screenCurve = 1.0f;
     ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
     camera.Reset();
     camera.viewSize = Renderer::screenState.viewportSize;
@@ -43,6 +50,9 @@ void GlTest::SetUp()
 void GlTest::TearDown()
 {
     DestroyAll();
+    Renderer::SetRenderScale(RenderScale::Full);
+    Renderer::bloomStrength = 1.0f;
+    Renderer::screenCurve = 1.0f;
     camera.Reset();
 }
 
@@ -62,8 +72,8 @@ void GlTest::DrawSceneOnly()
 
 std::vector<uint8_t> ReadSceneTarget(int attachment)
 {
-    const int w = static_cast<int>(Renderer::screenState.viewportSize.x);
-    const int h = static_cast<int>(Renderer::screenState.viewportSize.y);
+    const int w = Renderer::targetSize.x;
+    const int h = Renderer::targetSize.y;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 3);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, Renderer::sceneTarget.framebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0 + attachment);
@@ -103,6 +113,18 @@ glm::vec3 WindowPixel(int x, int y)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
     return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+Sprite* AddTestBox(float x, float y, float w, float h, glm::vec3 face, bool bloom, float layer)
+{
+    GameObject* obj = new GameObject("BOX");
+    new Transform(obj, 0.0f, x, y, w, h);
+    Sprite* sprite = new Sprite(obj, 1, false, face, face);
+    sprite->SetBloom(bloom);
+    obj->renderLayer = layer;
+    obj->Update(0.0f);
+    AddObject(obj);
+    return sprite;
 }
 
 void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)

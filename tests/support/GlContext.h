@@ -33,14 +33,19 @@ protected:
     static void DrawSceneOnly();
 };
 
+class Sprite;
+
 // One attachment of the scene target (0 scene, 1 bloom mask, 2 particle mask) as RGB bytes, rows
-// bottom first, viewportSize wide and high.
+// bottom first, Renderer::targetSize wide and high.
 std::vector<uint8_t> ReadSceneTarget(int attachment);
 // The pixel at (x, y) of an attachment, from the bottom left, as 0-1 values.
 glm::vec3 ScenePixel(int attachment, int x, int y);
 // The window's back buffer (what the next swap shows) as RGB bytes, rows bottom first.
 std::vector<uint8_t> ReadWindow(int& width, int& height);
 glm::vec3 WindowPixel(int x, int y);
+
+// A listed box of one colour centred on (x, y), w x h world units, glowing when `bloom`.
+Sprite* AddTestBox(float x, float y, float w, float h, glm::vec3 face, bool bloom, float layer = 3.0f);
 
 // Writes an RGBA picture (rows top first, 4 bytes per pixel) as a PNG file.
 void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);

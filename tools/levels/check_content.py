@@ -37,8 +37,8 @@ BEHAVIOUR_SOUNDS = {
 }
 ALWAYS_EFFECTS = [0, 11]          # button click, confirmation window
 ALWAYS_MUSIC = [1, 2, 3, 4, 5]    # menus, win, lose, first and second half of the levels
-BUTTON_TYPES = {8, 9, 10, 11, 15, 18, 20, 23, 24, 25, 26, 27, 28, 29}
-VALID_TYPES = set(range(-3, 32)) - {0}
+BUTTON_TYPES = {8, 9, 10, 11, 15, 18, 20, 23, 24, 25, 26, 27, 28, 29, 32, 33}
+VALID_TYPES = set(range(-3, 34)) - {0}
 
 SCREEN_NAMES = {
     "SplashScreenLevel.json": ["Velmora_Logo", "Marrowfern_Logo"],
@@ -46,6 +46,7 @@ SCREEN_NAMES = {
     "OptionsScreenLevel.json": ["CURSOR", "MusicOptionsScreenSlider", "MusicOptionsScreenSliderHandle",
                                 "SfxOptionsScreenSlider", "SfxOptionsScreenSliderHandle", "Left_Map",
                                 "Right_Map", "Jump_Map", "Cut_Map", "Copy_Map", "Paste_Map1", "Paste_Map2"],
+    "DisplayOptionsLevel.json": ["CURSOR", "BloomSlider", "BloomSliderHandle", "CurveSlider", "CurveSliderHandle"],
     "CreditsScreenLevel.json": ["CURSOR"],
     "WinScreenLevel.json": ["CURSOR"],
     "LoseScreenLevel.json": ["CURSOR"],

@@ -135,12 +135,13 @@ def options(a):
         s.text(left, y + 50, label, "LabelBold", CYAN)
         s.lf.add("Slider", (left, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
         s.lf.add("SliderHandle", (left, y), name=bar + "Handle")
-    s.button(left, -100, "Fullscreen", {"type": 29})
+    s.button(left, -100, "Display", options_page("Display"))
+    s.button(left, -200, "Fullscreen", {"type": 29})
     # The screen gives the timer switch its action and its label when it is built.
-    s.button(left, -200, "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
-    s.button(left, -300, "Assist", state_button(GS_ASSIST))
+    s.button(left, -300, "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
+    s.button(left, -400, "Assist", state_button(GS_ASSIST))
     # The assist screen comes back here, so this leads on to where the options are reached from.
-    s.button(left, -400, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
+    s.button(0, -450, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
     s.text(450, 350, "Controls", "LabelBold", CYAN)
     s.text(450, 300, "click a key cap, then press the new key", "Label", MUTED, 0.75)
     controls_rows(s, 450, 200)
@@ -165,6 +166,48 @@ def assist(a):
     for i, (name, label) in enumerate(rows):
         s.button(0, 50 - 100 * i, label, state_button(0), name=name, mult=(1.7, 1), label_name=name + "Label")
     s.button(0, -400, "Back", state_button(GS_OPTIONS), mult=(0.8, 0.8))
+    s.cursor()
+    return s.json()
+
+
+def options_page(page):
+    return {"type": 33, "Page": page}
+
+
+# The display page's choice rows: the label, the setting the buttons set, and each button's label
+# and value. Render scale values are the game's order: auto, 100, 75, 50 %.
+DISPLAY_CHOICES = [
+    ("Screen", "Screen", [("Fullscreen", 1), ("Window", 0)]),
+    ("VSync", "VSync", [("Off", 0), ("On", 1), ("Adaptive", 2)]),
+    ("Frame cap", "FrameCap", [("30", 30), ("60", 60), ("120", 120), ("144", 144), ("Unlimited", 0)]),
+    ("Render scale", "RenderScale", [("Auto", 0), ("100 %", 1), ("75 %", 2), ("50 %", 3)]),
+]
+
+
+def display_options(a):
+    s = Screen(a)
+    s.background()
+    s.panel("Panel", (0, -50), scale=(2.1, 1.9))
+    s.text(0, 450, "Display", "LabelTitle", WHITE)
+    label_x, first, step = -800, -300, 200
+    for row, (label, choice, buttons) in enumerate(DISPLAY_CHOICES):
+        y = 300 - 100 * row
+        s.text(label_x, y, label, "LabelBold", CYAN, left=True)
+        for i, (word, value) in enumerate(buttons):
+            # The chosen button shows its label in gold: the label is named after the button.
+            name = "%s%dChoice" % (choice, value)
+            s.button(first + step * i, y, word, {"type": 32, "Choice": choice, "Value": value},
+                     mult=(0.45, 0.75), name=name, label_archetype="Label", label_mult=0.7,
+                     label_name=name + "Label")
+    # A slider's bar spans 420 units: its left end near the first choice button's.
+    bar_x = first + 100
+    for i, (label, bar) in enumerate([("Bloom", "BloomSlider"), ("Curved screen", "CurveSlider")]):
+        y = -100 - 100 * i
+        s.text(label_x, y, label, "LabelBold", CYAN, left=True)
+        s.lf.add("Slider", (bar_x, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
+        s.lf.add("SliderHandle", (bar_x, y), name=bar + "Handle")
+    s.text(bar_x + 450, -100, "off to full", "Label", MUTED, 0.75)
+    s.button(0, -350, "Back", options_page("Main"), mult=(0.8, 0.8))
     s.cursor()
     return s.json()
 
@@ -372,6 +415,7 @@ def build(archetypes):
         "MainMenuLevel.json": main_menu(archetypes),
         "OptionsScreenLevel.json": options(archetypes),
         "AssistScreenLevel.json": assist(archetypes),
+        "DisplayOptionsLevel.json": display_options(archetypes),
         "CreditsScreenLevel.json": credits_frame(archetypes),
         "WinScreenLevel.json": win_screen(archetypes),
         "LoseScreenLevel.json": lose_screen(archetypes),
