@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <json/value.h>
 
 // The player's display choices: fullscreen or a window, VSync, the frame-rate cap, and where the
@@ -48,3 +50,29 @@ void ApplyDisplaySettings();
 void RememberWindowPlace();
 // The defaults, no window touched; for tests.
 void ResetDisplaySettings();
+
+// A rectangle in the desktop's pixels.
+struct WindowArea
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool operator==(const WindowArea&) const = default;
+};
+// The remembered window: its display's index, its place, and whether it was maximised.
+struct WindowPlace
+{
+    int display = 0;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool maximised = false;
+};
+// The largest 1920:1017 window inside `room`, centred in it.
+WindowArea FittedWindow(const WindowArea& room);
+// Where a window remembered at `remembered` opens among the displays' usable areas (by index): on
+// the display that shows its centre, shrunk and moved to lie wholly on it; a place off every
+// display is not used, and the window fits the remembered display (the first when that is gone).
+WindowArea ChooseWindowArea(const std::vector<WindowArea>& displays, const WindowPlace* remembered);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/DisplaySettings.h"
 #include "app/GenericLevel.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
@@ -52,30 +53,27 @@ bool WindowSize(int* w, int* h)
     SDL_GetWindowSize(window, w, h);
     return true;
 }
+
+// A new window size: the viewport and its targets follow, unless they already fit (the window
+// system often reports one change twice).
+void WindowResized(int width, int height)
+{
+    const ViewportFit fit = FitViewport(width, height, Renderer::targetAspect);
+    const bool same = Renderer::viewportSize == glm::vec2(fit.width, fit.height) &&
+                      Renderer::viewportOffset == glm::vec2(fit.offsetX, fit.offsetY);
+    if (!same || !Renderer::Ready())
+        ResizeRenderer(width, height);
+    RememberWindowPlace();
 }
 
-void ToggleFullscreen()
+// The window moved, perhaps to another display, or the displays changed: the size may be new.
+void WindowMoved()
 {
-    Renderer::targetAspect = 1920.0f / 1017.0f;
-    SDL_Window* window = RendererWindow();
-    if (Renderer::windowed != 0)
-    {
-        Renderer::windowed = 0;
-        if (window)
-        {
-            SDL_SetWindowSize(window, 1920, 1017);
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
-        }
-    }
-    else
-    {
-        Renderer::windowed = 1;
-        if (window)
-        {
-            SDL_SetWindowFullscreen(window, 0);
-            SDL_MaximizeWindow(window);
-        }
-    }
+    int w = 0;
+    int h = 0;
+    if (WindowSize(&w, &h))
+        WindowResized(w, h);
+}
 }
 
 void InstallGameHooks()
@@ -93,7 +91,8 @@ void InstallGameHooks()
     // through the menus.
     inputHooks.quit = &OpenQuitConfirmation;
     inputHooks.escape = &togglePauseMenu;
-    inputHooks.resized = &ResizeRenderer;
+    inputHooks.resized = &WindowResized;
+    inputHooks.moved = &WindowMoved;
     inputHooks.toggleFullscreen = &ToggleFullscreen;
     inputHooks.pointerToWorld = &PointerToWorld;
     inputHooks.windowSize = &WindowSize;

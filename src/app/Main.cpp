@@ -9,6 +9,7 @@
 #include <json/value.h>
 
 #include "app/ContentFolder.h"
+#include "app/DisplaySettings.h"
 #include "app/FatalExit.h"
 #include "app/Game.h"
 #include "app/Replay.h"
@@ -93,6 +94,7 @@ int main(int argc, char* argv[])
         FramePacer pacer;
         while (frameLoop.running && !stopRequested)
         {
+            pacer.SetPeriod(FramePeriod());
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
             RunFrame(dt);

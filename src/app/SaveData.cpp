@@ -15,6 +15,7 @@
 
 #include <json/writer.h>
 
+#include "app/DisplaySettings.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
@@ -162,6 +163,7 @@ void LoadSaveData()
     // The notices are all about the save; a new load says afresh what there is to say.
     PlayerNotice::Clear();
     root = Json::Value(Json::objectValue);
+    ReadDisplaySettings(root);
     if (folder.empty())
         return;
     std::error_code ignored;
@@ -192,6 +194,7 @@ void LoadSaveData()
         throw;
     }
     PostIfUnwritable();
+    ReadDisplaySettings(root);
 
     // The stored codes are what remapping produced, restored as they are. A shorter array leaves
     // the missing actions on their defaults.
@@ -332,6 +335,8 @@ bool WriteSaveData()
     for (int i = 0; i < ButtonMap::kCount; ++i)
         bindings.append(static_cast<int>(ButtonMap::keys[i]));
     root["Button Controls"] = bindings;
+    RememberWindowPlace();
+    WriteDisplaySettings(root);
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());
