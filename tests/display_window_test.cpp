@@ -61,6 +61,25 @@ protected:
         return RendererWindow();
     }
 
+    // Started, then out of fullscreen into a window.
+    SDL_Window* StartWindowed()
+    {
+        SDL_Window* window = Start();
+        if (!window)
+            return nullptr;
+        SetFullscreen(false);
+        Settle();
+        return window;
+    }
+
+    static void ExpectInsideTheScreen(const SDL_Rect& r)
+    {
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, kScreenW);
+        EXPECT_LE(r.y + r.h, kScreenH);
+    }
+
     // Lets the X server answer and the game's input step take every event it sent.
     static void Settle()
     {
@@ -123,10 +142,7 @@ TEST_F(DisplayWindow, WindowFitsTheScreenAndFullscreenComesBack)
     EXPECT_FALSE(Fullscreen());
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
     const SDL_Rect r = Rect(window);
-    EXPECT_GE(r.x, 0);
-    EXPECT_GE(r.y, 0);
-    EXPECT_LE(r.x + r.w, kScreenW);
-    EXPECT_LE(r.y + r.h, kScreenH);
+    ExpectInsideTheScreen(r);
     // The largest window of the game's shape: the whole width.
     EXPECT_EQ(r.w, kScreenW);
     EXPECT_EQ(r.h, 678);
@@ -146,10 +162,8 @@ TEST_F(DisplayWindow, WindowFitsTheScreenAndFullscreenComesBack)
 // follows one the window system reports either way.
 TEST_F(DisplayWindow, EverySizeChangeReachesTheViewport)
 {
-    SDL_Window* window = Start();
+    SDL_Window* window = StartWindowed();
     ASSERT_NE(window, nullptr) << RendererStartError();
-    SetFullscreen(false);
-    Settle();
 
     SDL_SetWindowSize(window, 640, 400);
     Settle();
@@ -183,10 +197,8 @@ TEST_F(DisplayWindow, EverySizeChangeReachesTheViewport)
 // A window put somewhere by the player opens there again at the next start.
 TEST_F(DisplayWindow, WindowOpensWhereItWasLeft)
 {
-    SDL_Window* window = Start();
+    SDL_Window* window = StartWindowed();
     ASSERT_NE(window, nullptr) << RendererStartError();
-    SetFullscreen(false);
-    Settle();
     SDL_SetWindowSize(window, 640, 339);
     SDL_SetWindowPosition(window, 200, 120);
     Settle();
@@ -214,11 +226,28 @@ TEST_F(DisplayWindow, PlaceOffEveryDisplayIsNotUsed)
     SDL_Window* window = Start();
     ASSERT_NE(window, nullptr) << RendererStartError();
     const SDL_Rect r = Rect(window);
-    EXPECT_GE(r.x, 0);
-    EXPECT_GE(r.y, 0);
-    EXPECT_LE(r.x + r.w, kScreenW);
-    EXPECT_LE(r.y + r.h, kScreenH);
+    ExpectInsideTheScreen(r);
     EXPECT_EQ(r.w, kScreenW);
     ExpectViewportFits(r.w, r.h);
+}
+
+// Each VSync choice reaches the context as far as the driver takes it, and VSyncInEffect tells
+// what it took: adaptive refused is on, and a driver without any swap control leaves it off.
+TEST_F(DisplayWindow, VSyncChoiceReachesTheContext)
+{
+    ASSERT_NE(Start(), nullptr) << RendererStartError();
+    const VSyncMode modes[] = {VSyncMode::Off, VSyncMode::On, VSyncMode::Adaptive, VSyncMode::Off};
+    for (VSyncMode mode : modes)
+    {
+        SetVSync(mode);
+        EXPECT_EQ(VSync(), mode);
+        const int interval = SDL_GL_GetSwapInterval();
+        const VSyncMode took = interval == 0 ? VSyncMode::Off : interval < 0 ? VSyncMode::Adaptive : VSyncMode::On;
+        EXPECT_EQ(VSyncInEffect(), took) << int(mode);
+        if (mode == VSyncMode::Off)
+            EXPECT_EQ(interval, 0);
+        if (mode == VSyncMode::On)
+            EXPECT_NE(VSyncInEffect(), VSyncMode::Adaptive);
+    }
 }
 }

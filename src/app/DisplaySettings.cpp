@@ -110,22 +110,13 @@ void ApplyVSync()
     settings.vsyncInEffect = settings.vsync;
     if (!RendererWindow())
         return;
-    switch (settings.vsync)
-    {
-    case VSyncMode::Off:
-        SDL_GL_SetSwapInterval(0);
-        break;
-    case VSyncMode::On:
+    const int interval = settings.vsync == VSyncMode::Off ? 0 : settings.vsync == VSyncMode::On ? 1 : -1;
+    // Adaptive refused: on.
+    if (SDL_GL_SetSwapInterval(interval) != 0 && interval < 0)
         SDL_GL_SetSwapInterval(1);
-        break;
-    case VSyncMode::Adaptive:
-        if (SDL_GL_SetSwapInterval(-1) != 0)
-        {
-            SDL_GL_SetSwapInterval(1);
-            settings.vsyncInEffect = VSyncMode::On;
-        }
-        break;
-    }
+    // What the driver holds now; one without swap control leaves frames unsynchronised.
+    const int took = SDL_GL_GetSwapInterval();
+    settings.vsyncInEffect = took == 0 ? VSyncMode::Off : took < 0 ? VSyncMode::Adaptive : VSyncMode::On;
 }
 }
 

@@ -29,7 +29,8 @@ void ToggleFullscreen();
 
 void SetVSync(VSyncMode mode);
 VSyncMode VSync();
-// What the driver took: On when Adaptive was refused; the choice itself without a window.
+// What the driver took: On when Adaptive was refused, Off where it has no swap control; the
+// choice itself without a window.
 VSyncMode VSyncInEffect();
 
 // One of kFrameCaps; any other value is taken as the nearest cap offered (0 and below: no cap).
