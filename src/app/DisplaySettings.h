@@ -24,7 +24,8 @@ inline constexpr int kDefaultFrameCap = 60;
 // there is a window manager, otherwise the largest 1920:1017 window inside the usable area.
 void SetFullscreen(bool fullscreen);
 bool Fullscreen();
-// F11 and the fullscreen button: SetFullscreen(!Fullscreen()).
+// F11 and the fullscreen button: the other of fullscreen and window, as the open window is now
+// (a window a test or tool opened itself counts as a window); SetFullscreen(!Fullscreen()) without one.
 void ToggleFullscreen();
 
 void SetVSync(VSyncMode mode);
