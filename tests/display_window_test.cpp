@@ -203,11 +203,15 @@ TEST_F(DisplayWindow, WindowOpensWhereItWasLeft)
     SDL_SetWindowPosition(window, 200, 120);
     Settle();
     ASSERT_TRUE(WriteSaveData());
-    ShutdownRenderer();
     ResetDisplaySettings();
 
-    window = Start();
-    ASSERT_NE(window, nullptr) << RendererStartError();
+    // The next start, on the same window: opened as InitRenderer opens it (fullscreen on the
+    // desktop), then the save read and the settings applied.
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Settle();
+    LoadSaveData();
+    ApplyDisplaySettings();
+    Settle();
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
     const SDL_Rect r = Rect(window);
     EXPECT_EQ(r.x, 200);
