@@ -11,8 +11,6 @@
 // Debian way, its desktop entry and metainfo valid, started from a folder that has nothing to do
 // with it; it must find its installed content and show its window, the splash and the main menu.
 #include <sys/types.h>
-#include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,12 +31,11 @@
 #include "support/GlContext.h"
 #include "support/JsonText.h"
 #include "support/RealGameRun.h"
+#include "support/XServer.h"
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,28 +56,6 @@ const fs::path kShots = TESSEL_E2E_SHOTS;
 #else
 const fs::path kShots = "e2e-shots";
 #endif
-
-// Starts `argv` in this program's environment; -1 when it could not be started.
-pid_t Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions = nullptr)
-{
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), environ) != 0)
-        return -1;
-    return pid;
-}
-
-void Stop(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
 
 // An RGB picture of the whole screen.
 struct Shot
@@ -138,25 +113,9 @@ protected:
         for (const auto& old : fs::directory_iterator(kShots))
             fs::remove(old.path());
 
-        // The X server picks a free display and tells its number through the pipe.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        xvfb = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                      std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
-                     &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        ASSERT_GT(xvfb, 0) << "cannot start Xvfb";
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
-        display = ":" + number;
+        xvfb = std::make_unique<OwnXServer>(kScreenW, kScreenH);
+        ASSERT_FALSE(xvfb->display.empty()) << "cannot start Xvfb";
+        display = xvfb->display;
         x = XOpenDisplay(display.c_str());
         ASSERT_NE(x, nullptr) << "cannot open " << display;
     }
@@ -166,7 +125,7 @@ protected:
         game.reset();
         if (x)
             XCloseDisplay(x);
-        Stop(xvfb);
+        xvfb.reset();
         std::error_code ignored;
         fs::remove_all(home, ignored);
     }
@@ -290,7 +249,7 @@ protected:
     fs::path home;
     std::string display;
     Display* x = nullptr;
-    pid_t xvfb = -1;
+    std::unique_ptr<OwnXServer> xvfb;
     std::unique_ptr<LaunchedGame> game;
     std::string window;
     int shots = 0;

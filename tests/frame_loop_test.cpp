@@ -72,6 +72,35 @@ TEST(FramePacer, ShortFrameSleepsTheRestAndTheNextDtIncludesTheSleep)
     EXPECT_NEAR(pacer.Measure(clock), 0.013f, 1e-6f);
 }
 
+// The frame-rate cap sets the period: a 5 ms frame sleeps the rest of it, and with no cap
+// (period 0) no frame sleeps.
+TEST(FramePacer, PeriodIsTheShortestFrame)
+{
+    const struct
+    {
+        float period;
+        float sleep;  // after a 5 ms frame; 0: none
+    } cases[] = {{1.0f / 30, 1.0f / 30 - 0.005f}, {1.0f / 144, 1.0f / 144 - 0.005f}, {0.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        FakeClock clock;
+        FramePacer pacer;
+        pacer.SetPeriod(c.period);
+        pacer.Measure(clock); // the first frame sleeps a whole period
+        pacer.Measure(clock); // that sleep was a whole frame: no more
+        clock.slept.clear();
+        clock.now += 5;
+        EXPECT_NEAR(pacer.Measure(clock), 0.005f, 1e-6f);
+        if (c.sleep > 0.0f)
+        {
+            ASSERT_EQ(clock.slept.size(), 1u) << c.period;
+            EXPECT_NEAR(clock.slept[0], c.sleep, 1e-6f);
+        }
+        else
+            EXPECT_TRUE(clock.slept.empty());
+    }
+}
+
 // Records the dt that a component and a state receive, and how often the component draws.
 struct Probe : Component
 {

@@ -13,8 +13,8 @@ struct IdleState : iLevel
 {
 };
 
-// F11 on the real window: fullscreen at 1920 x 1017 after start-up, a maximised window after the
-// first press, fullscreen again after the second.
+// F11 on the real window: fullscreen at the desktop's own size after start-up, a maximised window
+// after the first press, fullscreen again after the second.
 TEST(Fullscreen, F11SwitchesBetweenFullscreenAndAMaximisedWindow)
 {
     ScopedGameDir dir;
@@ -27,7 +27,17 @@ TEST(Fullscreen, F11SwitchesBetweenFullscreenAndAMaximisedWindow)
     IdleState idle;
     StateManager::current = &idle;
     EXPECT_EQ(Renderer::screenState.windowed, 0);
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    auto expectDesktopSize = [&] {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_EQ(w, desktop.w);
+        EXPECT_EQ(h, desktop.h);
+    };
+    expectDesktopSize();
 
     {
         FrameDriver driver;
@@ -47,9 +57,9 @@ TEST(Fullscreen, F11SwitchesBetweenFullscreenAndAMaximisedWindow)
 
         tapF11();
         EXPECT_EQ(Renderer::screenState.windowed, 0);
-        // The size a fullscreen window ends up with is the display's choice (a display without
-        // a 1920 x 1017 mode picks its nearest one), so only the mode is checked.
-        EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
+        // No mode switch: the window takes the desktop as it is.
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        expectDesktopSize();
     }
     StateManager::current = saved;
     ShutdownRenderer();

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/DisplaySettings.h"
 #include "app/Readers.h"
 #include "app/GameHooks.h"
 #include "app/SaveData.h"
@@ -47,8 +48,8 @@ float FramePacer::Measure(FrameClock& clock)
     }
     const uint64_t now = clock.Ticks();
     const float dt = std::min(kMaxFrameDt, static_cast<float>(now - last) * 0.001f);
-    if (dt < kFramePeriod)
-        clock.Sleep(kFramePeriod - dt);
+    if (dt < period)
+        clock.Sleep(period - dt);
     // The reading before the sleep: the next frame's dt includes this frame's sleep and work.
     last = now;
     return dt;
@@ -61,6 +62,8 @@ bool StartGame()
     if (!InitRenderer())
         return false;
     StartSubsystems();
+    // The save is read: the window goes where the player had it.
+    ApplyDisplaySettings();
     return true;
 }
 

@@ -28,20 +28,24 @@ public:
     void Sleep(float seconds) override;
 };
 
-// Measures each frame's dt from the clock: capped at kMaxFrameDt, and a frame shorter than
-// kFramePeriod sleeps for the rest. The sleep is not part of this frame's dt but of the next one.
+// Measures each frame's dt from the clock: capped at kMaxFrameDt, and a frame shorter than the
+// period (kFramePeriod unless set) sleeps for the rest. The sleep is not part of this frame's dt but of the next one.
 class FramePacer
 {
 public:
     float Measure(FrameClock& clock);
     void Reset() { started = false; }
+    // The shortest frame; 0 lets every frame run at once (no cap).
+    void SetPeriod(float seconds) { period = seconds; }
 
 private:
+    float period = kFramePeriod;
     bool started = false;
     uint64_t last = 0;
 };
 
-// Opens the game's window, then StartSubsystems. False when no window could be opened; the caller
+// Opens the game's window, then StartSubsystems, then puts the window where the save says
+// (ApplyDisplaySettings). False when no window could be opened; the caller
 // then ends the game. Content errors are thrown as ReaderError.
 bool StartGame();
 // Everything of start-up after the window: the default bindings, sound, the save file, the level

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/BestRun.h"
+#include "app/DisplaySettings.h"
 #include "app/GenericLevel.h"
 #include "app/RunRecords.h"
 #include "app/ReplayWatch.h"
@@ -16,6 +17,7 @@
 #include "input/Input.h"
 #include "input/KeyNames.h"
 #include "ui/ConfirmationWindow.h"
+#include "ui/DisplayPage.h"
 #include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 
@@ -56,30 +58,27 @@ bool WindowSize(int* w, int* h)
     SDL_GetWindowSize(window, w, h);
     return true;
 }
+
+// A new window size: the viewport and its targets follow, unless they already fit (the window
+// system often reports one change twice).
+void WindowResized(int width, int height)
+{
+    const ViewportFit fit = FitViewport(width, height, Renderer::screenState.targetAspect);
+    const bool same = Renderer::screenState.viewportSize == glm::vec2(fit.width, fit.height) &&
+                      Renderer::screenState.viewportOffset == glm::vec2(fit.offsetX, fit.offsetY);
+    if (!same || !Renderer::Ready())
+        ResizeRenderer(width, height);
+    RememberWindowPlace();
 }
 
-void ToggleFullscreen()
+// The window moved, perhaps to another display, or the displays changed: the size may be new.
+void WindowMoved()
 {
-    Renderer::screenState.targetAspect = 1920.0f / 1017.0f;
-    SDL_Window* window = RendererWindow();
-    if (Renderer::screenState.windowed != 0)
-    {
-        Renderer::screenState.windowed = 0;
-        if (window)
-        {
-            SDL_SetWindowSize(window, 1920, 1017);
-            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
-        }
-    }
-    else
-    {
-        Renderer::screenState.windowed = 1;
-        if (window)
-        {
-            SDL_SetWindowFullscreen(window, 0);
-            SDL_MaximizeWindow(window);
-        }
-    }
+    int w = 0;
+    int h = 0;
+    if (WindowSize(&w, &h))
+        WindowResized(w, h);
+}
 }
 
 void InstallGameHooks()
@@ -105,7 +104,15 @@ void InstallGameHooks()
     // The arrows and Enter drive the menus' focus; the mouse hides its frame again.
     inputHooks.menuAction = &FeedMenuAction;
     inputHooks.pointerUsed = &PointerUsed;
-    inputHooks.resized = &ResizeRenderer;
+    inputHooks.resized = &WindowResized;
+    inputHooks.moved = &WindowMoved;
+    // The options' Display page sets the window, VSync and the frame cap through these.
+    displayHooks.fullscreen = &Fullscreen;
+    displayHooks.setFullscreen = &SetFullscreen;
+    displayHooks.vsync = [] { return static_cast<int>(VSync()); };
+    displayHooks.setVSync = [](int mode) { SetVSync(static_cast<VSyncMode>(mode)); };
+    displayHooks.frameCap = &FrameCap;
+    displayHooks.setFrameCap = &SetFrameCap;
     inputHooks.toggleFullscreen = &ToggleFullscreen;
     inputHooks.pointerToWorld = &PointerToWorld;
     inputHooks.windowSize = &WindowSize;

@@ -7,7 +7,3 @@
 // frame driver and the tests and tools that start parts of the game by hand. Calling it again
 // changes nothing.
 void InstallGameHooks();
-
-// The fullscreen switch of F11 and the fullscreen button: fullscreen at the reference size, or
-// back to a maximised window.
-void ToggleFullscreen();

@@ -10,6 +10,7 @@
 
 #include "app/BestRun.h"
 #include "app/ContentFolder.h"
+#include "app/DisplaySettings.h"
 #include "app/FatalExit.h"
 #include "app/Game.h"
 #include "app/Replay.h"
@@ -111,6 +112,7 @@ int main(int argc, char* argv[])
         frameStepObserver = NoteDrawingDone;
         while (frameLoop.running && !stopRequested)
         {
+            pacer.SetPeriod(FramePeriod());
             const float dt = pacer.Measure(clock);
             recorder.BeginFrame(dt);
             runs->BeginFrame(dt);
@@ -123,7 +125,7 @@ int main(int argc, char* argv[])
             if (drawingDone > start)
                 Renderer::NoteFrameTime(static_cast<float>(static_cast<double>(drawingDone - start) /
                                                            static_cast<double>(SDL_GetPerformanceFrequency())),
-                                        kFramePeriod);
+                                        FramePeriod() > 0.0f ? FramePeriod() : kFramePeriod);
         }
         // The player quit: a save that cannot be written is said on screen while there is one.
         if (!stopRequested)

@@ -241,7 +241,8 @@ bool InputRecorder::PollEvent(SDL_Event* event)
                 Record(replay, ReplayInput::MouseUp, event->button.button);
                 break;
             case SDL_WINDOWEVENT:
-                if (event->window.event == SDL_WINDOWEVENT_RESIZED)
+                if (event->window.event == SDL_WINDOWEVENT_RESIZED ||
+                    event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     Record(replay, ReplayInput::Resize, event->window.data1, event->window.data2);
                 break;
             case SDL_QUIT:

@@ -19,6 +19,7 @@
 #include "app/RunRecords.h"
 #include "audio/SoundSystem.h"
 #include "graphics/Renderer.h"
+#include "app/DisplaySettings.h"
 #include "input/Input.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
@@ -198,6 +199,7 @@ void LoadSaveData()
     root = Json::Value(Json::objectValue);
     ReadPlayerOptions();
     ApplyStoredSettings();
+    ReadDisplaySettings(root);
     if (folder.empty())
         return;
     std::error_code ignored;
@@ -229,6 +231,7 @@ void LoadSaveData()
     }
     PostIfUnwritable();
     ReadPlayerOptions();
+    ReadDisplaySettings(root);
 
     // The stored codes are what remapping produced, restored as they are. A shorter array leaves
     // the missing actions on their defaults.
@@ -415,6 +418,8 @@ bool WriteSaveData()
     root["Button Controls"] = bindings;
     StorePlayerOptions();
     StoreSettings();
+    RememberWindowPlace();
+    WriteDisplaySettings(root);
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

@@ -457,7 +457,8 @@ bool InitRenderer()
         mode.w = 1920;
         mode.h = 1017;
     }
-    if (!OpenWindow(mode.w, mode.h, 0))
+    // Fullscreen at the desktop's own resolution: no mode switch, whatever modes the display has.
+    if (!OpenWindow(mode.w, mode.h, SDL_WINDOW_FULLSCREEN_DESKTOP))
         return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO); // balances the probe above; OpenWindow holds its own count
 
@@ -466,12 +467,9 @@ bool InitRenderer()
     SDL_GetWindowSize(window, &w, &h);
     screenState.windowed = 0;
     screenState.targetAspect = 1920.0f / 1017.0f;
-    // The targets start at the camera's view size; the resize event of the fullscreen switch
-    // fits them to the screen.
     if (!BuildAfterWindow(w, h, 1920, 1018))
         return false;
-    SDL_SetWindowSize(window, 1920, 1017);
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    ResizeRenderer(w, h);
     return true;
 }
 

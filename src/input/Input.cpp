@@ -247,8 +247,20 @@ void pumpEvents()
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_RESIZED && inputHooks.resized)
+            // A size the window manager chose arrives as "resized", one the game asked for as
+            // "size changed" only (so does a fit to the screen on X): both are a new size.
+            if ((event.window.event == SDL_WINDOWEVENT_RESIZED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                inputHooks.resized)
                 inputHooks.resized(event.window.data1, event.window.data2);
+            else if ((event.window.event == SDL_WINDOWEVENT_MOVED ||
+                      event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) &&
+                     inputHooks.moved)
+                inputHooks.moved();
+            break;
+        case SDL_DISPLAYEVENT:
+            if (inputHooks.moved)
+                inputHooks.moved();
             break;
         default:
             break;

@@ -44,6 +44,8 @@ struct InputHooks
     void (*pointerUsed)() = nullptr;
     // The window now measures width x height pixels.
     void (*resized)(int width, int height) = nullptr;
+    // The window moved, went to another display, or the displays changed.
+    void (*moved)() = nullptr;
     // F11 or the fullscreen button (DebugFlag::ToggleFullscreen), once per press.
     void (*toggleFullscreen)() = nullptr;
     // The world point under window pixel (x, y) of a window w x h pixels; false when the window
