@@ -415,7 +415,7 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
         reports = Reports{};
         beginFrame();
         c.feed(driver.input);
-        pumpEvents();
+        pumpEvents(0.0f);
         processHotKeys();
         EXPECT_EQ(reports.quits, c.expected.quits) << c.name;
         EXPECT_EQ(reports.escapes, c.expected.escapes) << c.name;
@@ -427,14 +427,14 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
         driver.input.KeyUp(SDLK_F11);
         driver.input.KeyUp('a');
         beginFrame();
-        pumpEvents();
+        pumpEvents(0.0f);
     }
 
     // Without a mapping the pointer stays where it was.
     inputShared.mouseWorld = glm::vec2(12.0f, 34.0f);
     driver.input.MoveMouse(5, 5);
     beginFrame();
-    pumpEvents();
+    pumpEvents(0.0f);
     EXPECT_EQ(inputShared.mouseWorld, glm::vec2(12.0f, 34.0f));
 
     inputHooks = game;

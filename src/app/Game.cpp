@@ -15,6 +15,7 @@
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "physics/Collision.h"
@@ -67,6 +68,7 @@ void StartSubsystems()
     RegisterReaders();
     InstallGameHooks();
     SetDefaultBindings();
+    Pad::StartPads();
     SoundSystem::init();
     LoadSaveData();
     ReadLevelList();
@@ -112,7 +114,7 @@ void SimulateStep(float dt)
 void SimulateFrame(float dt)
 {
     beginFrame();
-    pumpEvents();
+    pumpEvents(dt);
     processHotKeys();
     SoundSystem::update();
     updatePauseMenu();
@@ -189,6 +191,7 @@ void ShutdownGame()
     // renderer objects, so they go before the renderer.
     ClearArchetypeCache();
     Step("renderer");
+    Pad::StopPads();
     ShutdownRenderer();
     Step("sound");
     SoundSystem::shutdown();
