@@ -5,6 +5,9 @@
 
 VirtualPad::VirtualPad()
 {
+    // SDL ignores pads while none of its windows has the focus, and a test's window under a
+    // virtual display never gets it.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return;
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
