@@ -16,6 +16,7 @@
 #include <json/writer.h>
 
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
 
@@ -154,6 +155,41 @@ void KeepDamagedSaveAside(const std::string& why)
 }
 }
 
+namespace
+{
+// The pad's settings: its button for each action and the cursor's snap to the grid. A file from
+// before pads has neither, and keeps the defaults.
+constexpr const char* kPadControlsKey = "Pad Controls";
+constexpr const char* kPadSnapKey = "Pad Cursor Snap";
+
+void ReadPadSettings()
+{
+    // A code that is no button a remap could bind (a hand-edited file, a later version's
+    // button) leaves that action on its default.
+    const Json::Value& stored = root[kPadControlsKey];
+    if (stored.isArray())
+        for (int i = 0; i < ButtonMap::kCount && i < static_cast<int>(stored.size()); ++i)
+            if (stored[i].isNumeric() && ReadsAsInt(stored[i]))
+            {
+                const int code = stored[i].asInt();
+                if (code >= PadButton::None && code < PadButton::kCount && code != PadButton::Start &&
+                    code != PadButton::Guide)
+                    ButtonMap::pads[i] = static_cast<PadCode>(code);
+            }
+    if (root[kPadSnapKey].isBool())
+        inputShared.snapPadCursor = root[kPadSnapKey].asBool();
+}
+
+void WritePadSettings()
+{
+    Json::Value pads(Json::arrayValue);
+    for (int i = 0; i < ButtonMap::kCount; ++i)
+        pads.append(static_cast<int>(ButtonMap::pads[i]));
+    root[kPadControlsKey] = pads;
+    root[kPadSnapKey] = inputShared.snapPadCursor;
+}
+}
+
 void LoadSaveData()
 {
     const std::string folder = GameFolder();
@@ -200,6 +236,7 @@ void LoadSaveData()
         for (int i = 0; i < ButtonMap::kCount && i < static_cast<int>(stored.size()); ++i)
             if (stored[i].isNumeric() && ReadsAsInt(stored[i]))
                 ButtonMap::keys[i] = static_cast<KeyCode>(stored[i].asInt() & 0xFF);
+    ReadPadSettings();
 }
 
 namespace
@@ -250,9 +287,15 @@ void SaveLevelRecord(int levelIndex, int levelScore, float time)
 void ResetProgress()
 {
     const Json::Value bindings = root["Button Controls"];
+    const Json::Value pads = root[kPadControlsKey];
+    const Json::Value snap = root[kPadSnapKey];
     root = Json::Value(Json::objectValue);
     if (!bindings.isNull())
         root["Button Controls"] = bindings;
+    if (!pads.isNull())
+        root[kPadControlsKey] = pads;
+    if (!snap.isNull())
+        root[kPadSnapKey] = snap;
 }
 
 namespace
@@ -332,6 +375,7 @@ bool WriteSaveData()
     for (int i = 0; i < ButtonMap::kCount; ++i)
         bindings.append(static_cast<int>(ButtonMap::keys[i]));
     root["Button Controls"] = bindings;
+    WritePadSettings();
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

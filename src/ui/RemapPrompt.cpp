@@ -1,6 +1,7 @@
 #include "ui/RemapPrompt.h"
 
 #include "graphics/Sprite.h"
+#include "input/Pad.h"
 #include "graphics/SpriteList.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -38,9 +39,15 @@ void closeRemapPrompt()
 
 void CaptureRemapKey()
 {
-    if (remapShared.remapIndex < 0 || inputShared.lastInputCode == InputState::kNoInput)
+    const bool padAnswers = inputShared.lastPadCode != PadButton::None;
+    if (remapShared.remapIndex < 0 || (inputShared.lastInputCode == InputState::kNoInput && !padAnswers))
         return;
-    if (InputState::assign(static_cast<ButtonMap::Button>(remapShared.remapIndex), inputShared.lastInputCode))
+    // A pad button answers for the pad, a key or mouse button for the keyboard and mouse: the
+    // action keeps both, each bound by the same rules.
+    const auto action = static_cast<ButtonMap::Button>(remapShared.remapIndex);
+    const bool bound = padAnswers ? Pad::assign(action, inputShared.lastPadCode)
+                                  : InputState::assign(action, inputShared.lastInputCode);
+    if (bound)
         refreshKeyLabels();
     // The press is the answer to the prompt, whether it was taken or refused, and nothing else:
     // R refused as a binding does not also restart the paused level, a click does not also
