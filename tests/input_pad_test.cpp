@@ -11,6 +11,7 @@
 
 #include "app/FrameDriver.h"
 #include "input/Input.h"
+#include "input/KeyNames.h"
 #include "input/Pad.h"
 #include "support/VirtualPad.h"
 
@@ -388,6 +389,45 @@ TEST_F(PadTest, RemapRefusesWhatKeysRefuse)
             EXPECT_EQ(ButtonMap::pads[a], expected) << c.name << ", action " << a;
         }
     }
+}
+
+TEST_F(PadTest, HintsNameThePadsButtonsWhileAPadWasUsedLast)
+{
+    struct Case
+    {
+        const char* text;
+        const char* keyboard;
+        const char* pad;
+    };
+    const Case cases[] = {
+        {"{Left} / {Right} run   {Jump} jump", "A / D run   SPACE jump", "D-PAD LEFT / D-PAD RIGHT run   A jump"},
+        {" {Cut} cut   {Copy} copy", " LEFT CLICK cut   RIGHT CLICK copy", " RT cut   LT copy"},
+        {"{Restart} takes you back", "R takes you back", "BACK takes you back"},
+        {"{Reload} and {Nothing}", "Y and {Nothing}", "? and {Nothing}"},
+    };
+    VirtualPad pad;
+    Frame();
+    const uint64_t keyboardVersion = BindingsVersion();
+    for (const Case& c : cases)
+        EXPECT_EQ(FillKeyNames(c.text), c.keyboard);
+
+    pad.Press(SDL_CONTROLLER_BUTTON_X);
+    Frame();
+    EXPECT_NE(BindingsVersion(), keyboardVersion) << "texts would keep naming keys";
+    for (const Case& c : cases)
+        EXPECT_EQ(FillKeyNames(c.text), c.pad);
+    const uint64_t padVersion = BindingsVersion();
+    ASSERT_TRUE(Pad::assign(ButtonMap::Jump, PadButton::Y));
+    EXPECT_NE(BindingsVersion(), padVersion) << "a remapped button would not show";
+    EXPECT_EQ(FillKeyNames("{Jump}"), "Y");
+
+    // A key pressed turns the hints back to keys.
+    driver.input.KeyDown('q');
+    Frame();
+    EXPECT_EQ(FillKeyNames("{Jump}"), "SPACE");
+    EXPECT_EQ(BindingsVersion(), keyboardVersion);
+    driver.input.KeyUp('q');
+    Frame();
 }
 
 TEST_F(PadTest, ARemappedButtonDrivesItsAction)

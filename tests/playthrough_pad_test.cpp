@@ -12,13 +12,17 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include "app/FrameDriver.h"
 #include "app/GameFlow.h"
 #include "app/Replay.h"
 #include "app/StateManager.h"
 #include "input/Input.h"
+#include "app/SaveData.h"
+#include "input/Pad.h"
 #include "ui/PauseMenu.h"
+#include "ui/RemapPrompt.h"
 #include "support/Playthrough.h"
 #include "support/StepConditions.h"
 #include "support/VirtualPad.h"
@@ -252,6 +256,65 @@ TEST_P(PadPlaythrough, ThePadAloneWinsTheLevel)
 // A level of running and jumping, and one of cutting and pasting.
 INSTANTIATE_TEST_SUITE_P(Levels, PadPlaythrough, ::testing::Values("FirstSteps", "CutThrough"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// What a remap button of the controls menu does, answered with the pad: a free button is taken for
+// the pad, one another action holds is refused, and either way the press does nothing else.
+TEST(PadRemap, ThePromptTakesAPadButtonByTheRulesOfKeys)
+{
+    struct Case
+    {
+        const char* name;
+        SDL_GameControllerButton button;
+        PadCode jumpAfter;
+    };
+    const Case cases[] = {
+        {"X, taken", SDL_CONTROLLER_BUTTON_X, PadButton::X},
+        {"Back, refused: Restart's", SDL_CONTROLLER_BUTTON_BACK, PadButton::A},
+        {"the left shoulder, taken", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    };
+    PadPlayer player;
+    EnterLevel(player.driver, "FirstSteps");
+    player.pad = std::make_unique<VirtualPad>();
+    for (int i = 0; i < 180 && !(inputShared.inputEnabled && !inputLocked); ++i)
+        player.Frame();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetDefaultBindings();
+        player.Tap(SDL_CONTROLLER_BUTTON_START);
+        ASSERT_TRUE(frameLoop.paused);
+        openRemapPrompt(nullptr, ButtonMap::Jump);
+        player.Frame();
+        const LevelProgress before = ReadLevelProgress();
+
+        player.pad->Press(c.button);
+        player.Frame();
+        EXPECT_EQ(remapShared.remapIndex, -1) << "the prompt closed";
+        EXPECT_FALSE(StateManager::switchPending) << "no restart";
+        player.pad->Release(c.button);
+        player.Frames(0.05f);
+        EXPECT_EQ(ButtonMap::pads[ButtonMap::Jump], c.jumpAfter);
+        EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], ' ') << "the key stays";
+        EXPECT_TRUE(frameLoop.paused) << "the pause menu stays";
+
+        player.Tap(SDL_CONTROLLER_BUTTON_START);
+        EXPECT_FALSE(frameLoop.paused);
+        EXPECT_EQ(ReadLevelProgress().x, before.x);
+        // The button bound now jumps.
+        player.Tap(c.button == SDL_CONTROLLER_BUTTON_BACK ? SDL_CONTROLLER_BUTTON_A : c.button);
+        player.Frames(0.1f);
+        EXPECT_FALSE(ReadLevelProgress().grounded) << "no jump";
+        player.Frames(1.5f);
+    }
+
+    // The save keeps the pad's buttons.
+    ASSERT_TRUE(WriteSaveData());
+    std::ifstream in(PlaythroughGame::Home() / "Documents/Velmora/Tessel/save.data");
+    Json::Value save;
+    in >> save;
+    EXPECT_EQ(save["Pad Controls"][static_cast<int>(ButtonMap::Jump)].asInt(), PadButton::LeftShoulder);
+    SetDefaultBindings();
+}
 
 TEST(PadUnplugged, TheDrivingPadPulledOutPausesTheGame)
 {
