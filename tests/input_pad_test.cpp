@@ -400,7 +400,7 @@ TEST_F(PadTest, HintsNameThePadsButtonsWhileAPadWasUsedLast)
         const char* pad;
     };
     const Case cases[] = {
-        {"{Left} / {Right} run   {Jump} jump", "A / D run   SPACE jump", "D-PAD LEFT / D-PAD RIGHT run   A jump"},
+        {"{Left} / {Right} run   {Jump} jump", "A / D run   SPACE jump", "D-LEFT / D-RIGHT run   A jump"},
         {" {Cut} cut   {Copy} copy", " LEFT CLICK cut   RIGHT CLICK copy", " RT cut   LT copy"},
         {"{Restart} takes you back", "R takes you back", "BACK takes you back"},
         {"{Reload} and {Nothing}", "Y and {Nothing}", "? and {Nothing}"},

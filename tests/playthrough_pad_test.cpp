@@ -47,8 +47,11 @@ void EnterLevel(FrameDriver& driver, const std::string& level)
     const std::string problem = PlaythroughGame::Start();
     if (!problem.empty())
         throw std::runtime_error(problem);
+    // A level won goes on to its next screen first, as the game does.
     if (levelPlayed)
-        for (int frame = 0; frame < 600 && StateManager::current->type == GsGenericLevel; ++frame)
+        for (int frame = 0; frame < 600 && StateManager::current->type == GsGenericLevel &&
+                            ReadLevelProgress().goalReached;
+             ++frame)
             driver.Step(kDt);
     levelPlayed = true;
     const int index = LevelIndex(level);
@@ -57,7 +60,9 @@ void EnterLevel(FrameDriver& driver, const std::string& level)
     EnterListedLevel(index);
     ResetRandomForReplay();
     driver.input.SetWindowSize(128, 68);
-    driver.Step(kDt);
+    // Left from a level, the switch waits for the way out to play.
+    for (int frame = 0; frame < 600 && (frame == 0 || StateManager::switchPending); ++frame)
+        driver.Step(kDt);
 }
 
 // Plays a step list with a pad->
@@ -275,6 +280,7 @@ TEST(PadRemap, ThePromptTakesAPadButtonByTheRulesOfKeys)
     PadPlayer player;
     EnterLevel(player.driver, "FirstSteps");
     player.pad = std::make_unique<VirtualPad>();
+    player.Frame();  // the game sees the pad before anything on it is pressed
     for (int i = 0; i < 180 && !(inputShared.inputEnabled && !inputLocked); ++i)
         player.Frame();
     for (const Case& c : cases)
@@ -321,6 +327,7 @@ TEST(PadUnplugged, TheDrivingPadPulledOutPausesTheGame)
     PadPlayer player;
     EnterLevel(player.driver, "FirstSteps");
     player.pad = std::make_unique<VirtualPad>();
+    player.Frame();  // the game sees the pad before anything on it is pressed
     for (int i = 0; i < 180 && !(inputShared.inputEnabled && !inputLocked); ++i)
         player.Frame();
     player.pad->Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);

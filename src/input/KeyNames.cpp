@@ -53,8 +53,8 @@ std::string PadHintName(int8_t code)
 {
     static const char* const names[PadButton::kCount] = {
         "A",          "B",           "X",           "Y",           "BACK",        "GUIDE",
-        "START",      "LEFT STICK",  "RIGHT STICK", "LB",          "RB",          "D-PAD UP",
-        "D-PAD DOWN", "D-PAD LEFT",  "D-PAD RIGHT", "SHARE",       "PADDLE 1",    "PADDLE 2",
+        "START",      "LEFT STICK",  "RIGHT STICK", "LB",          "RB",          "D-UP",
+        "D-DOWN",     "D-LEFT",      "D-RIGHT", "SHARE",       "PADDLE 1",    "PADDLE 2",
         "PADDLE 3",   "PADDLE 4",    "TOUCHPAD",    "LT",          "RT"};
     if (code < 0 || code >= PadButton::kCount)
         return "?";

@@ -10,7 +10,7 @@
 
 // How a hint names the key or button of a code: "SPACE", "A", "7", "LEFT ARROW", "LEFT CLICK".
 std::string KeyHintName(int8_t code);
-// How a hint names a pad button (a PadCode): "A", "RT", "D-PAD LEFT", "BACK".
+// How a hint names a pad button (a PadCode): "A", "RT", "D-LEFT", "BACK".
 std::string PadHintName(int8_t code);
 // `text` with every action in braces replaced by the name of the key bound to it, or of its pad
 // button when a pad was used last.

@@ -1,6 +1,7 @@
 #include "ui/RemapPrompt.h"
 
 #include "graphics/Sprite.h"
+#include "input/KeyNames.h"
 #include "input/Pad.h"
 #include "graphics/SpriteList.h"
 #include "objects/GameObject.h"
@@ -70,6 +71,10 @@ void ShowBinding(const char* labelName, ButtonMap::Button action)
     const int frame = KeyLabelFrame(code, list ? list->Count() : 0);
     if (frame >= 0)
         list->Select(frame);
+    // The pad's button is named after the key cap.
+    if (GameObject* pad = FindByName(std::string(labelName) + "_Pad"))
+        if (auto* text = pad->GetComponent<Sprite>(CtSprite))
+            text->SetText(PadHintName(ButtonMap::pads[action]));
     if (code == 0 || code == 1)
         return;
     if (auto* sprite = label->GetComponent<Sprite>(CtSprite))
