@@ -78,6 +78,7 @@ constexpr BehaviorRow kBehaviors[] = {
     {29, BuildFullscreenButton},
     {30, BuildSpeechBehavior},
     {31, BuildUIPopUpBehavior},
+    {40, BuildPadSnapButton},
 };
 
 struct BlockRow

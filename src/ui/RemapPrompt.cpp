@@ -91,5 +91,9 @@ void refreshKeyLabels()
     ShowBinding("Copy_Map", ButtonMap::Copy);
     ShowBinding("Paste_Map1", ButtonMap::Cut);
     ShowBinding("Paste_Map2", ButtonMap::Copy);
+    // The same length either way: the label stays centred on its button.
+    if (GameObject* snap = FindByName(kPadSnapLabel))
+        if (auto* text = snap->GetComponent<Sprite>(CtSprite))
+            text->SetText(inputShared.snapPadCursor ? "Pad aim: grid" : "Pad aim: free");
 }
 

@@ -44,10 +44,10 @@ class Screen:
         return self.lf.add(archetype, (x, y), name=name, scale=(mult, mult), text=padded, tint=tint)
 
     def button(self, x, y, label, behavior, archetype="Button", mult=(1, 1), name="",
-               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0):
+               label_archetype="LabelBold", label_tint=WHITE, label_mult=1.0, label_name=""):
         self.lf.add(archetype, (x, y), name=name, scale=mult, behavior=behavior)
         if label:
-            self.text(x, y, label, label_archetype, label_tint, label_mult)
+            self.text(x, y, label, label_archetype, label_tint, label_mult, name=label_name)
 
     def panel(self, archetype, pos, scale=(1, 1), name=""):
         """A panel picture on its opaque face (the archetype's "Backing"), at the same place and
@@ -287,7 +287,10 @@ def controls_menu(a):
     s.text(0, 400, "Controls", "LabelTitle", WHITE)
     s.text(0, 350, "click a key cap, then press the new key or pad button", "Label", MUTED, 0.7)
     controls_rows(s, 0, 250)
-    s.button(0, -450, "Back", {"type": 26}, mult=(0.8, 0.8))
+    s.button(-250, -450, "Back", {"type": 26}, mult=(0.8, 0.8))
+    # The game writes the setting into the label.
+    s.button(250, -450, "Pad aim: free", {"type": 40}, mult=(0.8, 0.8), label_mult=0.8,
+             label_name="PadSnap_Label")
     return s.json()
 
 
