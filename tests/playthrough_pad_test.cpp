@@ -190,6 +190,16 @@ public:
             throw std::runtime_error("unknown step \"" + verb + "\"");
     }
 
+    // Enters the level, plugs the pad in and waits for the level to take input.
+    void StartPlaying(const std::string& level)
+    {
+        EnterLevel(driver, level);
+        pad = std::make_unique<VirtualPad>();
+        Frame();  // the game sees the pad before anything on it is pressed
+        for (int i = 0; i < 180 && !(inputShared.inputEnabled && !inputLocked); ++i)
+            Frame();
+    }
+
     // Plays the level's step list; throws where a step fails, naming its line.
     void Play(const std::string& level)
     {
@@ -278,11 +288,7 @@ TEST(PadRemap, ThePromptTakesAPadButtonByTheRulesOfKeys)
         {"the left shoulder, taken", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
     };
     PadPlayer player;
-    EnterLevel(player.driver, "FirstSteps");
-    player.pad = std::make_unique<VirtualPad>();
-    player.Frame();  // the game sees the pad before anything on it is pressed
-    for (int i = 0; i < 180 && !(inputShared.inputEnabled && !inputLocked); ++i)
-        player.Frame();
+    player.StartPlaying("FirstSteps");
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -325,11 +331,7 @@ TEST(PadRemap, ThePromptTakesAPadButtonByTheRulesOfKeys)
 TEST(PadUnplugged, TheDrivingPadPulledOutPausesTheGame)
 {
     PadPlayer player;
-    EnterLevel(player.driver, "FirstSteps");
-    player.pad = std::make_unique<VirtualPad>();
-    player.Frame();  // the game sees the pad before anything on it is pressed
-    for (int i = 0; i < 180 && !(inputShared.inputEnabled && !inputLocked); ++i)
-        player.Frame();
+    player.StartPlaying("FirstSteps");
     player.pad->Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     player.Frames(0.5f);
     const float runX = ReadLevelProgress().x;
