@@ -87,7 +87,7 @@ protected:
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             beginFrame();
-            pumpEvents();
+            pumpEvents(0.0f);
         }
     }
 
@@ -189,7 +189,7 @@ TEST_F(DisplayWindow, EverySizeChangeReachesTheViewport)
         e.window.data2 = report.h;
         SDL_PushEvent(&e);
         beginFrame();
-        pumpEvents();
+        pumpEvents(0.0f);
         ExpectViewportFits(report.w, report.h);
     }
 }
@@ -249,9 +249,13 @@ TEST_F(DisplayWindow, VSyncChoiceReachesTheContext)
         const VSyncMode took = interval == 0 ? VSyncMode::Off : interval < 0 ? VSyncMode::Adaptive : VSyncMode::On;
         EXPECT_EQ(VSyncInEffect(), took) << int(mode);
         if (mode == VSyncMode::Off)
+        {
             EXPECT_EQ(interval, 0);
+        }
         if (mode == VSyncMode::On)
+        {
             EXPECT_NE(VSyncInEffect(), VSyncMode::Adaptive);
+        }
     }
 }
 }

@@ -415,7 +415,7 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
         reports = Reports{};
         beginFrame();
         c.feed(driver.input);
-        pumpEvents();
+        pumpEvents(0.0f);
         processHotKeys();
         EXPECT_EQ(reports.quits, c.expected.quits) << c.name;
         EXPECT_EQ(reports.escapes, c.expected.escapes) << c.name;
@@ -427,14 +427,14 @@ TEST_F(InputTest, TheInputStepReportsWhatTheGameDecides)
         driver.input.KeyUp(SDLK_F11);
         driver.input.KeyUp('a');
         beginFrame();
-        pumpEvents();
+        pumpEvents(0.0f);
     }
 
     // Without a mapping the pointer stays where it was.
     inputShared.mouseWorld = glm::vec2(12.0f, 34.0f);
     driver.input.MoveMouse(5, 5);
     beginFrame();
-    pumpEvents();
+    pumpEvents(0.0f);
     EXPECT_EQ(inputShared.mouseWorld, glm::vec2(12.0f, 34.0f));
 
     inputHooks = game;
@@ -498,21 +498,25 @@ TEST_F(InputTest, TheArrowsAndEnterAreReportedAsMenuMovesAndTheMouseAsInUse)
         inputShared.answerWanted = c.promptWaits;
         beginFrame();
         c.feed(driver.input);
-        pumpEvents();
+        pumpEvents(0.0f);
         EXPECT_EQ(moves, c.moves) << c.name;
         EXPECT_EQ(pointerUses, c.pointerUses) << c.name;
         if (!c.moves.empty() && c.moves.front() != MenuAction::Confirm)
+        {
             EXPECT_TRUE(InputState::query(c.moves.front() == MenuAction::Up ? 6 : 5, KeyFlag::Pressed))
                 << c.name << ": the arrow is a key too";
+        }
         if (c.promptWaits)
+        {
             EXPECT_EQ(inputShared.lastInputCode, SDLK_DOWN & 0xFF) << c.name << ": still the prompt's key";
+        }
         inputShared.answerWanted = false;
         for (SDL_Keycode k : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE})
             driver.input.KeyUp(k);
         driver.input.KeyUp('w');
         driver.input.MouseUp(SDL_BUTTON_LEFT);
         beginFrame();
-        pumpEvents();
+        pumpEvents(0.0f);
     }
     inputHooks = game;
 }

@@ -15,6 +15,7 @@
 #include "audio/SoundSystem.h"
 #include "graphics/Renderer.h"
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
 #include "support/TestEnv.h"
@@ -110,6 +111,72 @@ TEST_F(SaveDataTest, NewGameForgetsProgressButKeepsBindings)
     EXPECT_EQ(GetTop(), -1);
     EXPECT_FALSE(SaveData::root.isMember("Levels"));
     EXPECT_EQ(SaveData::root["Button Controls"][0].asInt(), 32);
+}
+
+// The pad's buttons and cursor option are kept beside the keys; a save from before pads, and
+// entries no remap could have made, leave the defaults.
+TEST_F(SaveDataTest, PadSettingsLoadWithDefaultsForWhatIsMissingOrWrong)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        PadCode jump;
+        PadCode cut;
+        bool snap;
+    };
+    const Case cases[] = {
+        {"a save from before pads", R"({"Top": 1, "Button Controls": [119]})", PadButton::A, PadButton::RightTrigger,
+         false},
+        {"stored buttons", R"({"Pad Controls": [2, 13, 14, 10], "Pad Cursor Snap": true})", PadButton::X,
+         PadButton::RightShoulder, true},
+        {"an unbound action", R"({"Pad Controls": [-1]})", PadButton::None, PadButton::RightTrigger, false},
+        {"Start and Guide are never bound", R"({"Pad Controls": [6, 1, 2, 5]})", PadButton::A,
+         PadButton::RightTrigger, false},
+        {"codes past the buttons", R"({"Pad Controls": [23, 1, 2, -2]})", PadButton::A, PadButton::RightTrigger,
+         false},
+        {"entries that are no numbers", R"({"Pad Controls": ["x", 1, 2, [3]], "Pad Cursor Snap": 1})", PadButton::A,
+         PadButton::RightTrigger, false},
+        {"not a list", R"({"Pad Controls": {"0": 2}})", PadButton::A, PadButton::RightTrigger, false},
+    };
+    fs::create_directories(fs::path(SavePath()).parent_path());
+    for (const Case& c : cases)
+    {
+        SetDefaultBindings();
+        inputShared.snapPadCursor = false;
+        std::ofstream(SavePath()) << c.file;
+        LoadSaveData();
+        EXPECT_EQ(ButtonMap::pads[ButtonMap::Jump], c.jump) << c.name;
+        EXPECT_EQ(ButtonMap::pads[ButtonMap::Cut], c.cut) << c.name;
+        EXPECT_EQ(inputShared.snapPadCursor, c.snap) << c.name;
+    }
+    SetDefaultBindings();
+    inputShared.snapPadCursor = false;
+}
+
+TEST_F(SaveDataTest, RemappedPadButtonsSurviveARestartAndANewGame)
+{
+    SetDefaultBindings();
+    ASSERT_TRUE(Pad::assign(ButtonMap::Jump, PadButton::B));
+    ASSERT_TRUE(Pad::assign(ButtonMap::Reload, PadButton::DpadUp));
+    inputShared.snapPadCursor = true;
+    ASSERT_TRUE(WriteSaveData());
+    ResetProgress();
+    ASSERT_TRUE(WriteSaveData());
+
+    PadCode remapped[ButtonMap::kCount];
+    std::copy(std::begin(ButtonMap::pads), std::end(ButtonMap::pads), remapped);
+    SetDefaultBindings();
+    inputShared.snapPadCursor = false;
+    LoadSaveData();
+    for (int a = 0; a < ButtonMap::kCount; ++a)
+        EXPECT_EQ(ButtonMap::pads[a], remapped[a]) << "action " << a;
+    EXPECT_EQ(ButtonMap::pads[ButtonMap::Jump], PadButton::B);
+    EXPECT_TRUE(inputShared.snapPadCursor);
+    // The keys are the keys' own.
+    EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], ' ');
+    SetDefaultBindings();
+    inputShared.snapPadCursor = false;
 }
 
 std::string FileText(const fs::path& path)

@@ -9,6 +9,7 @@
 #include "graphics/SpriteList.h"
 #include "graphics/Text.h"
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
@@ -24,6 +25,7 @@ constexpr glm::vec2 kMusicBar{0, -200};
 constexpr glm::vec2 kRemapLeft{-500, 200};
 constexpr glm::vec2 kRemapJump{-500, 0};
 constexpr glm::vec2 kRemapCut{-500, -200};
+constexpr glm::vec2 kPadSnap{500, -400};
 constexpr glm::vec2 kAside{3000, 3000};
 
 glm::vec2 PositionOf(const std::string& name)
@@ -55,7 +57,11 @@ protected:
                     {"KeyLabel", "Cut_Map", {-300, 0}},
                     {"KeyLabel", "Copy_Map", {-300, -100}},
                     {"KeyLabel", "Paste_Map1", {-300, -200}},
-                    {"KeyLabel", "Paste_Map2", {-300, -300}}});
+                    {"KeyLabel", "Paste_Map2", {-300, -300}},
+                    {"Label", "Jump_Map_Pad", {-200, 100}, {1, 1}, "", " "},
+                    {"Label", "Cut_Map_Pad", {-200, 0}, {1, 1}, "", " "},
+                    {"Panel", "PAD_SNAP", kPadSnap, {1, 1}, R"({"type": 40})"},
+                    {"Label", "PadSnap_Label", kPadSnap, {1, 1}, "", "Pad aim: free"}});
         WriteLevel("remapLevel.json", {{"Label", "REMAP_TEXT", {0, 400}, {1, 1}, "", "Press a key"}});
         Start(new PlainState(true));
         AddCursor(kAside);
@@ -114,6 +120,24 @@ TEST_F(PauseMenuTest, EscapeStepsBackOneMenuAtATime)
     EXPECT_EQ(CountNamed("RESUME"), 0);
     driver.Step(0.016f);
     EXPECT_GT(frameLoop.gameTime, before) << "play resumes";
+}
+
+TEST_F(PauseMenuTest, TheControlsNameThePadsButtonsAndSwitchItsCursorToTheGrid)
+{
+    ASSERT_TRUE(Pad::assign(ButtonMap::Jump, PadButton::Y));
+    OpenControls();
+    EXPECT_EQ(CapText("Jump_Map_Pad"), "Y");
+    EXPECT_EQ(CapText("Cut_Map_Pad"), "RT");
+    EXPECT_EQ(CapText("PadSnap_Label"), "Pad aim: free");
+    ASSERT_FALSE(inputShared.snapPadCursor);
+
+    ClickAt(kPadSnap);
+    EXPECT_TRUE(inputShared.snapPadCursor);
+    EXPECT_EQ(CapText("PadSnap_Label"), "Pad aim: grid");
+    ClickAt(kPadSnap);
+    EXPECT_FALSE(inputShared.snapPadCursor);
+    EXPECT_EQ(CapText("PadSnap_Label"), "Pad aim: free");
+    SetDefaultBindings();
 }
 
 TEST_F(PauseMenuTest, ThePauseButtonClosesTheMenuAndEscapeDoesNothingWhereThereIsNoPause)

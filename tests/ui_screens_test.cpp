@@ -329,7 +329,9 @@ TEST_F(OptionsTest, EachChoiceSetsItsSettingAndShowsGoldWhileChosen)
         EXPECT_TRUE(c.set()) << c.button;
         EXPECT_NE(FaceOf(c.button), white) << c.button << " shows chosen";
         if (*c.other)
+        {
             EXPECT_EQ(FaceOf(c.other), white) << c.other << " no longer chosen";
+        }
         const bool halfChosen = Renderer::GetRenderScale() == RenderScale::Half;
         EXPECT_EQ(FaceOf("HALFLabel") == white, !halfChosen) << "the label of a chosen button is gold";
     }

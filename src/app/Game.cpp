@@ -18,6 +18,7 @@
 #include "graphics/Transitions.h"
 #include "input/Assist.h"
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "physics/Collision.h"
@@ -73,6 +74,7 @@ void StartSubsystems()
     RegisterReaders();
     InstallGameHooks();
     SetDefaultBindings();
+    Pad::StartPads();
     SoundSystem::init();
     LoadSaveData();
     ReadLevelList();
@@ -118,7 +120,7 @@ void SimulateStep(float dt)
 void SimulateFrame(float dt)
 {
     beginFrame();
-    pumpEvents();
+    pumpEvents(dt);
     processHotKeys();
     SoundSystem::update();
     updatePauseMenu();
@@ -224,6 +226,7 @@ void ShutdownGame()
     // renderer objects, so they go before the renderer.
     ClearArchetypeCache();
     Step("renderer");
+    Pad::StopPads();
     ShutdownRenderer();
     Step("sound");
     SoundSystem::shutdown();

@@ -50,6 +50,13 @@ bool PointerToWorld(int x, int y, int w, int h, glm::vec2* world)
     return true;
 }
 
+// A pad pulled out in the middle of play stops the game until the player is back.
+void PausePlay()
+{
+    if (!frameLoop.paused)
+        togglePauseMenu();
+}
+
 bool WindowSize(int* w, int* h)
 {
     SDL_Window* window = RendererWindow();
@@ -116,6 +123,7 @@ void InstallGameHooks()
     inputHooks.toggleFullscreen = &ToggleFullscreen;
     inputHooks.pointerToWorld = &PointerToWorld;
     inputHooks.windowSize = &WindowSize;
+    inputHooks.padRemoved = &PausePlay;
 
     // Texts that name actions in braces show the keys bound to them.
     textFields.fill = &FillKeyNames;

@@ -81,6 +81,7 @@ constexpr BehaviorRow kBehaviors[] = {
     {31, BuildUIPopUpBehavior},
     {32, BuildChoiceButton},
     {33, BuildOptionsPageButton},
+    {40, BuildPadSnapButton},
 };
 
 struct BlockRow

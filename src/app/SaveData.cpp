@@ -21,6 +21,7 @@
 #include "graphics/Renderer.h"
 #include "app/DisplaySettings.h"
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
 
@@ -189,6 +190,41 @@ void KeepDamagedSaveAside(const std::string& why)
 }
 }
 
+namespace
+{
+// The pad's settings: its button for each action and the cursor's snap to the grid. A file from
+// before pads has neither, and keeps the defaults.
+constexpr const char* kPadControlsKey = "Pad Controls";
+constexpr const char* kPadSnapKey = "Pad Cursor Snap";
+
+void ReadPadSettings()
+{
+    // A code that is no button a remap could bind (a hand-edited file, a later version's
+    // button) leaves that action on its default.
+    const Json::Value& stored = root[kPadControlsKey];
+    if (stored.isArray())
+        for (int i = 0; i < ButtonMap::kCount && i < static_cast<int>(stored.size()); ++i)
+            if (stored[i].isNumeric() && ReadsAsInt(stored[i]))
+            {
+                const int code = stored[i].asInt();
+                if (code >= PadButton::None && code < PadButton::kCount && code != PadButton::Start &&
+                    code != PadButton::Guide)
+                    ButtonMap::pads[i] = static_cast<PadCode>(code);
+            }
+    if (root[kPadSnapKey].isBool())
+        inputShared.snapPadCursor = root[kPadSnapKey].asBool();
+}
+
+void WritePadSettings()
+{
+    Json::Value pads(Json::arrayValue);
+    for (int i = 0; i < ButtonMap::kCount; ++i)
+        pads.append(static_cast<int>(ButtonMap::pads[i]));
+    root[kPadControlsKey] = pads;
+    root[kPadSnapKey] = inputShared.snapPadCursor;
+}
+}
+
 void LoadSaveData()
 {
     const std::string folder = GameFolder();
@@ -241,6 +277,7 @@ void LoadSaveData()
             if (stored[i].isNumeric() && ReadsAsInt(stored[i]))
                 ButtonMap::keys[i] = static_cast<KeyCode>(stored[i].asInt() & 0xFF);
     ApplyStoredSettings();
+    ReadPadSettings();
 }
 
 namespace
@@ -338,7 +375,7 @@ void ResetProgress()
     // What each level cost, the best full run and the player's settings are no progress: a new
     // game is often the start of a run against that best.
     Json::Value kept(Json::objectValue);
-    for (const char* key : {"Button Controls", "Statistics", "Campaign", "Timer", "Assist"})
+    for (const char* key : {"Button Controls", "Statistics", "Campaign", "Timer", "Assist", kPadControlsKey, kPadSnapKey})
         if (root.isMember(key) && !root[key].isNull())
             kept[key] = root[key];
     root = kept;
@@ -420,6 +457,7 @@ bool WriteSaveData()
     StoreSettings();
     RememberWindowPlace();
     WriteDisplaySettings(root);
+    WritePadSettings();
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

@@ -1,8 +1,14 @@
 #include "input/Input.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL2/SDL.h>
+#include <glm/common.hpp>
 
 #include "input/InputDevices.h"
+#include "input/KeyRecord.h"
+#include "input/Pad.h"
 
 namespace ButtonMap
 {
@@ -17,13 +23,6 @@ using namespace InputState;
 
 namespace
 {
-struct KeyRecord
-{
-    bool pressed = false;
-    bool held = false;
-    bool released = false;
-};
-
 // The tracked keys. Arrows in code order: Right, Left, Down, Up.
 KeyRecord letters[26];
 KeyRecord digits[10];
@@ -129,6 +128,59 @@ void ReportPointerUsed()
         inputHooks.pointerUsed();
 }
 
+// The pad's d-pad or left stick, A and B drive the menus' focus as the arrows, Enter and Escape
+// do, except while the key prompt waits: then a pad button answers it.
+void ReportPadMenuActions()
+{
+    if (!inputHooks.menuAction || inputShared.answerWanted)
+        return;
+    for (int a = 0; a <= static_cast<int>(PadMenuAction::Back); ++a)
+        if (Pad::queryMenu(static_cast<PadMenuAction>(a), KeyFlag::Pressed))
+            inputHooks.menuAction(static_cast<MenuAction>(a));
+}
+
+// The pad's cursor, about the world point at the window's centre, where the mouse's pointer
+// stood when the right stick took over.
+glm::vec2 padCursor{0.0f, 0.0f};
+
+// Rounds to the nearest point of the 50-unit paste grid, halves up.
+float OnGrid(float c)
+{
+    return std::floor(c / 50.0f + 0.5f) * 50.0f;
+}
+
+// Moves mouseWorld by the right stick. The cursor keeps its place on the screen as the camera
+// moves, as the mouse's pointer does, and stays on the picture.
+void MovePadCursor(float dt)
+{
+    float dx = 0.0f;
+    float dy = 0.0f;
+    const bool pushed = Pad::CursorStep(dt, &dx, &dy);
+    // Aiming with the stick is pointing: the menus' focus frame gives way, as for the mouse.
+    if (pushed)
+        ReportPointerUsed();
+    int w = 0;
+    int h = 0;
+    inputDevices->WindowSize(&w, &h);
+    glm::vec2 centre;
+    glm::vec2 corner;
+    if (!inputHooks.pointerToWorld || !inputHooks.pointerToWorld(w / 2, h / 2, w, h, &centre) ||
+        !inputHooks.pointerToWorld(0, 0, w, h, &corner))
+        return;
+    if (pushed && !inputShared.cursorFromPad)
+    {
+        inputShared.cursorFromPad = true;
+        padCursor = inputShared.mouseWorld - centre;
+    }
+    if (!inputShared.cursorFromPad)
+        return;
+    const glm::vec2 half = glm::abs(corner - centre);
+    padCursor.x = std::clamp(padCursor.x + dx, -half.x, half.x);
+    padCursor.y = std::clamp(padCursor.y + dy, -half.y, half.y);
+    const glm::vec2 at = centre + padCursor;
+    inputShared.mouseWorld = inputShared.snapPadCursor ? glm::vec2(OnGrid(at.x), OnGrid(at.y)) : at;
+}
+
 // Held for letters, digits and Space starts the frame after the press.
 void HoldUnlessPressed(KeyRecord& r, bool down)
 {
@@ -150,6 +202,17 @@ void SetDefaultBindings()
     keys[Reserved7] = 'k';
     keys[Restart] = 'r';
     keys[Reload] = 'y';
+
+    pads[Jump] = PadButton::A;
+    pads[Left] = PadButton::DpadLeft;
+    pads[Right] = PadButton::DpadRight;
+    pads[Cut] = PadButton::RightTrigger;
+    pads[Copy] = PadButton::LeftTrigger;
+    pads[Skip] = PadButton::A;
+    pads[Reserved6] = PadButton::None;
+    pads[Reserved7] = PadButton::None;
+    pads[Restart] = PadButton::Back;
+    pads[Reload] = PadButton::None;
 }
 
 void ResetInput()
@@ -157,19 +220,16 @@ void ResetInput()
     ForEachRecord([](KeyRecord& r) { r = KeyRecord{}; });
     inputShared.lastInputCode = kNoInput;
     inputShared.answerWanted = false;
+    inputShared.cursorFromPad = false;
+    inputShared.lastDevice = InputDevice::Keyboard;
+    Pad::ForgetPadInput();
 }
 
 void beginFrame()
 {
-    ForEachRecord([](KeyRecord& r) {
-        r.pressed = false;
-        if (r.released)
-        {
-            r.held = false;
-            r.released = false;
-        }
-    });
+    ForEachRecord([](KeyRecord& r) { r.BeginFrame(); });
     inputShared.lastInputCode = kNoInput;
+    Pad::BeginPadFrame();
 }
 
 void InputState::recordKey(int32_t key, int kind)
@@ -184,13 +244,14 @@ void InputState::recordKey(int32_t key, int kind)
     if (kind == kKeyDown)
     {
         inputShared.lastInputCode = static_cast<uint8_t>(key & 0xFF);
+        inputShared.lastDevice = InputDevice::Keyboard;
         record->pressed = true;
     }
     else if (kind == kKeyUp)
         record->released = true;
 }
 
-void pumpEvents()
+void pumpEvents(float dt)
 {
     SDL_Event event;
     while (inputDevices->PollEvent(&event))
@@ -227,6 +288,9 @@ void pumpEvents()
             break;
         case SDL_MOUSEMOTION:
             ReportPointerUsed();
+            // The mouse takes the cursor back from the pad.
+            inputShared.cursorFromPad = false;
+            inputShared.lastDevice = InputDevice::Mouse;
             break;
         case SDL_MOUSEBUTTONDOWN:
         {
@@ -236,6 +300,7 @@ void pumpEvents()
             {
                 mouseButtons[code].pressed = true;
                 inputShared.lastInputCode = static_cast<uint8_t>(code);
+                inputShared.lastDevice = InputDevice::Mouse;
             }
             break;
         }
@@ -267,7 +332,10 @@ void pumpEvents()
         }
     }
     inputShared.keyboardState = inputDevices->KeyboardState();
+    Pad::UpdatePads();
     scanDevices();
+    MovePadCursor(dt);
+    ReportPadMenuActions();
 }
 
 void InputState::scanDevices()
@@ -314,6 +382,8 @@ void InputState::scanDevices()
 
 void InputState::takeLastInput()
 {
+    Pad::takePress(inputShared.lastPadCode);
+    inputShared.lastPadCode = PadButton::None;
     if (inputShared.lastInputCode == kNoInput)
         return;
     // lastInputCode holds a key code's low byte: the arrows' 0x4F to 0x52 and F11's 0x44 meet
@@ -334,28 +404,15 @@ void InputState::takeLastInput()
 
 bool InputState::query(int32_t code, KeyFlag flag)
 {
-    if (!inputShared.inputEnabled && flag != KeyFlag::Released)
-        return false;
     const KeyRecord* record = RecordOfCode(code);
-    if (!record)
-        return false;
-    switch (flag)
-    {
-    case KeyFlag::Pressed:
-        return record->pressed && !inputShared.edgesTaken;
-    case KeyFlag::Held:
-        return record->held && !(inputShared.edgesTaken && record->released);
-    case KeyFlag::Released:
-        return record->released && !inputShared.edgesTaken;
-    }
-    return false;
+    return record && AnswerFlag(*record, flag);
 }
 
 bool InputState::queryAction(ButtonMap::Button action, KeyFlag flag)
 {
     if (action < 0 || action >= ButtonMap::kCount)
         return false;
-    return query(ButtonMap::keys[action], flag);
+    return query(ButtonMap::keys[action], flag) || Pad::queryAction(action, flag);
 }
 
 bool InputState::assign(ButtonMap::Button action, uint8_t code)

@@ -9,9 +9,10 @@
 // The input step of every frame, first thing in the frame update and in this order: beginFrame
 // clears the one-frame flags, pumpEvents drains the event queue into the input tables and reads
 // the devices, processHotKeys runs F11 and the developer keys. Everything reads the devices only
-// through `inputDevices` (InputDevices.h), so a test or a replay feeds the very same path.
+// through `inputDevices` (InputDevices.h), so a test or a replay feeds the very same path; pads are
+// read from SDL's controllers (Pad.h). `dt` is the frame's time, which moves the pad's cursor.
 void beginFrame();
-void pumpEvents();
+void pumpEvents(float dt);
 void processHotKeys();
 
 // What a menu is asked to do: move its focus, press the focused button, or go back. The keyboard's
@@ -53,6 +54,8 @@ struct InputHooks
     bool (*pointerToWorld)(int x, int y, int w, int h, glm::vec2* world) = nullptr;
     // The game window's size in pixels; false when there is no window.
     bool (*windowSize)(int* w, int* h) = nullptr;
+    // The pad that was driving the game was pulled out.
+    void (*padRemoved)() = nullptr;
 };
 extern InputHooks inputHooks;
 
@@ -128,11 +131,19 @@ bool assign(ButtonMap::Button action, uint8_t code);
 void recordKey(int32_t key, int kind);
 // Reads the keyboard and mouse state: held flags (only while input is enabled) and mouseWorld.
 void scanDevices();
-// Takes this frame's press (the one lastInputCode names) for whoever asked for it, such as the
-// key prompt: the key stops reporting Pressed for the rest of the frame and lastInputCode is
-// none, so nothing later in the frame acts on it too.
+// Takes this frame's press (the one lastInputCode names, and the pad's lastPadCode) for whoever
+// asked for it, such as the key prompt: the key stops reporting Pressed for the rest of the frame
+// and lastInputCode is none, so nothing later in the frame acts on it too.
 void takeLastInput();
 }
+
+// The kinds of device a player uses; hints and menus show the one used last.
+enum class InputDevice : uint8_t
+{
+    Keyboard = 0,
+    Mouse = 1,
+    Pad = 2
+};
 
 // The input step's readings and switches.
 struct InputShared
@@ -154,6 +165,16 @@ struct InputShared
     // Set while a prompt waits for the next key or button (the key prompt of the controls): the
     // press that answers it is no hot key, and the prompt takes it with takeLastInput.
     bool answerWanted = false;
+    // The pad button (a PadCode) pressed last this frame on the driving pad, or -1. Read by the
+    // remap prompt; takeLastInput takes it too.
+    int8_t lastPadCode = -1;
+    // The device of the last press, mouse move or stick push.
+    InputDevice lastDevice = InputDevice::Keyboard;
+    // The pad's cursor rests only on the points of the 50-unit paste grid. An option, saved.
+    bool snapPadCursor = false;
+    // While set, mouseWorld follows the pad's cursor instead of the mouse: from the first push of
+    // the right stick until the mouse moves.
+    bool cursorFromPad = false;
 
     // Every value back to how the game starts.
     void Reset() { *this = InputShared{}; }

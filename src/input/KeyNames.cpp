@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/Input.h"
+#include "input/Pad.h"
 
 namespace
 {
@@ -48,6 +49,25 @@ std::string KeyHintName(int8_t code)
     return "?";
 }
 
+std::string PadHintName(int8_t code)
+{
+    static const char* const names[PadButton::kCount] = {
+        "A",          "B",           "X",           "Y",           "BACK",        "GUIDE",
+        "START",      "LEFT STICK",  "RIGHT STICK", "LB",          "RB",          "D-UP",
+        "D-DOWN",     "D-LEFT",      "D-RIGHT", "SHARE",       "PADDLE 1",    "PADDLE 2",
+        "PADDLE 3",   "PADDLE 4",    "TOUCHPAD",    "LT",          "RT"};
+    if (code < 0 || code >= PadButton::kCount)
+        return "?";
+    return names[code];
+}
+
+std::string ActionHintName(ButtonMap::Button action)
+{
+    if (inputShared.lastDevice == InputDevice::Pad)
+        return PadHintName(ButtonMap::pads[action]);
+    return KeyHintName(ButtonMap::keys[action]);
+}
+
 std::string FillKeyNames(const std::string& text)
 {
     std::string out;
@@ -64,7 +84,7 @@ std::string FillKeyNames(const std::string& text)
         out.append(text, from, open - from);
         if (known != std::end(kActions))
         {
-            out += KeyHintName(ButtonMap::keys[known->action]);
+            out += ActionHintName(known->action);
             from = close + 1;
         }
         else
@@ -80,12 +100,17 @@ std::string FillKeyNames(const std::string& text)
 
 uint64_t BindingsVersion()
 {
-    // FNV-1a over the ten bytes; never 0, the version of a text filled without bindings.
+    // FNV-1a over the keys, the pad's buttons and whether the pad was used last; never 0, the
+    // version of a text filled without bindings.
     uint64_t hash = 14695981039346656037ull;
-    for (KeyCode code : ButtonMap::keys)
-    {
-        hash ^= static_cast<uint8_t>(code);
+    const auto mix = [&hash](int8_t byte) {
+        hash ^= static_cast<uint8_t>(byte);
         hash *= 1099511628211ull;
-    }
+    };
+    for (KeyCode code : ButtonMap::keys)
+        mix(code);
+    if (inputShared.lastDevice == InputDevice::Pad)
+        for (PadCode code : ButtonMap::pads)
+            mix(code);
     return hash ? hash : 1;
 }

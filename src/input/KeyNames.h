@@ -10,9 +10,12 @@
 
 // How a hint names the key or button of a code: "SPACE", "A", "7", "LEFT ARROW", "LEFT CLICK".
 std::string KeyHintName(int8_t code);
-// `text` with every action in braces replaced by the name of the key bound to it.
+// How a hint names a pad button (a PadCode): "A", "RT", "D-LEFT", "BACK".
+std::string PadHintName(int8_t code);
+// `text` with every action in braces replaced by the name of the key bound to it, or of its pad
+// button when a pad was used last.
 std::string FillKeyNames(const std::string& text);
 
-// A number that changes whenever a binding changes (a hash of the whole table): texts that name
-// keys fill themselves in again when it does.
+// A number that changes whenever a binding changes (a hash of the whole table) or hints turn to
+// naming the pad's buttons or back: texts that name keys fill themselves in again when it does.
 uint64_t BindingsVersion();

@@ -180,3 +180,15 @@ Behavior* BuildFullscreenButton(GameObject* obj, const Json::Value&)
 {
     return MakeButton(obj, toggleFullscreenAction);
 }
+
+void togglePadSnapAction(GameObject* button)
+{
+    inputShared.snapPadCursor = !inputShared.snapPadCursor;
+    refreshKeyLabels();
+    PlayInterfaceEffect(kClickEffect);
+}
+
+Behavior* BuildPadSnapButton(GameObject* obj, const Json::Value&)
+{
+    return MakeButton(obj, togglePadSnapAction);
+}

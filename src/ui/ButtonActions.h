@@ -55,3 +55,6 @@ Behavior* BuildStateButton(GameObject* obj, const Json::Value& block);
 Behavior* BuildRemapButton(GameObject* obj, const Json::Value& block);
 // Type 29: switches fullscreen.
 Behavior* BuildFullscreenButton(GameObject* obj, const Json::Value& block);
+// Type 40: the pad's cursor on the paste grid, or free.
+void togglePadSnapAction(GameObject* button);
+Behavior* BuildPadSnapButton(GameObject* obj, const Json::Value& block);

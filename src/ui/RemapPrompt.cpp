@@ -1,6 +1,8 @@
 #include "ui/RemapPrompt.h"
 
 #include "graphics/Sprite.h"
+#include "input/KeyNames.h"
+#include "input/Pad.h"
 #include "graphics/SpriteList.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -38,9 +40,15 @@ void closeRemapPrompt()
 
 void CaptureRemapKey()
 {
-    if (remapShared.remapIndex < 0 || inputShared.lastInputCode == InputState::kNoInput)
+    const bool padAnswers = inputShared.lastPadCode != PadButton::None;
+    if (remapShared.remapIndex < 0 || (inputShared.lastInputCode == InputState::kNoInput && !padAnswers))
         return;
-    if (InputState::assign(static_cast<ButtonMap::Button>(remapShared.remapIndex), inputShared.lastInputCode))
+    // A pad button answers for the pad, a key or mouse button for the keyboard and mouse: the
+    // action keeps both, each bound by the same rules.
+    const auto action = static_cast<ButtonMap::Button>(remapShared.remapIndex);
+    const bool bound = padAnswers ? Pad::assign(action, inputShared.lastPadCode)
+                                  : InputState::assign(action, inputShared.lastInputCode);
+    if (bound)
         refreshKeyLabels();
     // The press is the answer to the prompt, whether it was taken or refused, and nothing else:
     // R refused as a binding does not also restart the paused level, a click does not also
@@ -63,6 +71,10 @@ void ShowBinding(const char* labelName, ButtonMap::Button action)
     const int frame = KeyLabelFrame(code, list ? list->Count() : 0);
     if (frame >= 0)
         list->Select(frame);
+    // The pad's button is named after the key cap.
+    if (GameObject* pad = FindByName(std::string(labelName) + "_Pad"))
+        if (auto* text = pad->GetComponent<Sprite>(CtSprite))
+            text->SetText(PadHintName(ButtonMap::pads[action]));
     if (code == 0 || code == 1)
         return;
     if (auto* sprite = label->GetComponent<Sprite>(CtSprite))
@@ -79,5 +91,9 @@ void refreshKeyLabels()
     ShowBinding("Copy_Map", ButtonMap::Copy);
     ShowBinding("Paste_Map1", ButtonMap::Cut);
     ShowBinding("Paste_Map2", ButtonMap::Copy);
+    // The same length either way: the label stays centred on its button.
+    if (GameObject* snap = FindByName(kPadSnapLabel))
+        if (auto* text = snap->GetComponent<Sprite>(CtSprite))
+            text->SetText(inputShared.snapPadCursor ? "Pad aim: grid" : "Pad aim: free");
 }
 

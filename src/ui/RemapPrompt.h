@@ -36,3 +36,5 @@ void CaptureRemapKey();
 // Shows the current bindings on "Left_Map", "Right_Map", "Jump_Map", "Cut_Map", "Copy_Map",
 // "Paste_Map1" and "Paste_Map2".
 void refreshKeyLabels();
+// The label of the button that puts the pad's cursor on the grid, which refreshKeyLabels fills.
+inline constexpr const char* kPadSnapLabel = "PadSnap_Label";

@@ -37,8 +37,8 @@ BEHAVIOUR_SOUNDS = {
 }
 ALWAYS_EFFECTS = [0, 11]          # button click, confirmation window
 ALWAYS_MUSIC = [1, 2, 3, 4, 5]    # menus, win, lose, first and second half of the levels
-BUTTON_TYPES = {8, 9, 10, 11, 15, 18, 20, 23, 24, 25, 26, 27, 28, 29, 32, 33}
-VALID_TYPES = set(range(-3, 34)) - {0}
+BUTTON_TYPES = {8, 9, 10, 11, 15, 18, 20, 23, 24, 25, 26, 27, 28, 29, 32, 33, 40}
+VALID_TYPES = (set(range(-3, 34)) - {0}) | {40}
 
 SCREEN_NAMES = {
     "SplashScreenLevel.json": ["Velmora_Logo", "Marrowfern_Logo"],

@@ -107,19 +107,22 @@ def main_menu(a):
 
 def controls_rows(s, cx, top, step=100):
     """The controls list: each action, then its key label on a key cap (clickable where the
-    action can be remapped), one row every `step` units from `top` down."""
+    action can be remapped) and the name of its pad button after it, one row every `step` units
+    from `top` down."""
     rows = [("Run left", "Left_Map", LEFT), ("Run right", "Right_Map", RIGHT),
             ("Jump", "Jump_Map", JUMP), ("Cut", "Cut_Map", CUT), ("Copy", "Copy_Map", COPY),
             ("Paste after a cut", "Paste_Map1", None), ("Paste after a copy", "Paste_Map2", None)]
     y = top
     for label, key_name, action in rows:
         s.text(cx - 350, y, label, "Label", WHITE, left=True)
-        cap_x = cx + 250
+        cap_x = cx + 150
         if action is None:
             s.lf.add("KeyCap", (cap_x, y))
         else:
             s.lf.add("KeyCapButton", (cap_x, y), behavior={"type": 28, "Button_Type": action})
         s.lf.add("KeyLabel", (cap_x, y), name=key_name)
+        # Filled in by the game with the bound button's name.
+        s.text(cap_x + 100, y, " ", "Label", MUTED, 0.65, name=key_name + "_Pad", left=True)
         y -= step
 
 
@@ -143,7 +146,7 @@ def options(a):
     # The assist screen comes back here, so this leads on to where the options are reached from.
     s.button(0, -450, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
     s.text(450, 350, "Controls", "LabelBold", CYAN)
-    s.text(450, 300, "click a key cap, then press the new key", "Label", MUTED, 0.75)
+    s.text(450, 300, "click a key cap, then press the new key or pad button", "Label", MUTED, 0.7)
     controls_rows(s, 450, 200)
     s.cursor()
     return s.json()
@@ -376,9 +379,12 @@ def controls_menu(a):
     # Tall enough that the back button sits inside the rim, below the last row.
     s.panel("Panel", (0, 0), scale=(1.35, 2.2))
     s.text(0, 400, "Controls", "LabelTitle", WHITE)
-    s.text(0, 350, "click a key cap, then press the new key", "Label", MUTED, 0.75)
+    s.text(0, 350, "click a key cap, then press the new key or pad button", "Label", MUTED, 0.7)
     controls_rows(s, 0, 250)
-    s.button(0, -450, "Back", {"type": 26}, mult=(0.8, 0.8))
+    s.button(-250, -450, "Back", {"type": 26}, mult=(0.8, 0.8))
+    # The game writes the setting into the label.
+    s.button(250, -450, "Pad aim: free", {"type": 40}, mult=(0.8, 0.8), label_mult=0.8,
+             label_name="PadSnap_Label")
     return s.json()
 
 
@@ -386,8 +392,8 @@ def remap_prompt(a):
     s = Screen(a, begin=None, end=OVERLAY_END)
     s.lf.add("RemapDim", (0, 0))
     s.panel("RemapPanel", (0, 0), scale=(1.25, 1))
-    s.text(0, 50, "Press a key or a mouse button", "RemapText", WHITE, 0.9)
-    s.text(0, -50, "A key that is already in use is refused", "RemapText", MUTED, 0.65)
+    s.text(0, 50, "Press a key, a mouse button or a pad button", "RemapText", WHITE, 0.75)
+    s.text(0, -50, "One that is already in use is refused", "RemapText", MUTED, 0.65)
     return s.json()
 
 

@@ -47,6 +47,7 @@
 #include "physics/Collider.h"
 #include "behaviors/ObjectHelpers.h"
 #include "support/Playthrough.h"
+#include "support/StepConditions.h"
 
 namespace
 {
@@ -170,62 +171,6 @@ public:
         throw StepError("the cursor never settled on the point");
     }
 
-    bool Holds(const std::string& what, const std::string& op, float value) const
-    {
-        const LevelProgress p = ReadLevelProgress();
-        if (what == "won")
-            return p.goalReached && p.nextScreenRequested;
-        if (what == "grounded")
-            return p.grounded;
-        if (what == "airborne")
-            return !p.grounded;
-        if (what == "input")
-            return inputShared.inputEnabled && !levelPlacement.inputLocked;
-        float v = 0.0f;
-        if (what == "x")
-            v = p.x;
-        else if (what == "y")
-            v = p.y;
-        else if (what == "score")
-            v = static_cast<float>(p.score);
-        else
-            throw StepError("unknown condition \"" + what + "\"");
-        if (op == ">=")
-            return v >= value;
-        if (op == "<=")
-            return v <= value;
-        throw StepError("unknown comparison \"" + op + "\"");
-    }
-
-    // Some object of `archetype` has its centre within 10 units of `at` (a moving platform has
-    // come round).
-    static bool Near(const std::string& archetype, glm::vec2 at)
-    {
-        for (GameObject* obj : ObjectManager::objects)
-        {
-            if (obj->archetype != archetype)
-                continue;
-            const glm::vec2 d = PositionOf(obj) - at;
-            if (std::fabs(d.x) <= 10.0f && std::fabs(d.y) <= 10.0f)
-                return true;
-        }
-        return false;
-    }
-
-    // The object standing at `at` (within 10 units) can be stood on: it has a collider that is
-    // not a ghost (a fading platform has come back).
-    static bool SolidAt(glm::vec2 at)
-    {
-        for (GameObject* obj : ObjectManager::objects)
-        {
-            const glm::vec2 d = PositionOf(obj) - at;
-            const Collider* collider = ColliderOf(obj);
-            if (collider && std::fabs(d.x) <= 10.0f && std::fabs(d.y) <= 10.0f && !obj->destroy)
-                return !collider->isGhost;
-        }
-        return false;
-    }
-
     void Until(const std::function<bool()>& holds, float maxSeconds)
     {
         for (float t = 0.0f; t < maxSeconds; t += kDt)
@@ -234,11 +179,7 @@ public:
             if (holds())
                 return;
         }
-        const LevelProgress p = ReadLevelProgress();
-        char where[160];
-        std::snprintf(where, sizeof where, " (player at %.0f, %.0f%s, score %d)", p.x, p.y,
-                      p.grounded ? ", standing" : "", p.score);
-        throw StepError("not reached within " + std::to_string(maxSeconds) + " s" + where);
+        throw StepError("not reached within " + std::to_string(maxSeconds) + " s (" + DescribePlayer() + ")");
     }
 
     FrameDriver driver;
@@ -288,39 +229,8 @@ void RunStep(Maker& maker, std::istringstream& words, const std::string& verb)
     }
     else if (verb == "until")
     {
-        std::string what;
-        std::string op;
-        float value = 0.0f;
-        std::string archetype;
-        glm::vec2 at{0.0f, 0.0f};
-        words >> what;
-        const bool flag = what == "won" || what == "grounded" || what == "airborne" || what == "input";
-        if (what == "near")
-        {
-            if (!(words >> archetype >> at.x >> at.y))
-                throw StepError("until near <archetype> <x> <y>");
-        }
-        else if (what == "solid" || what == "gone")
-        {
-            if (!(words >> at.x >> at.y))
-                throw StepError("until " + what + " <x> <y>");
-        }
-        else if (!flag && !(words >> op >> value))
-        {
-            throw StepError("until " + what + " needs a comparison and a number");
-        }
-        float maxSeconds = kDefaultMax;
-        if (words >> arg)
-        {
-            if (arg != "max" || !(words >> maxSeconds))
-                throw StepError("until ... max <seconds>");
-        }
-        if (what == "near")
-            maker.Until([&] { return Maker::Near(archetype, at); }, maxSeconds);
-        else if (what == "solid" || what == "gone")
-            maker.Until([&] { return Maker::SolidAt(at) == (what == "solid"); }, maxSeconds);
-        else
-            maker.Until([&] { return maker.Holds(what, op, value); }, maxSeconds);
+        const StepCondition condition = ReadStepCondition(words);
+        maker.Until(condition.holds, condition.maxSeconds);
     }
     else if (verb == "aim")
     {
