@@ -154,9 +154,11 @@ TEST_F(BestRunTest, ARunPlayedInTheGameIsKeptAndWatchingItWinsTheLevel)
         driver.Step(1.0f / 60.0f);
     BestRun::Uninstall();
     ASSERT_TRUE(fs::exists(path));
-    // The run's time is the level's best time, taken as the level is left.
+    // The kept run's time is the level's best time: the run's, which stops at the goal, while the
+    // level's own clock runs on through the win.
     const float kept = BestRun::StoredTime(path);
-    EXPECT_GE(kept, time);
+    EXPECT_GT(kept, 0.0f);
+    EXPECT_LE(kept, time);
     EXPECT_NEAR(kept, SavedLevelTime(index), 1e-4f);
 
     ASSERT_TRUE(BestRun::Watch(index));

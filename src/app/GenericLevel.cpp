@@ -7,6 +7,7 @@
 #include "app/BestRun.h"
 #include "app/ReplayWatch.h"
 #include "app/SaveData.h"
+#include "behaviors/RunTally.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/LogError.h"
 #include "input/Input.h"
@@ -133,8 +134,9 @@ void GenericLevel::Shutdown()
         levelProgress.coinAvailable.clear();
     const bool watched = ReplayWatch::Watched();
     ReplayWatch::LevelShutDown();
+    // A kept run is timed as the save's records are: the run's time, from its start to the goal.
     if (levelProgress.levelWon && !watched)
-        BestRun::LevelEnded(levelProgress.currentLevelIndex, true, levelProgress.levelTime);
+        BestRun::LevelEnded(levelProgress.currentLevelIndex, true, runTally.time);
     else if (!(StateManager::restartPending && levelProgress.keepProgress))
         BestRun::LevelEnded(levelProgress.currentLevelIndex, false, 0.0f);
     if (levelProgress.levelWon && !watched)
@@ -145,6 +147,7 @@ void GenericLevel::Shutdown()
                  time, levelProgress.score);
     }
     // The records take the run's time: it goes on through deaths at a checkpoint, where
-    // levelTime starts again.
-    EndLevelRun(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelWon);
+    // levelTime starts again. A watched replay is no run of the player's: it records nothing.
+    if (!watched)
+        EndLevelRun(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelWon);
 }
