@@ -7,6 +7,12 @@ start_xvfb() {
   [ -z "${DISPLAY:-}" ] || return 0
   local n
   for n in $(seq 90 140); do
+    # A lock whose server is gone (killed with its test) is no longer in use: Xvfb takes it over.
+    local holder=""
+    [ -e "/tmp/.X$n-lock" ] && holder=$(tr -d ' ' < "/tmp/.X$n-lock" 2>/dev/null)
+    if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then
+      rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+    fi
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
       Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
       xvfb_pid=$!
