@@ -145,6 +145,6 @@ void GenericLevel::Shutdown()
                  time, levelProgress.score);
     }
     // The records take the run's time: it goes on through deaths at a checkpoint, where
-    // levelTime starts again.
-    EndLevelRun(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelWon);
+    // levelTime starts again. A watched win is the replay's and goes in no record.
+    EndLevelRun(levelProgress.currentLevelIndex, levelProgress.score, levelProgress.levelWon && !watched);
 }
