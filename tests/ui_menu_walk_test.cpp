@@ -1,8 +1,9 @@
 // The shipped menus walked with the keyboard alone: from each screen a player starts on (the main
 // menu, and the win and lose screens a level leads to), every button on every screen reached
 // from there is focused with the arrows and pressed with Enter, Escape is tried on each, and every
-// screen the game has must turn up. The real game with the content of the checkout, in a small
-// window, with the documents folder in a temporary folder.
+// screen the game has must turn up, the options' second page and the watching of a solution among
+// them. The real game with the content of the checkout, in a small window, with the documents
+// folder in a temporary folder.
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameDriver.h"
+#include "app/ReplayWatch.h"
 #include "app/StateManager.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "support/Playthrough.h"
+#include "ui/DisplayPage.h"
 #include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
@@ -56,6 +59,8 @@ const char* StateWord(GameStates type)
         return "options";
     case GsLevelSelect:
         return "level select";
+    case GsAssist:
+        return "assist";
     default:
         return "?";
     }
@@ -67,6 +72,11 @@ std::string ScreenName()
     if (!frameLoop.running)
         return "quit";
     std::string name = StateManager::current ? StateWord(StateManager::current->type) : "none";
+    if (ReplayWatch::Active())
+        name += " / watching";
+    if (StateManager::current && StateManager::current->type == GsOptions &&
+        optionsShared.shown == OptionsPage::Display)
+        name += " / Display";
     if (!menuShared.currentMenu.empty())
         name += " / " + menuShared.currentMenu;
     if (frameLoop.confirmationOpen)
@@ -84,20 +94,30 @@ protected:
         const std::string problem = PlaythroughGame::Start();
         ASSERT_TRUE(problem.empty()) << problem;
     }
+    void TearDown() override { ReplayWatch::Stop(); }
 
+    // One frame as the game runs it: while a recorded run is watched, the keys steer the watch.
+    void Step()
+    {
+        if (ReplayWatch::Active())
+            ReplayWatch::RunFrame(driver.input);
+        else
+            driver.Step(kDt);
+    }
     // Frames until the switch a press asked for is done and the new screen takes input.
     void Settle()
     {
         for (int i = 0; i < 300 && (StateManager::switchPending || levelPlacement.inputLocked); ++i)
-            driver.Step(kDt);
-        driver.Run(10, kDt);
+            Step();
+        for (int i = 0; i < 10; ++i)
+            Step();
     }
     void Press(SDL_Keycode key)
     {
         driver.input.KeyDown(key);
-        driver.Step(kDt);
+        Step();
         driver.input.KeyUp(key);
-        driver.Step(kDt);
+        Step();
     }
     void Enter(GameStates root)
     {
@@ -135,12 +155,17 @@ protected:
                 Settle();
             }
             else if (!PressButton(static_cast<size_t>(step)))
+            {
+                stuck = "button " + std::to_string(step) + " of " + ScreenName();
                 return false;
+            }
         }
         return true;
     }
 
     FrameDriver driver;
+    // Where the last route that failed stopped.
+    std::string stuck;
 };
 
 TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
@@ -167,14 +192,15 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
         waiting.pop_front();
         const auto [root, route] = routes[screen];
         Enter(root);
-        ASSERT_TRUE(Follow(route)) << "the way back to " << screen << " is gone";
+        ASSERT_TRUE(Follow(route)) << "the way back to " << screen << " is gone at " << stuck;
         ASSERT_EQ(ScreenName(), screen.substr(0, screen.find(" from ")));
         if (screen == "quit" || remapShared.remapIndex >= 0)
             continue;
         const std::vector<GameObject*> order = FocusableButtons();
         if (order.empty())
-            // Only play has no buttons to focus: its arrows run, Escape pauses.
-            EXPECT_EQ(screen, "level");
+            // Only play has no buttons to focus: its arrows run, Escape pauses; and watching,
+            // steered by its own keys.
+            EXPECT_TRUE(screen == "level" || screen == "level / watching") << screen;
         else
         {
             // Every button is reached with the arrows.
@@ -196,7 +222,7 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
         for (int step : steps)
         {
             Enter(root);
-            ASSERT_TRUE(Follow(route));
+            ASSERT_TRUE(Follow(route)) << "the way back to " << screen << " is gone at " << stuck;
             std::vector<int> longer = route;
             longer.push_back(step);
             ASSERT_TRUE(Follow({step})) << screen << ", button " << step;
@@ -226,11 +252,14 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
         "main menu / confirmation",
         "level select",
         "options",
+        "options / Display",
+        "assist",
         "credits",
         "level",
         "level / PauseMenuLevel.json",
         "level / ControlsMenuLevel.json",
         "level / PauseMenuLevel.json / confirmation",
+        "level / watching",
         "win screen",
         "lose screen",
         "quit",

@@ -222,6 +222,33 @@ TEST_F(Watch, TheViewersKeysPauseSpeedUpRestartAndLeave)
     EXPECT_EQ(StateManager::current->type, GsLevelSelect);
 }
 
+// The watched level left by the game rather than by the viewer's keys: the watch ends there and
+// the next screen takes the player's input, not the replay's; a restart inside the run does not.
+TEST_F(Watch, LeavingTheWatchedLevelEndsTheWatchButARestartDoesNot)
+{
+    const GameStates elsewhere[] = {GsMainMenu, GsLevelSelect, GsLose};
+    for (GameStates state : elsewhere)
+    {
+        SCOPED_TRACE("to state " + std::to_string(state));
+        ASSERT_TRUE(ReplayWatch::StartSolution(index));
+        EnterWatchedLevel(viewer);
+        RequestState(GsRestart);
+        for (int frame = 0; frame < 600 && StateManager::switchPending; ++frame)
+            ReplayWatch::RunFrame(viewer);
+        EXPECT_FALSE(StateManager::switchPending);
+        EXPECT_TRUE(ReplayWatch::Active()) << "a restart ended the watch";
+        RequestState(state);
+        for (int frame = 0; frame < 600 && (StateManager::switchPending || StateManager::current->type != state);
+             ++frame)
+            ReplayWatch::Active() ? static_cast<void>(ReplayWatch::RunFrame(viewer)) : driver.Step(kFrame);
+        EXPECT_EQ(StateManager::current->type, state);
+        EXPECT_FALSE(ReplayWatch::Active());
+        EXPECT_FALSE(ReplayWatch::Watched());
+        EXPECT_EQ(inputDevices, &driver.input);
+        OpenLevelSelect(driver, index);
+    }
+}
+
 TEST_F(Watch, ALevelWithoutASolutionShowsNoWatchButton)
 {
     EXPECT_NE(WatchButton(), nullptr);

@@ -265,6 +265,12 @@ bool Watched()
 
 void LevelShutDown()
 {
+    // The watched level left by anything but the watch itself (the level sends the game
+    // elsewhere, a request from outside): the watch is over and the input is the player's again.
+    // A restart is part of the run being watched, and the screen a watch starts from may be a
+    // level.
+    if (state.active && !state.entering && !StateManager::restartPending)
+        Finish(Outcome::Left);
     if (!state.active)
         watchedLevel = false;
 }

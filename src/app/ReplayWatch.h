@@ -32,7 +32,8 @@ bool Active();
 // Whether the level being played was entered by a watch (it may have ended a moment ago): its
 // win is the replay's, not the player's, so the level does not record it.
 bool Watched();
-// The level's Shutdown tells the watch; once the watch is over the next level is the player's.
+// The level's Shutdown tells the watch: a watched level left other than by a restart ends the
+// watch; once the watch is over the next level is the player's.
 void LevelShutDown();
 
 // What a watch has come to.
