@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -54,6 +55,11 @@ struct ScreenCase
     int windowW;
     int windowH;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out)
+{
+    *out << c.screenW << "x" << c.screenH;
+}
 
 const ScreenCase kScreens[] = {
     {1280, 720, 1280, 678, 21, 21, 1280, 678},
