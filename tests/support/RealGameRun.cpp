@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -288,7 +289,9 @@ int LaunchedGame::TermSignal() const
     return ended && WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
 }
 
-RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
+namespace
+{
+RealGameEnd RunRealGameOnce(const RealGameCopy& game, double seconds)
 {
     const fs::path errors = game.root / "stderr.txt";
     // Started here, before the fork, so the display belongs to this program and not to the child.
@@ -306,6 +309,21 @@ RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
     run.status = launched.ExitStatus();
     run.signal = launched.TermSignal();
     run.errors = ReadFile(errors);
+    return run;
+}
+}
+
+RealGameEnd RunRealGame(const RealGameCopy& game, double seconds)
+{
+    RealGameEnd run = RunRealGameOnce(game, seconds);
+    // On a heavily loaded machine the software GL driver has now and then failed to give the new
+    // window its entry points, before the game read anything. That start proves nothing about the
+    // content under test, so it is tried once more; a game that cannot open a window twice fails.
+    if (run.exited && run.status == 1 && run.errors.find("could not open a window") != std::string::npos)
+    {
+        std::fprintf(stderr, "the game could not open a window; starting it once more\n");
+        run = RunRealGameOnce(game, seconds);
+    }
     return run;
 }
 
