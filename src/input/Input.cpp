@@ -134,9 +134,10 @@ void ReportPadMenuActions()
 {
     if (!inputHooks.menuAction || inputShared.answerWanted)
         return;
-    for (int a = 0; a <= static_cast<int>(PadMenuAction::Back); ++a)
-        if (Pad::queryMenu(static_cast<PadMenuAction>(a), KeyFlag::Pressed))
-            inputHooks.menuAction(static_cast<MenuAction>(a));
+    for (MenuAction action : {MenuAction::Up, MenuAction::Down, MenuAction::Left, MenuAction::Right,
+                              MenuAction::Confirm, MenuAction::Back})
+        if (Pad::queryMenu(action, KeyFlag::Pressed))
+            inputHooks.menuAction(action);
 }
 
 // The pad's cursor, about the world point at the window's centre, where the mouse's pointer

@@ -48,15 +48,8 @@ extern PadCode pads[kCount];
 // What menus read from the pad: the d-pad or the left stick pushed a way (the stick counts past
 // half its travel), A confirms, B goes back. Pressed, Held and Released as for keys; Start is no
 // menu action, it reports through inputHooks.escape as Escape does.
-enum class PadMenuAction : int
-{
-    Up = 0,
-    Down = 1,
-    Left = 2,
-    Right = 3,
-    Confirm = 4,
-    Back = 5
-};
+// The same moves the keyboard reports to the menus (Input.h).
+using PadMenuAction = MenuAction;
 
 namespace Pad
 {
