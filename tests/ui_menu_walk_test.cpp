@@ -1,12 +1,14 @@
-// The shipped menus walked with the keyboard alone: from each screen a player starts on (the main
-// menu, and the win and lose screens a level leads to), every button on every screen reached
-// from there is focused with the arrows and pressed with Enter, Escape is tried on each, and every
-// screen the game has must turn up, the options' second page and the watching of a solution among
-// them. The real game with the content of the checkout, in a small window, with the documents
-// folder in a temporary folder.
+// The shipped menus walked with the keyboard alone and with a pad alone: from each screen a player
+// starts on (the main menu, and the win and lose screens a level leads to), every button on every
+// screen reached from there is focused with the device's moves and pressed with its confirm, its
+// ways back (Escape; the pad's B and Start) are tried on each, and every screen the game has must
+// turn up, the options' second page and the watching of a solution among them. The real game with
+// the content of the checkout, in a small window, with the documents folder in a temporary folder;
+// the pad is SDL's virtual one.
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameDriver.h"
+#include "app/Game.h"
 #include "app/ReplayWatch.h"
 #include "app/StateManager.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "support/Playthrough.h"
+#include "support/VirtualPad.h"
 #include "ui/DisplayPage.h"
 #include "ui/MenuFocus.h"
 #include "ui/PauseMenu.h"
@@ -34,8 +38,6 @@ public:
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
 
 constexpr float kDt = 1.0f / 30.0f;
-// A press of Escape in a route; every other step is the index of a button in reading order.
-constexpr int kEscape = -1;
 
 const char* StateWord(GameStates type)
 {
@@ -86,62 +88,145 @@ std::string ScreenName()
     return name;
 }
 
-class MenuWalk : public ::testing::Test
+// One thing a player presses: a key, a pad button, or the pad's left stick pushed down.
+struct Press
+{
+    SDL_Keycode key = SDLK_UNKNOWN;
+    SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_INVALID;
+    bool stickDown = false;
+};
+Press Key(SDL_Keycode key)
+{
+    return {key, SDL_CONTROLLER_BUTTON_INVALID, false};
+}
+Press PadButton(SDL_GameControllerButton button)
+{
+    return {SDLK_UNKNOWN, button, false};
+}
+
+// A way to drive the menus alone.
+struct Device
+{
+    const char* name;
+    bool pad;
+    // The focus on to the next button in reading order.
+    Press next;
+    // The focus to the row below: past a slider, which takes `next` for itself.
+    Press down;
+    Press confirm;
+    // The ways back, each tried on every screen.
+    std::vector<Press> backs;
+};
+
+const Device kDevices[] = {
+    {"Keyboard", false, Key(SDLK_RIGHT), Key(SDLK_DOWN), Key(SDLK_RETURN), {Key(SDLK_ESCAPE)}},
+    // The d-pad steps along, the stick goes down a row; B goes back and Start is the pad's Escape.
+    {"Pad", true, PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_INVALID, true},
+     PadButton(SDL_CONTROLLER_BUTTON_A), {PadButton(SDL_CONTROLLER_BUTTON_B), PadButton(SDL_CONTROLLER_BUTTON_START)}},
+};
+
+// A step of a route: the index of a button in reading order, or way back `-1 - n`.
+int Back(size_t n)
+{
+    return -1 - static_cast<int>(n);
+}
+
+bool OnSlider()
+{
+    return menuFocus.focused && menuFocus.focused->archetype.find("Slider") != std::string::npos;
+}
+
+// What a screen offers, to tell whether a press left it as it was.
+std::vector<std::string> Buttons(const std::vector<GameObject*>& order)
+{
+    std::vector<std::string> names;
+    for (GameObject* obj : order)
+        names.push_back(obj->archetype + " " + obj->name);
+    return names;
+}
+
+class MenuWalk : public ::testing::TestWithParam<Device>
 {
 protected:
     void SetUp() override
     {
         const std::string problem = PlaythroughGame::Start();
         ASSERT_TRUE(problem.empty()) << problem;
+        if (GetParam().pad)
+        {
+            pad = std::make_unique<VirtualPad>();
+            ASSERT_TRUE(pad->Plugged()) << SDL_GetError();
+        }
     }
-    void TearDown() override { ReplayWatch::Stop(); }
+    void TearDown() override
+    {
+        ReplayWatch::Stop();
+        pad.reset();
+    }
 
-    // One frame as the game runs it: while a recorded run is watched, the keys steer the watch.
-    void Step()
+    // One frame as the game runs it, drawn or not: while a recorded run is watched, the keys
+    // steer the watch. Drawing on the software renderer costs many times what the rest of a frame
+    // does, and nothing the walk looks at depends on it.
+    void Step(bool draw = false)
     {
         if (ReplayWatch::Active())
             ReplayWatch::RunFrame(driver.input);
-        else
+        else if (draw)
             driver.Step(kDt);
+        else
+            SimulateOnly(kDt);
     }
-    // Frames until the switch a press asked for is done and the new screen takes input.
+    // Frames until the switch a press asked for is done and the new screen takes input. The last
+    // one is drawn: every screen reached is drawn at least once, its focus frame too.
     void Settle()
     {
         for (int i = 0; i < 300 && (StateManager::switchPending || levelPlacement.inputLocked); ++i)
             Step();
         for (int i = 0; i < 10; ++i)
-            Step();
+            Step(i == 9);
     }
-    void Press(SDL_Keycode key)
+    // Down in one frame, up in the next.
+    void Tap(const Press& press)
     {
-        driver.input.KeyDown(key);
+        if (press.key != SDLK_UNKNOWN)
+            driver.input.KeyDown(press.key);
+        else if (press.stickDown)
+            pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 1.0f);
+        else
+            pad->Press(press.button);
         Step();
-        driver.input.KeyUp(key);
+        if (press.key != SDLK_UNKNOWN)
+            driver.input.KeyUp(press.key);
+        else if (press.stickDown)
+            pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
+        else
+            pad->Release(press.button);
         Step();
     }
+    // On to the next button: along, or down past a slider.
+    void Move() { Tap(OnSlider() ? GetParam().down : GetParam().next); }
     void Enter(GameStates root)
     {
         frameLoop.running = true;
         RequestState(root);
         Settle();
     }
-    // Focuses button `index` of the screen's reading order with the arrows alone (Right, and Down
-    // past a slider, which takes Right for itself), then presses Enter. False when the arrows
-    // could not get there.
+    // Focuses button `index` of the screen's reading order with the device's moves alone, then
+    // presses it. False when the moves could not get there.
     bool PressButton(size_t index)
     {
         const std::vector<GameObject*> order = FocusableButtons();
         if (index >= order.size())
             return false;
-        Press(SDLK_RIGHT);  // the first key shows the focus
+        if (!menuFocus.keysLast)
+            Tap(GetParam().next);  // the first move shows the focus
         for (size_t tries = 0; menuFocus.focused != order[index]; ++tries)
         {
             if (tries > 2 * order.size())
                 return false;
-            const bool slider = menuFocus.focused && menuFocus.focused->archetype.find("Slider") != std::string::npos;
-            Press(slider ? SDLK_DOWN : SDLK_RIGHT);
+            Move();
         }
-        Press(SDLK_RETURN);
+        Tap(GetParam().confirm);
         Settle();
         return true;
     }
@@ -149,9 +234,9 @@ protected:
     {
         for (int step : route)
         {
-            if (step == kEscape)
+            if (step < 0)
             {
-                Press(SDLK_ESCAPE);
+                Tap(GetParam().backs[static_cast<size_t>(-1 - step)]);
                 Settle();
             }
             else if (!PressButton(static_cast<size_t>(step)))
@@ -164,12 +249,14 @@ protected:
     }
 
     FrameDriver driver;
+    std::unique_ptr<VirtualPad> pad;
     // Where the last route that failed stopped.
     std::string stuck;
 };
 
-TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
+TEST_P(MenuWalk, ReachesEveryButtonAndEveryScreen)
 {
+    const Device& device = GetParam();
     struct Root
     {
         GameStates state;
@@ -191,10 +278,18 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
         const std::string screen = waiting.front();
         waiting.pop_front();
         const auto [root, route] = routes[screen];
-        Enter(root);
-        ASSERT_TRUE(Follow(route)) << "the way back to " << screen << " is gone at " << stuck;
-        ASSERT_EQ(ScreenName(), screen.substr(0, screen.find(" from ")));
+        const std::string name = screen.substr(0, screen.find(" from "));
+        // Back on the screen by its route from a fresh start at its root.
+        auto reach = [&, root = root, route = route] {
+            Enter(root);
+            return Follow(route) && ScreenName() == name;
+        };
+        ASSERT_TRUE(reach()) << "the way back to " << screen << " is gone at " << stuck << ScreenName();
         if (screen == "quit" || remapShared.remapIndex >= 0)
+            continue;
+        // A watch is steered by the viewer's keys alone: the pad's buttons do not reach it, and
+        // it would only be waited out.
+        if (device.pad && ReplayWatch::Active())
             continue;
         const std::vector<GameObject*> order = FocusableButtons();
         if (order.empty())
@@ -203,34 +298,41 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
             EXPECT_TRUE(screen == "level" || screen == "level / watching") << screen;
         else
         {
-            // Every button is reached with the arrows.
+            // Every button is reached with the moves.
             std::set<GameObject*> reached;
-            Press(SDLK_RIGHT);
+            Tap(device.next);
             for (size_t i = 0; i < 2 * order.size() + 2; ++i)
             {
                 reached.insert(menuFocus.focused);
-                const bool slider =
-                    menuFocus.focused && menuFocus.focused->archetype.find("Slider") != std::string::npos;
-                Press(slider ? SDLK_DOWN : SDLK_RIGHT);
+                Move();
             }
             EXPECT_EQ(reached, std::set<GameObject*>(order.begin(), order.end())) << screen;
         }
 
-        std::vector<int> steps = {kEscape};
+        std::vector<int> steps;
+        for (size_t n = 0; n < device.backs.size(); ++n)
+            steps.push_back(Back(n));
         for (size_t i = 0; i < order.size(); ++i)
             steps.push_back(static_cast<int>(i));
+        // A press that leaves the screen as it was (a switch turned, a slider moved) is followed
+        // by the next press on the spot; after any other the screen is reached afresh.
+        const std::vector<std::string> offered = Buttons(order);
+        bool here = true;
         for (int step : steps)
         {
-            Enter(root);
-            ASSERT_TRUE(Follow(route)) << "the way back to " << screen << " is gone at " << stuck;
+            if (!here)
+            {
+                ASSERT_TRUE(reach()) << "the way back to " << screen << " is gone at " << stuck;
+            }
             std::vector<int> longer = route;
             longer.push_back(step);
-            ASSERT_TRUE(Follow({step})) << screen << ", button " << step;
+            ASSERT_TRUE(Follow({step})) << screen << ", step " << step;
             std::string found = ScreenName();
+            here = found == name && Buttons(FocusableButtons()) == offered;
             // Each window asks about something else (a new game, quitting, the main menu): each
             // is walked.
             if (frameLoop.confirmationOpen)
-                found += " from " + screen + ", button " + std::to_string(step);
+                found += " from " + screen + ", step " + std::to_string(step);
             if (!routes.count(found))
             {
                 routes[found] = {root, longer};
@@ -253,11 +355,13 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
         "level select",
         "options",
         "options / Display",
+        "options / key prompt",
         "assist",
         "credits",
         "level",
         "level / PauseMenuLevel.json",
         "level / ControlsMenuLevel.json",
+        "level / ControlsMenuLevel.json / key prompt",
         "level / PauseMenuLevel.json / confirmation",
         "level / watching",
         "win screen",
@@ -265,6 +369,9 @@ TEST_F(MenuWalk, TheKeyboardAloneReachesEveryButtonAndEveryScreen)
         "quit",
     };
     for (const std::string& screen : expected)
-        EXPECT_TRUE(found.count(screen)) << screen << " is not reached with the keyboard";
+        EXPECT_TRUE(found.count(screen)) << screen << " is not reached with the " << device.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Alone, MenuWalk, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });
 }

@@ -25,6 +25,10 @@ void openRemapPrompt(GameObject* button, ButtonMap::Button action)
             t->Update(0.0f);
     remapShared.remapIndex = action;
     inputShared.answerWanted = true;
+    // The press that asked for the prompt is no answer to it. A pad's A presses the focused
+    // button before the options screen's capture step in the same frame, which would otherwise
+    // take that A as the new button (and refuse it, the jump's own), closing the prompt at once.
+    InputState::takeLastInput();
 }
 
 void closeRemapPrompt()
