@@ -52,13 +52,15 @@ std::string PlaythroughGame::Start()
     return "";
 }
 
-void PlaythroughGame::Stop()
+void PlaythroughGame::Stop(const std::function<void()>& beforeRemoving)
 {
     if (!started)
         return;
     ShutdownGame();
     StateManager::ReleaseAll();
     started = false;
+    if (beforeRemoving)
+        beforeRemoving();
     std::error_code ignored;
     fs::remove_all(home, ignored);
 }

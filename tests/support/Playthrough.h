@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ public:
     // Empty on success, else why it failed.
     static std::string Start();
     // Takes the game down as the end of the program does (the save file is written into the
-    // temporary documents folder), then removes that folder.
-    static void Stop();
+    // temporary documents folder), then removes that folder. `beforeRemoving` runs in between,
+    // with the save as the game left it.
+    static void Stop(const std::function<void()>& beforeRemoving = {});
     static bool Started();
 
     // The temporary documents folder's root (HOME).
