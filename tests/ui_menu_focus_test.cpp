@@ -1,6 +1,7 @@
 // The menus without a mouse: the focus walks the buttons on screen in reading order, Enter presses
 // the focused one, Left and Right move a focused slider, the frame shows only while the keys were
 // used last, and the arrows still answer the remap prompt as keys.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,11 +10,13 @@
 
 #include "audio/SoundSystem.h"
 #include "input/Input.h"
+#include "input/Pad.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "objects/Transform.h"
 #include "support/UiWorld.h"
+#include "support/VirtualPad.h"
 #include "ui/ButtonBehavior.h"
 #include "ui/ConfirmationWindow.h"
 #include "ui/MenuFocus.h"
@@ -346,5 +349,58 @@ TEST_F(MenuFocusTest, EscapeClosesWhatIsOpenOverAScreenThatDoesNotPause)
     ASSERT_EQ(menuShared.currentMenu, "SubLevel.json");
     Press(SDLK_ESCAPE);
     EXPECT_EQ(menuShared.currentMenu, "MenuOverlayBase.json");
+}
+
+// A screen that does not pause and takes the remap prompt's answer in its own update, after the
+// focus has carried out the frame's presses, as the options screen does.
+struct CapturingScreen : PlainState
+{
+    CapturingScreen() : PlainState(false) {}
+    void Update(float) override { CaptureRemapKey(); }
+};
+
+// The press that opens the remap prompt, with the keys or with a pad, leaves the prompt waiting for
+// the next press, which is the answer.
+TEST_F(MenuFocusTest, ThePressThatOpensTheRemapPromptIsNoAnswerToIt)
+{
+    Pad::StartPads();
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Plugged()) << SDL_GetError();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> confirm;
+        std::function<void()> answer;
+        std::function<bool()> answered;
+    };
+    auto tapPad = [&](SDL_GameControllerButton button) {
+        pad.Press(button);
+        driver.Step(kDt);
+        pad.Release(button);
+        driver.Step(kDt);
+    };
+    const Case cases[] = {
+        {"Enter, answered by J", [&] { Press(SDLK_RETURN); }, [&] { Press(SDLK_j); },
+         [] { return ButtonMap::keys[ButtonMap::Jump] == 'j'; }},
+        {"the pad's A, answered by X", [&] { tapPad(SDL_CONTROLLER_BUTTON_A); },
+         [&] { tapPad(SDL_CONTROLLER_BUTTON_X); }, [] { return ButtonMap::pads[ButtonMap::Jump] == PadButton::X; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WriteLevel("remapLevel.json", {{"Label", "REMAP_TEXT", {0, 400}, {1, 1}, "", "Press a key"}});
+        WriteLevel("RemapScreenLevel.json", {{"Panel", "REMAP_JUMP", {0, 0}, {1, 1}, R"({"type": 28, "Button_Type": 0})"}});
+        Start(new CapturingScreen);
+        Show("RemapScreenLevel.json");
+        c.confirm();  // shows the focus
+        c.confirm();
+        ASSERT_EQ(remapShared.remapIndex, ButtonMap::Jump) << "the prompt closed as it opened";
+        c.answer();
+        EXPECT_EQ(remapShared.remapIndex, -1);
+        EXPECT_TRUE(c.answered());
+    }
+    Pad::StopPads();
 }
 }
