@@ -18,6 +18,7 @@
 #include "app/StateManager.h"
 #include "input/Input.h"
 #include "input/Pad.h"
+#include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "support/PadPlayer.h"
@@ -36,11 +37,21 @@ public:
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
 
+// The main menu's hint of the moves, as it shows.
+std::string MovesHint()
+{
+    for (GameObject* obj : ObjectManager::objects)
+        if (obj && !obj->destroy && ShownText(obj).find(" run ") != std::string::npos)
+            return ShownText(obj);
+    return "<none>";
+}
+
 // A player with a pad and nothing else, from the start of the game to its end, on a fresh save:
 // past the splash, the first level chosen in the level select and won, the next one chosen with
 // the select's arrow and won with cuts and pastes, its jump moved to another button in the
-// controls menu of its pause menu on the way, and the game quit from the main menu. The save
-// written at the end keeps the new button and the progress.
+// controls menu of its pause menu on the way, and the game quit from the main menu. The main
+// menu's hint names the pad's buttons, the moved one too, and the save written at the end keeps
+// the new button and the progress.
 TEST(PadJourney, APadAloneStartsChoosesPlaysRemapsAndQuits)
 {
     SnappedCursor snapped;
@@ -60,6 +71,7 @@ TEST(PadJourney, APadAloneStartsChoosesPlaysRemapsAndQuits)
             },
             10.0f, "the main menu");
         player.Frames(0.5f);
+        EXPECT_EQ(MovesHint(), "D-LEFT / D-RIGHT run   A jump");
 
         player.Choose(ButtonLabelled("Level select"), "Level select");
         ASSERT_EQ(StateManager::current->type, GsLevelSelect);
@@ -114,6 +126,7 @@ TEST(PadJourney, APadAloneStartsChoosesPlaysRemapsAndQuits)
 
         player.Choose(ButtonLabelled("Main menu"), "the win screen's Main menu");
         ASSERT_EQ(StateManager::current->type, GsMainMenu);
+        EXPECT_EQ(MovesHint(), "D-LEFT / D-RIGHT run   X jump");
         player.Choose(ButtonLabelled("Quit"), "the main menu's Quit");
         ASSERT_TRUE(frameLoop.confirmationOpen);
         player.Choose(ConfirmationYes(), "the confirmation's yes");

@@ -27,7 +27,13 @@ constexpr float kDt = PadPlayer::kDt;
 
 bool levelPlayed = false;
 
-// The text a label shows, without the spaces that place it.
+glm::vec2 PlaceOf(GameObject* obj)
+{
+    const auto* t = obj->GetComponent<Transform>(CtTransform);
+    return t ? t->position : glm::vec2{0.0f, 0.0f};
+}
+}
+
 std::string ShownText(GameObject* obj)
 {
     const auto* sprite = obj->GetComponent<Sprite>(CtSprite);
@@ -36,13 +42,6 @@ std::string ShownText(GameObject* obj)
         return "";
     const size_t first = text->text.find_first_not_of(' ');
     return first == std::string::npos ? "" : text->text.substr(first, text->text.find_last_not_of(' ') - first + 1);
-}
-
-glm::vec2 PlaceOf(GameObject* obj)
-{
-    const auto* t = obj->GetComponent<Transform>(CtTransform);
-    return t ? t->position : glm::vec2{0.0f, 0.0f};
-}
 }
 
 void EnterLevel(FrameDriver& driver, const std::string& level)

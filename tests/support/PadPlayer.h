@@ -83,6 +83,8 @@ struct SnappedCursor
     ~SnappedCursor();
 };
 
+// The text a label shows, without the spaces that place it; "" for an object without text.
+std::string ShownText(GameObject* obj);
 // The button on screen in the row of the label that reads `text` (spaces about it aside), the
 // nearest in that row; null without such a label.
 GameObject* ButtonLabelled(const std::string& text);
