@@ -76,26 +76,31 @@ TEST(PadJourney, APadAloneStartsChoosesPlaysRemapsAndQuits)
         player.Choose(ButtonLabelled("Level select"), "Level select");
         ASSERT_EQ(StateManager::current->type, GsLevelSelect);
         ASSERT_EQ(levelSelectShared.selectedIndex, LevelIndex("FirstSteps"));
-        player.enter = [&] {
+        // The level select's Play, and the level it shows played to its win screen.
+        auto playShown = [&](const std::string& level) {
+            player.Choose(FindByName("SelectLevelEnter"), "the level select's Play");
+            if (levelProgress.levelFile != level + "Level.json")
+                throw std::runtime_error("Play went to " + levelProgress.levelFile + ", not " + level);
+            player.Play(level);
+            if (!ReadLevelProgress().nextScreenRequested)
+                throw std::runtime_error(level + " is not won");
+            player.WaitFor([] { return StateManager::current->type == GsWin && inputShared.inputEnabled; },
+                           10.0f, "the win screen");
+        };
+        auto untilPlay = [&] {
             ResetRandomForReplay();
             player.WaitFor([] { return inputShared.inputEnabled && !levelPlacement.inputLocked; }, 10.0f,
                            "play");
         };
-        player.Choose(FindByName("SelectLevelEnter"), "the level select's Play");
-        ASSERT_EQ(levelProgress.levelFile, "FirstStepsLevel.json");
-        player.Play("FirstSteps");
-        ASSERT_TRUE(ReadLevelProgress().nextScreenRequested) << "FirstSteps is not won";
-        player.WaitFor([] { return StateManager::current->type == GsWin && inputShared.inputEnabled; }, 10.0f,
-                       "the win screen");
+        player.enter = untilPlay;
+        playShown("FirstSteps");
 
         player.Choose(ButtonLabelled("Level select"), "the win screen's Level select");
         ASSERT_EQ(StateManager::current->type, GsLevelSelect);
         player.Choose(FindByName("ButtonRight"), "the level select's arrow");
         ASSERT_EQ(levelSelectShared.selectedIndex, LevelIndex("CutThrough")) << "the arrow is still locked";
         player.enter = [&] {
-            ResetRandomForReplay();
-            player.WaitFor([] { return inputShared.inputEnabled && !levelPlacement.inputLocked; }, 10.0f,
-                           "play");
+            untilPlay();
             // Paused, the jump goes to X through the controls menu, and the game goes on.
             player.Tap(SDL_CONTROLLER_BUTTON_START);
             if (!frameLoop.paused)
@@ -117,12 +122,7 @@ TEST(PadJourney, APadAloneStartsChoosesPlaysRemapsAndQuits)
             if (frameLoop.paused)
                 throw std::runtime_error("Resume does not go on");
         };
-        player.Choose(FindByName("SelectLevelEnter"), "the level select's Play");
-        ASSERT_EQ(levelProgress.levelFile, "CutThroughLevel.json");
-        player.Play("CutThrough");
-        ASSERT_TRUE(ReadLevelProgress().nextScreenRequested) << "CutThrough is not won";
-        player.WaitFor([] { return StateManager::current->type == GsWin && inputShared.inputEnabled; }, 10.0f,
-                       "the win screen");
+        playShown("CutThrough");
 
         player.Choose(ButtonLabelled("Main menu"), "the win screen's Main menu");
         ASSERT_EQ(StateManager::current->type, GsMainMenu);

@@ -185,22 +185,21 @@ protected:
         for (int i = 0; i < 10; ++i)
             Step(i == 9);
     }
+    void Hold(const Press& press, bool down)
+    {
+        if (press.key != SDLK_UNKNOWN)
+            down ? driver.input.KeyDown(press.key) : driver.input.KeyUp(press.key);
+        else if (press.stickDown)
+            pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, down ? 1.0f : 0.0f);
+        else
+            pad->Button(press.button, down);
+    }
     // Down in one frame, up in the next.
     void Tap(const Press& press)
     {
-        if (press.key != SDLK_UNKNOWN)
-            driver.input.KeyDown(press.key);
-        else if (press.stickDown)
-            pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 1.0f);
-        else
-            pad->Press(press.button);
+        Hold(press, true);
         Step();
-        if (press.key != SDLK_UNKNOWN)
-            driver.input.KeyUp(press.key);
-        else if (press.stickDown)
-            pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 0.0f);
-        else
-            pad->Release(press.button);
+        Hold(press, false);
         Step();
     }
     // On to the next button: along, or down past a slider.
