@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +125,12 @@ const Device kDevices[] = {
     {"Pad", true, PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {SDLK_UNKNOWN, SDL_CONTROLLER_BUTTON_INVALID, true},
      PadButton(SDL_CONTROLLER_BUTTON_A), {PadButton(SDL_CONTROLLER_BUTTON_B), PadButton(SDL_CONTROLLER_BUTTON_START)}},
 };
+
+// Tests name the device they drive.
+void PrintTo(const Device& device, std::ostream* out)
+{
+    *out << device.name;
+}
 
 // A step of a route: the index of a button in reading order, or way back `-1 - n`.
 int Back(size_t n)
