@@ -57,11 +57,13 @@ const int kEnteringFrames = 90;
 
 // Asks for the level as the level select does and times each frame that follows, the loading
 // included.
-void MeasureEntering(const std::string& level, FrameDriver& driver, Measured& m)
+// A quick run times the loading frame and a few after it.
+void MeasureEntering(const std::string& level, bool quick, FrameDriver& driver, Measured& m)
 {
     PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
     RequestLevel(level, driver);
-    for (int i = 0; i < kEnteringFrames; ++i)
+    const int frames = quick ? 5 : kEnteringFrames;
+    for (int i = 0; i < frames; ++i)
         m.entering.push_back(TimedFrame(1.0f / 60.0f, true).Total());
 }
 
@@ -227,7 +229,7 @@ int main(int argc, char* argv[])
             {
                 FrameDriver driver;
                 Measured m;
-                MeasureEntering(level, driver, m);
+                MeasureEntering(level, options.quick, driver, m);
                 FinishSwitch(driver);
                 // Figures for the full size whatever the machine's speed; the scales' own rows
                 // choose theirs.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameDriver.h"
+#include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/Replay.h"
 #include "app/RunRecords.h"
@@ -33,11 +34,15 @@ public:
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
 
-// Plays frames until the game has left the level (to the win, lose or credits screen).
-void PlayOutOfTheLevel(FrameDriver& driver)
+constexpr float kDt = 1.0f / 60.0f;
+
+// Plays frames until the game has left the level (to the win, lose or credits screen). Frames
+// that only wait are simulated and not drawn: the statistics count what is played, and drawing
+// costs most of a frame on a software renderer.
+void PlayOutOfTheLevel()
 {
     for (int frame = 0; frame < 900 && StateManager::current->type == GsGenericLevel; ++frame)
-        driver.Step(1.0f / 60.0f);
+        SimulateOnly(kDt);
 }
 
 std::string ShownText(const GameObject* obj)
@@ -53,7 +58,7 @@ bool PlaySolution(const std::string& level, float& timeAtWin, std::vector<std::s
 {
     const Replay replay = LoadReplay((kSolutions / (level + ".txt")).string());
     FrameDriver driver;
-    PlayOutOfTheLevel(driver);
+    PlayOutOfTheLevel();
     EnterListedLevel(LevelIndex(level));
     bool won = false;
     PlayReplay(replay, driver, [&](int) {
@@ -65,7 +70,7 @@ bool PlaySolution(const std::string& level, float& timeAtWin, std::vector<std::s
         return !won;
     });
     timeAtWin = runTally.time;
-    PlayOutOfTheLevel(driver);
+    PlayOutOfTheLevel();
     return won;
 }
 
@@ -146,23 +151,24 @@ TEST(PlayedSolution, ADeathIsCountedAndTheStatisticsSurviveARestartOfTheGame)
     const LevelStatistics before = GetLevelStatistics(index);
 
     FrameDriver driver;
-    PlayOutOfTheLevel(driver);
+    PlayOutOfTheLevel();
     EnterListedLevel(index);
     // The level's opening over, it takes keys.
-    driver.Step(1.0f / 60.0f);
+    SimulateOnly(kDt);
     for (int frame = 0; frame < 600 && !inputShared.inputEnabled; ++frame)
-        driver.Step(1.0f / 60.0f);
-    driver.Run(30, 1.0f / 60.0f);
+        SimulateOnly(kDt);
+    for (int frame = 0; frame < 30; ++frame)
+        SimulateOnly(kDt);
     ASSERT_EQ(StateManager::current->type, GsGenericLevel);
     ASSERT_TRUE(inputShared.inputEnabled);
     // The developer's key that kills the player: hold C, press 4.
     driver.input.KeyDown('c');
-    driver.Step(1.0f / 60.0f);
+    SimulateOnly(kDt);
     driver.input.KeyDown('4');
-    driver.Step(1.0f / 60.0f);
+    SimulateOnly(kDt);
     driver.input.KeyUp('4');
     driver.input.KeyUp('c');
-    PlayOutOfTheLevel(driver);
+    PlayOutOfTheLevel();
     ASSERT_EQ(StateManager::current->type, GsLose);
 
     const LevelStatistics after = GetLevelStatistics(index);

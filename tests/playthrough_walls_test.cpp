@@ -164,16 +164,18 @@ TEST_P(WallClimb, NoFaceHigherThanAJumpIsClimbedByJumpingAgainstIt)
     ASSERT_GE(index, 0);
 
     FrameDriver driver;
+    // Every frame here is simulated and not drawn: what is drawn moves nothing, and drawing costs
+    // most of a frame on a software renderer.
     // Enters the level afresh and lets its opening play; again whenever a try ends it (the goal
     // beside a face, a pit).
     auto enter = [&] {
         // A goal touched by a try plays its victory out first; the switch at its end would
         // otherwise leave the level entered after it.
         for (int frame = 0; frame < 600 && ReadLevelProgress().goalReached; ++frame)
-            driver.Step(kDt);
+            SimulateOnly(kDt);
         EnterListedLevel(index);
         for (int frame = 0; frame < 600 && (StateManager::switchPending || levelPlacement.inputLocked); ++frame)
-            driver.Step(kDt);
+            SimulateOnly(kDt);
         return StateManager::current->type == GsGenericLevel && FindByName("PLAYER");
     };
     ASSERT_TRUE(enter());
@@ -213,9 +215,7 @@ TEST_P(WallClimb, NoFaceHigherThanAJumpIsClimbedByJumpingAgainstIt)
                 driver.input.KeyDown(SDLK_SPACE);
             else
                 driver.input.KeyUp(SDLK_SPACE);
-            // The frame update alone: what the frame adds around it (post-processing, the
-            // buffer swap) moves nothing, and costs most of a frame on a software renderer.
-            UpdateFrame(kDt);
+            SimulateOnly(kDt);
             highestFeet = std::max(highestFeet, ColliderOf(player)->boxMin.y);
         }
         driver.input.KeyUp(SDLK_SPACE);
