@@ -13,7 +13,11 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "app/Game.h"
+#include "app/StartupLoading.h"
+#include "app/StateManager.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
@@ -33,6 +37,46 @@ void Presented()
     std::fflush(stdout);
 }
 
+// The splash as the game plays it, each frame timed to its finish with the frame's real dt: the
+// slowest frame while start-up still loads behind it, and the median frame once it has finished.
+int SplashChild()
+{
+    try
+    {
+        if (!OpenGame())
+            return 1;
+        std::vector<double> loading;
+        std::vector<double> settled;
+        float dt = 0.0f;
+        bool first = true;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+        while (StateManager::current && StateManager::current->type == GsSplash && !StateManager::switchPending &&
+               Clock::now() < end)
+        {
+            const bool busy = !StartupLoading::Done();
+            const Clock::time_point start = Clock::now();
+            RunFrame(dt);
+            glFinish();
+            const double ms = MsBetween(start, Clock::now());
+            // The first frame is the row above's; the loading starts after it.
+            if (!first)
+                (busy ? loading : settled).push_back(ms);
+            first = false;
+            dt = std::min(0.075f, static_cast<float>(ms / 1000.0));
+        }
+        const double slowest = loading.empty() ? 0.0 : *std::max_element(loading.begin(), loading.end());
+        std::printf("@splash %f %f %zu\n", slowest, Summarise(settled).median, loading.size());
+        std::fflush(stdout);
+        ShutdownGame();
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
 int Child(const std::string& what)
 {
     if (what == "floor")
@@ -46,9 +90,11 @@ int Child(const std::string& what)
         ShutdownRenderer();
         return 0;
     }
+    if (what == "splash")
+        return SplashChild();
     try
     {
-        if (!StartGame())
+        if (!OpenGame())
             return 1;
         RunFrame(0.0f);
         Presented();
@@ -73,6 +119,24 @@ double TimeChild(const std::string& what)
             ms = MsBetween(start, Clock::now());
     });
     return status == 0 ? ms : -1.0;
+}
+
+struct SplashRun
+{
+    double slowestLoading = -1.0;
+    double settledMedian = -1.0;
+    int loadingFrames = 0;
+};
+
+SplashRun TimeSplash()
+{
+    SplashRun run;
+    const int status = RunCommand(Quote(SelfPath()) + " --child splash", [&](const std::string& line) {
+        std::sscanf(line.c_str(), "@splash %lf %lf %d", &run.slowestLoading, &run.settledMedian, &run.loadingFrames);
+    });
+    if (status != 0)
+        run.slowestLoading = -1.0;
+    return run;
 }
 }
 
@@ -130,5 +194,39 @@ int main(int argc, char* argv[])
     if (game.empty())
         r.note = "the game did not start (see the error above)";
     out.Add(r);
+
+    // The splash's own frames after the first: once everything is read they are the floor of the
+    // frames that load behind it.
+    std::vector<double> slowest;
+    std::vector<double> settled;
+    std::vector<double> loadingFrames;
+    for (int run = 0; run < (options.quick ? 1 : 3); ++run)
+    {
+        const SplashRun s = TimeSplash();
+        if (s.slowestLoading < 0.0)
+        {
+            failed = true;
+            continue;
+        }
+        slowest.push_back(s.slowestLoading);
+        settled.push_back(s.settledMedian);
+        loadingFrames.push_back(s.loadingFrames);
+    }
+    Row sf;
+    sf.section = kSection;
+    sf.name = "a splash frame once start-up has read everything";
+    sf.unit = "ms";
+    sf.isFloor = true;
+    sf.value = Summarise(settled);
+    out.Add(sf);
+    Row sl = sf;
+    sl.isFloor = false;
+    sl.floor = sf.value.median;
+    sl.name = "the slowest splash frame while start-up reads behind it";
+    sl.value = Summarise(slowest);
+    char note[96];
+    std::snprintf(note, sizeof note, "after the first frame; %.0f frames of loading", Summarise(loadingFrames).median);
+    sl.note = note;
+    out.Add(sl);
     return failed ? 1 : 0;
 }

@@ -1,18 +1,23 @@
 #include "graphics/Texture.h"
 
 #include <algorithm>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 
 #include <GL/glew.h>
-#include <SOIL/SOIL.h>
 
 #include "graphics/Color.h"
 #include "graphics/LogError.h"
 #include "graphics/PictureFile.h"
 #include "graphics/Renderer.h"
+#include "objects/JsonFile.h"
 
 namespace TextureCache
 {
@@ -35,49 +40,113 @@ unsigned int CachedPicture(std::map<std::string, unsigned int>& cache, const std
 {
     if (!Renderer::Ready())
         return 0; // nothing loads without a renderer; a later start loads it
-    if (cache.find(kErrorPicturePath) == cache.end())
-        cache[kErrorPicturePath] = LoadPicture(kErrorPicturePath);
-    unsigned int& entry = cache[key];
-    if (entry == 0)
+    auto found = cache.find(key);
+    if (found != cache.end() && found->second != 0)
+        return found->second;
+    unsigned int texture = LoadPicture(path);
+    // The error picture is read only once a picture is missing: a start where every picture is
+    // there reads no other file.
+    if (texture == 0 && key != kErrorPicturePath)
     {
-        entry = LoadPicture(path);
-        if (entry == 0)
-            entry = cache[kErrorPicturePath];
+        if (cache.find(kErrorPicturePath) == cache.end())
+            cache[kErrorPicturePath] = LoadPicture(kErrorPicturePath);
+        texture = cache[kErrorPicturePath];
     }
-    return entry;
+    cache[key] = texture;
+    return texture;
 }
+}
+
+bool ReadPicture(const std::string& path, DecodedPicture& picture)
+{
+    NoteFileRead(path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The picture library would decode whatever it recognises, trusting every size a header
+    // claims; pictures are checked and decoded here, and the library only uploads the pixels.
+    return DecodePicture(bytes.data(), bytes.size(), picture);
+}
+
+void PrepareForTexture(DecodedPicture& picture)
+{
+    const size_t row = static_cast<size_t>(picture.width) * 4;
+    const size_t rows = static_cast<size_t>(picture.height);
+    if (picture.rgba.size() != row * rows)
+        return;
+    std::vector<unsigned char> flipped(picture.rgba.size());
+    for (size_t y = 0; y < rows; ++y)
+    {
+        const unsigned char* from = &picture.rgba[(rows - 1 - y) * row];
+        unsigned char* to = &flipped[y * row];
+        for (size_t x = 0; x < row; x += 4)
+        {
+            const unsigned a = from[x + 3];
+            // Rounded as the picture library always did it, so the pixels stay those of old.
+            to[x] = static_cast<unsigned char>((from[x] * a + 128) >> 8);
+            to[x + 1] = static_cast<unsigned char>((from[x + 1] * a + 128) >> 8);
+            to[x + 2] = static_cast<unsigned char>((from[x + 2] * a + 128) >> 8);
+            to[x + 3] = static_cast<unsigned char>(a);
+        }
+    }
+    picture.rgba = std::move(flipped);
+}
+
+namespace
+{
+// A texture of the picture's size, its pixels still to come; 0 without a renderer or when it is
+// larger than the driver's textures may be.
+unsigned int MakeEmptyTexture(int width, int height)
+{
+    if (!Renderer::Ready() || width < 1 || height < 1)
+        return 0;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (width > largest || height > largest)
+        return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Cells of a sheet clamp to their own pixels, not to a border colour.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+// Rows [from, to) of a prepared picture into its texture.
+void UploadRows(unsigned int texture, const DecodedPicture& prepared, int from, int to)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, prepared.width, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
+                    &prepared.rgba[static_cast<size_t>(from) * prepared.width * 4]);
+}
+}
+
+unsigned int UploadPicture(const DecodedPicture& prepared)
+{
+    if (prepared.rgba.size() != static_cast<size_t>(prepared.width) * prepared.height * 4)
+        return 0;
+    const unsigned int texture = MakeEmptyTexture(prepared.width, prepared.height);
+    if (texture != 0)
+        UploadRows(texture, prepared, 0, prepared.height);
+    return texture;
 }
 
 unsigned int LoadPicture(const std::string& path)
 {
     if (!Renderer::Ready())
         return 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return 0;
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // The picture library would decode whatever it recognises, trusting every size a header
-    // claims; pictures are checked and decoded here, and the library only uploads the pixels.
     DecodedPicture picture;
-    if (!DecodePicture(bytes.data(), bytes.size(), picture))
+    if (!ReadPicture(path, picture))
         return 0;
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (picture.width > largest || picture.height > largest)
-        return 0;
-    const unsigned int texture =
-        SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
-                                SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
-    if (texture == 0)
-        return 0;
-    // The picture library's own clamp mode samples a border colour at the edges; cells of a
-    // sheet must clamp to their own pixels.
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
+    PrepareForTexture(picture);
+    return UploadPicture(picture);
 }
 
 unsigned int TextureCache::Get(const std::string& path)
@@ -93,6 +162,10 @@ unsigned int TextureCache::ErrorPicture()
 
 unsigned int FontCache::Get(const std::string& fontFile)
 {
+    // A sheet the preload decoded already is the same texture.
+    const auto preloaded = TextureCache::pictures.find(std::string(kPicturesDir) + fontFile);
+    if (preloaded != TextureCache::pictures.end() && preloaded->second != 0 && fonts.count(fontFile) == 0)
+        fonts[fontFile] = preloaded->second;
     return CachedPicture(fonts, fontFile, std::string(kPicturesDir) + fontFile);
 }
 
@@ -102,8 +175,180 @@ unsigned int FontCache::ErrorPicture()
     return it == fonts.end() ? 0 : it->second;
 }
 
+namespace
+{
+struct Preload
+{
+    // A game that ends on an error while the worker runs waits for it at exit.
+    ~Preload()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+
+    std::thread worker;
+    std::mutex lock;
+    std::deque<std::pair<std::string, DecodedPicture>> ready; // under lock
+    bool workerDone = false;                                  // under lock
+    bool started = false;
+    unsigned int generation = 0;
+    // The picture whose rows are going up, a band at a time; in the cache once complete.
+    std::pair<std::string, DecodedPicture> current;
+    unsigned int texture = 0;
+    int rowsDone = 0;
+    bool uploading = false;
+};
+Preload preload;
+
+// The worker: every PNG file of `folder`, in name order, decoded and handed over.
+void DecodeFolder(std::string folder)
+{
+    Renderer::YieldToFrames();
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().extension() == ".png")
+            paths.push_back(folder + entry.path().filename().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths)
+    {
+        std::pair<std::string, DecodedPicture> item{path, DecodedPicture{}};
+        if (!ReadPicture(path, item.second))
+            continue; // left to the on-demand load, which logs it and falls back
+        PrepareForTexture(item.second);
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        preload.ready.push_back(std::move(item));
+    }
+    const std::lock_guard<std::mutex> hold(preload.lock);
+    preload.workerDone = true;
+}
+
+// Takes the oldest decoded picture, if any; `done` tells whether the worker has ended with
+// nothing left.
+bool TakeReady(std::pair<std::string, DecodedPicture>& item, bool& done)
+{
+    const std::lock_guard<std::mutex> hold(preload.lock);
+    done = preload.workerDone && preload.ready.empty();
+    if (preload.ready.empty())
+        return false;
+    item = std::move(preload.ready.front());
+    preload.ready.pop_front();
+    return true;
+}
+
+// About a megabyte of pixels: a band's upload stays well inside a frame's slice.
+int BandRows(int width)
+{
+    return std::max(1, (1 << 18) / std::max(1, width));
+}
+
+// Uploads a band of the current picture; true when it is complete (or was dropped).
+bool UploadBand()
+{
+    const DecodedPicture& picture = preload.current.second;
+    unsigned int& entry = TextureCache::pictures[preload.current.first];
+    const bool usable = Renderer::Ready() && Renderer::Generation() == preload.generation;
+    if (!usable || (entry != 0 && preload.texture == 0))
+        return true; // loaded on demand meanwhile, or no renderer to take it
+    if (preload.texture == 0)
+    {
+        preload.texture = MakeEmptyTexture(picture.width, picture.height);
+        preload.rowsDone = 0;
+        if (preload.texture == 0)
+            return true;
+    }
+    const int to = std::min(picture.height, preload.rowsDone + BandRows(picture.width));
+    UploadRows(preload.texture, picture, preload.rowsDone, to);
+    preload.rowsDone = to;
+    if (to < picture.height)
+        return false;
+    if (entry == 0)
+        entry = preload.texture;
+    else
+        glDeleteTextures(1, &preload.texture);
+    preload.texture = 0;
+    return true;
+}
+
+// Uploads bands until `budgetMs` have passed (no limit when negative); true when nothing is left
+// to upload and the worker has ended.
+bool UploadReady(double budgetMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    for (;;)
+    {
+        if (!preload.uploading)
+        {
+            bool done = false;
+            if (!TakeReady(preload.current, done))
+                return done;
+            preload.uploading = true;
+            preload.texture = 0;
+        }
+        if (UploadBand())
+        {
+            preload.uploading = false;
+            preload.current = {};
+        }
+        if (budgetMs >= 0.0 && std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+            return false;
+    }
+}
+
+void JoinWorker()
+{
+    if (preload.worker.joinable())
+        preload.worker.join();
+}
+}
+
+void PicturePreload::Start()
+{
+    if (preload.started || !Renderer::Ready())
+        return;
+    preload.started = true;
+    preload.workerDone = false;
+    preload.generation = Renderer::Generation();
+    preload.worker = std::thread(DecodeFolder, std::string(kPicturesDir));
+}
+
+bool PicturePreload::Step(double budgetMs)
+{
+    if (!preload.started)
+        return true;
+    if (!UploadReady(budgetMs))
+        return false;
+    JoinWorker();
+    return true;
+}
+
+void PicturePreload::Finish()
+{
+    if (!preload.started)
+        return;
+    JoinWorker();
+    UploadReady(-1.0);
+}
+
+void PicturePreload::Stop()
+{
+    JoinWorker();
+    const std::lock_guard<std::mutex> hold(preload.lock);
+    preload.ready.clear();
+}
+
 void ReleasePictureCaches()
 {
+    // A worker still decoding would hand its pictures to a renderer that is gone.
+    JoinWorker();
+    if (preload.texture != 0 && Renderer::Ready() && Renderer::Generation() == preload.generation)
+        glDeleteTextures(1, &preload.texture);
+    preload.texture = 0;
+    preload.uploading = false;
+    preload.current = {};
+    preload.ready.clear();
+    preload.started = false;
     if (Renderer::Ready())
     {
         // The error picture is shared by many entries; delete each texture once.
@@ -199,7 +444,7 @@ void Texture::Draw(float* transform)
     glVertexAttribPointer(p.position, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     if (transform)
         UploadMatrix(p.transform, transform);
-    glUniform1i(p.bloom, bloom ? 1 : 0);
+    Renderer::SetBloom(p.bloom, bloom);
     glUniform4f(p.color, tint.r, tint.g, tint.b, alpha);
     glBindBuffer(GL_ARRAY_BUFFER, texCoordBuffer);
     glVertexAttribPointer(p.texcoord, 2, GL_FLOAT, GL_FALSE, 0, nullptr);

@@ -29,6 +29,15 @@ struct FrameGrid
 // damaged, when it is larger than the driver's textures may be, and always 0 without a renderer.
 unsigned int LoadPicture(const std::string& path);
 
+struct DecodedPicture;
+// The steps of LoadPicture: reading and decoding a file, and turning its pixels the way the
+// textures hold them (bottom row first, colours multiplied by alpha), both without GL on any
+// thread; then making a texture of the prepared pixels, on the renderer's thread (0 without a
+// renderer or when it is too large).
+bool ReadPicture(const std::string& path, DecodedPicture& picture);
+void PrepareForTexture(DecodedPicture& picture);
+unsigned int UploadPicture(const DecodedPicture& prepared);
+
 // Every picture is decoded once per run: path -> GL texture. A path that failed maps to the error
 // picture, so it is not opened again. Text keeps its font sheets apart, in FontCache.
 namespace TextureCache
@@ -46,6 +55,24 @@ extern std::map<std::string, unsigned int> fonts;
 // The texture for the font sheet `fontFile` (a bare file name under kPicturesDir).
 unsigned int Get(const std::string& fontFile);
 unsigned int ErrorPicture();
+}
+
+// Every picture of the pictures folder decoded ahead of its first use, so no frame waits for one:
+// a worker thread reads and decodes them, and Step makes textures of those ready, a few a frame,
+// into TextureCache under the paths sprites ask for (kPicturesDir + file name). A picture asked
+// for before its turn is loaded on the spot as ever, and the preloaded copy is then dropped.
+namespace PicturePreload
+{
+// Starts the worker on the folder's pictures (kPicturesDir as it is now). Nothing without a
+// renderer, or when a preload has run since the caches were last released.
+void Start();
+// Makes textures of decoded pictures until `budgetMs` have passed (at least one when one is
+// ready). True when every picture is in the cache and the worker has ended.
+bool Step(double budgetMs);
+// Waits for the worker and makes textures of everything left.
+void Finish();
+// Waits for the worker and drops what it decoded: start-up ends on an error.
+void Stop();
 }
 
 // Deletes every cached texture and empties both caches. Part of the renderer's shutdown: the
