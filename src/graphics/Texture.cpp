@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include <GL/glew.h>
+#include <SOIL/SOIL.h>
 
 #include "graphics/Color.h"
 #include "graphics/LogError.h"
@@ -83,7 +84,7 @@ void PrepareForTexture(DecodedPicture& picture)
         for (size_t x = 0; x < row; x += 4)
         {
             const unsigned a = from[x + 3];
-            // Rounded as the picture library always did it, so the pixels stay those of old.
+            // Rounded as the picture library does it in LoadPicture: both ways give one texture.
             to[x] = static_cast<unsigned char>((from[x] * a + 128) >> 8);
             to[x + 1] = static_cast<unsigned char>((from[x + 1] * a + 128) >> 8);
             to[x + 2] = static_cast<unsigned char>((from[x + 2] * a + 128) >> 8);
@@ -128,16 +129,6 @@ void UploadRows(unsigned int texture, const DecodedPicture& prepared, int from, 
 }
 }
 
-unsigned int UploadPicture(const DecodedPicture& prepared)
-{
-    if (prepared.rgba.size() != static_cast<size_t>(prepared.width) * prepared.height * 4)
-        return 0;
-    const unsigned int texture = MakeEmptyTexture(prepared.width, prepared.height);
-    if (texture != 0)
-        UploadRows(texture, prepared, 0, prepared.height);
-    return texture;
-}
-
 unsigned int LoadPicture(const std::string& path)
 {
     if (!Renderer::Ready())
@@ -145,8 +136,23 @@ unsigned int LoadPicture(const std::string& path)
     DecodedPicture picture;
     if (!ReadPicture(path, picture))
         return 0;
-    PrepareForTexture(picture);
-    return UploadPicture(picture);
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (picture.width > largest || picture.height > largest)
+        return 0;
+    const unsigned int texture =
+        SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
+                                SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
+    if (texture == 0)
+        return 0;
+    // The picture library's own clamp mode samples a border colour at the edges; cells of a
+    // sheet must clamp to their own pixels.
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 unsigned int TextureCache::Get(const std::string& path)

@@ -30,13 +30,11 @@ struct FrameGrid
 unsigned int LoadPicture(const std::string& path);
 
 struct DecodedPicture;
-// The steps of LoadPicture: reading and decoding a file, and turning its pixels the way the
-// textures hold them (bottom row first, colours multiplied by alpha), both without GL on any
-// thread; then making a texture of the prepared pixels, on the renderer's thread (0 without a
-// renderer or when it is too large).
+// Reads and decodes a picture file (no GL, any thread): LoadPicture's first step.
 bool ReadPicture(const std::string& path, DecodedPicture& picture);
+// Turns decoded pixels the way the textures hold them, bottom row first and colours multiplied
+// by alpha, as LoadPicture has the picture library do it; no GL, any thread.
 void PrepareForTexture(DecodedPicture& picture);
-unsigned int UploadPicture(const DecodedPicture& prepared);
 
 // Every picture is decoded once per run: path -> GL texture. A path that failed maps to the error
 // picture, so it is not opened again. Text keeps its font sheets apart, in FontCache.
