@@ -186,11 +186,7 @@ void ReadiedGlow::BackFromAnotherSize()
     ResizeRenderer(kGlWindowWidth - 1, kGlWindowHeight + 1);
     RenderFrame();
     ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
-    camera = Camera{};
-    camera.viewSize = Renderer::viewportSize;
-    camera.matricesDirty = true;
-    UpdateProjection();
-    UpdateCullRect(camera.viewSize.x, camera.viewSize.y, 0.0f, 0.0f);
+    FitCameraToViewport();
 }
 
 TEST_F(ReadiedGlow, DrawsTheSamePictureAsOneBuiltInTheFrameAndLeavesTheDrawingStateAlone)
