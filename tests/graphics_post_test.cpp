@@ -57,7 +57,7 @@ TEST_F(Bloom, ABlackBloomingFillBlursAndMergesToTheSceneAsItWas)
 {
     // A frame that draws nothing into the mask skips the glow; a black fill that blooms takes the
     // whole glow's way and must come to the same picture.
-    Renderer::backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
+    Renderer::screenState.backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
     AddBox(-50.0f, 0.0f, 60.0f, 60.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);
     AddBox(60.0f, 20.0f, 30.0f, 90.0f, glm::vec3(0.0f, 0.25f, 1.0f), false);
     AddBox(0.0f, -40.0f, 40.0f, 20.0f, glm::vec3(0.0f), true, 1.0f);

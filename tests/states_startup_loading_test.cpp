@@ -93,7 +93,7 @@ protected:
         DestroyAll();
         ClearArchetypeCache();
         StateManager::ReleaseAll();
-        levelList.clear();
+        levelCatalog.Reset();
         setenv("HOME", savedHome.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
         std::error_code ignored;
@@ -142,7 +142,7 @@ TEST_F(StartupLoadingTest, TheSplashAndItsFirstFrameReadOnlyTheSplashOwnFiles)
     EXPECT_EQ(CurrentState(), GsSplash);
     // Neither sound nor the level list is there yet: they come behind the splash.
     EXPECT_EQ(SoundSystem::system, nullptr);
-    EXPECT_TRUE(levelList.empty());
+    EXPECT_TRUE(levelCatalog.levelList.empty());
     EXPECT_FALSE(StartupLoading::Done());
 }
 
@@ -154,7 +154,7 @@ TEST_F(StartupLoadingTest, LoadingBehindTheSplashFinishesThenTheMainMenuShows)
     EXPECT_EQ(CurrentState(), GsSplash);
     EXPECT_TRUE(StartupLoading::Done());
     EXPECT_NE(SoundSystem::system, nullptr);
-    EXPECT_FALSE(levelList.empty());
+    EXPECT_FALSE(levelCatalog.levelList.empty());
     for (const auto& entry : fs::directory_iterator(kPicturesDir))
         if (entry.path().extension() == ".png")
         {
@@ -180,19 +180,19 @@ TEST_F(StartupLoadingTest, ASwitchAwayFromTheSplashWaitsForTheWholeStartUp)
     EXPECT_TRUE(StartupLoading::Done());
     EXPECT_EQ(CurrentState(), GsMainMenu);
     EXPECT_NE(SoundSystem::system, nullptr);
-    EXPECT_FALSE(levelList.empty());
+    EXPECT_FALSE(levelCatalog.levelList.empty());
 }
 
 TEST_F(StartupLoadingTest, LevelsEnteredAfterStartUpDecodeNoPicture)
 {
     ASSERT_TRUE(OpenGame());
     ASSERT_TRUE(RunFramesUntil([] { return StartupLoading::Done(); }, 400));
-    ASSERT_FALSE(levelList.empty());
-    for (size_t i = 0; i < levelList.size(); ++i)
+    ASSERT_FALSE(levelCatalog.levelList.empty());
+    for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
     {
         Record(true);
         levelProgress.currentLevelIndex = static_cast<int>(i);
-        GoToLevel(levelList[i] + "Level.json");
+        GoToLevel(levelCatalog.levelList[i] + "Level.json");
         RunFramesUntil([] { return !StateManager::switchPending; }, 200);
         RunFrame(0.05f);
         Record(false);
@@ -200,7 +200,7 @@ TEST_F(StartupLoadingTest, LevelsEnteredAfterStartUpDecodeNoPicture)
         for (const std::string& name : Reads())
             if (fs::path(name).extension() == ".png")
                 pictures.push_back(name);
-        EXPECT_TRUE(pictures.empty()) << levelList[i] << " read " << pictures.front();
+        EXPECT_TRUE(pictures.empty()) << levelCatalog.levelList[i] << " read " << pictures.front();
     }
 }
 
