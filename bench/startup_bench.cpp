@@ -4,11 +4,15 @@
 // the process to that moment, so loading the program and its libraries counts too. The floor is a
 // process that only opens the window and its GL context and presents one cleared frame. Each run
 // is a new process; the table shows the median, minimum and maximum over the runs.
+// Then the splash's frames while the rest of start-up is read behind it, against a splash frame
+// once it has all been read; and entering a level from the main menu at 1920 x 1017 (the first
+// listed level and the one with the most objects), its slowest frame against a frame of the level
+// once it runs.
 //
 // Needs a display (Xvfb will do).
 //
 //   startup_bench [--quick] [--rows] [--bin DIR]
-//   startup_bench --child game|floor     one start-up, for the parent
+//   startup_bench --child game|floor|splash|enter:<level file>     one run, for the parent
 #include <SDL2/SDL.h>
 
 #include <GL/glew.h>
@@ -21,6 +25,7 @@
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
+#include "objects/LevelReader.h"
 
 #include "BenchHarness.h"
 
@@ -77,8 +82,65 @@ int SplashChild()
     return 0;
 }
 
+// The size the game is drawn at on a 1920 x 1080 screen, where entering a level is timed.
+constexpr int kEnterWidth = 1920;
+constexpr int kEnterHeight = 1017;
+
+// One frame as the game runs it, timed to its finish; the next frame's dt is this one's time.
+double TimedGameFrame(float& dt)
+{
+    const Clock::time_point start = Clock::now();
+    RunFrame(dt);
+    glFinish();
+    const double ms = MsBetween(start, Clock::now());
+    dt = std::min(kMaxFrameDt, static_cast<float>(ms / 1000.0));
+    return ms;
+}
+
+// A level chosen from the main menu at 1920 x 1017, as the player starts one: every frame from
+// the choice to the tenth frame in the level, the slowest of them against the median frame of the
+// level once it runs.
+int EnterChild(const std::string& levelFile)
+{
+    try
+    {
+        if (!StartGameWindowed(kEnterWidth, kEnterHeight))
+            return 1;
+        float dt = 1.0f / 60.0f;
+        RequestState(GsMainMenu);
+        for (int i = 0; i < 600 && StateManager::switchPending; ++i)
+            TimedGameFrame(dt);
+        for (int i = 0; i < 10; ++i)
+            TimedGameFrame(dt);
+        const auto& list = levelCatalog.levelList;
+        const auto listed = std::find(list.begin(), list.end(), LevelName(levelFile));
+        levelProgress.currentLevelIndex = listed == list.end() ? 0 : static_cast<int>(listed - list.begin());
+        GoToLevel(levelFile);
+        std::vector<double> entering;
+        for (int i = 0; i < 600 && StateManager::switchPending; ++i)
+            entering.push_back(TimedGameFrame(dt));
+        for (int i = 0; i < 10; ++i)
+            entering.push_back(TimedGameFrame(dt));
+        std::vector<double> running;
+        for (int i = 0; i < 10; ++i)
+            running.push_back(TimedGameFrame(dt));
+        std::printf("@enter %f %f %zu\n", *std::max_element(entering.begin(), entering.end()),
+                    Summarise(running).median, entering.size());
+        std::fflush(stdout);
+        ShutdownGame();
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
 int Child(const std::string& what)
 {
+    if (what.rfind("enter:", 0) == 0)
+        return EnterChild(what.substr(6));
     if (what == "floor")
     {
         if (!InitRenderer())
@@ -127,6 +189,24 @@ struct SplashRun
     double settledMedian = -1.0;
     int loadingFrames = 0;
 };
+
+struct EnterRun
+{
+    double slowestEntering = -1.0;
+    double runningMedian = -1.0;
+    int enteringFrames = 0;
+};
+
+EnterRun TimeEnter(const std::string& levelFile)
+{
+    EnterRun run;
+    const int status = RunCommand(Quote(SelfPath()) + " --child enter:" + levelFile, [&](const std::string& line) {
+        std::sscanf(line.c_str(), "@enter %lf %lf %d", &run.slowestEntering, &run.runningMedian, &run.enteringFrames);
+    });
+    if (status != 0)
+        run.slowestEntering = -1.0;
+    return run;
+}
 
 SplashRun TimeSplash()
 {
@@ -228,5 +308,47 @@ int main(int argc, char* argv[])
     std::snprintf(note, sizeof note, "after the first frame; %.0f frames of loading", Summarise(loadingFrames).median);
     sl.note = note;
     out.Add(sl);
+
+    // Entering a level at 1920 x 1017: the first listed level and the one with the most objects.
+    std::vector<std::string> levels = ListedLevelFiles();
+    const std::string heaviest = HeaviestLevel(levels);
+    levels.resize(std::min<size_t>(levels.size(), 1));
+    if (!heaviest.empty() && (levels.empty() || levels[0] != heaviest))
+        levels.push_back(heaviest);
+    for (const std::string& level : levels)
+    {
+        std::vector<double> slowestEntering;
+        std::vector<double> running;
+        std::vector<double> over;
+        for (int run = 0; run < (options.quick ? 1 : 3); ++run)
+        {
+            const EnterRun e = TimeEnter(level);
+            if (e.slowestEntering < 0.0)
+            {
+                failed = true;
+                continue;
+            }
+            slowestEntering.push_back(e.slowestEntering);
+            running.push_back(e.runningMedian);
+            over.push_back(e.slowestEntering - e.runningMedian);
+        }
+        Row ef;
+        ef.section = kSection;
+        ef.name = "a frame of " + LevelName(level) + " at 1920 x 1017 once it runs";
+        ef.unit = "ms";
+        ef.isFloor = true;
+        ef.value = Summarise(running);
+        out.Add(ef);
+        Row ee = ef;
+        ee.isFloor = false;
+        ee.floor = ef.value.median;
+        ee.name = "the slowest frame entering " + LevelName(level) + " from the main menu at 1920 x 1017";
+        ee.value = Summarise(slowestEntering);
+        char enterNote[96];
+        std::snprintf(enterNote, sizeof enterNote, "%.0f ms over the level's own frame (median of the runs)",
+                      Summarise(over).median);
+        ee.note = enterNote;
+        out.Add(ee);
+    }
     return failed ? 1 : 0;
 }

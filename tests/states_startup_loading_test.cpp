@@ -1,12 +1,14 @@
 // Start-up as the game runs it: the splash's first frame reads only the splash's own files, the
 // rest is read behind the splash, the main menu follows once it is, and levels entered afterwards
-// find every picture decoded already.
+// find their pictures decoded ahead, while what the screen left shows no more is released.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GL/glew.h>
@@ -16,6 +18,7 @@
 
 #include "app/Game.h"
 #include "app/GameFlow.h"
+#include "app/PictureLoading.h"
 #include "app/StartupLoading.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
@@ -23,6 +26,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/Texture.h"
 #include "objects/JsonFile.h"
+#include "objects/LevelPictures.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "support/GlContext.h"
@@ -33,13 +37,19 @@ namespace
 {
 std::mutex readsLock;
 std::vector<std::string> reads;
+std::vector<std::string> mainThreadPictures;
 bool recording = false;
+std::thread::id gameThread;
 
 void RecordRead(const std::string& path)
 {
     const std::lock_guard<std::mutex> hold(readsLock);
-    if (recording)
-        reads.push_back(fs::path(path).filename().string());
+    if (!recording)
+        return;
+    const std::string name = fs::path(path).filename().string();
+    reads.push_back(name);
+    if (std::this_thread::get_id() == gameThread && fs::path(name).extension() == ".png")
+        mainThreadPictures.push_back(name);
 }
 
 std::vector<std::string> Reads()
@@ -48,12 +58,22 @@ std::vector<std::string> Reads()
     return reads;
 }
 
+// The pictures the game's own thread read, and so waited for, while recording.
+std::vector<std::string> PicturesReadOnTheSpot()
+{
+    const std::lock_guard<std::mutex> hold(readsLock);
+    return mainThreadPictures;
+}
+
 void Record(bool on)
 {
     const std::lock_guard<std::mutex> hold(readsLock);
     recording = on;
     if (on)
+    {
         reads.clear();
+        mainThreadPictures.clear();
+    }
 }
 
 GameStates CurrentState()
@@ -81,6 +101,7 @@ protected:
         ASSERT_TRUE(problem.empty()) << problem;
         // Nothing of an earlier start stays cached.
         ReleasePictureCaches();
+        gameThread = std::this_thread::get_id();
         fileReadObserver = RecordRead;
     }
 
@@ -136,8 +157,8 @@ TEST_F(StartupLoadingTest, TheSplashAndItsFirstFrameReadOnlyTheSplashOwnFiles)
     RunFrame(0.0f);
     frameStepObserver = nullptr;
     const std::vector<std::string> seen = Reads();
-    EXPECT_EQ(std::multiset<std::string>(seen.begin(), seen.end()),
-              (std::multiset<std::string>{"SplashScreenLevel.json", "Velmora_LogoObject.json",
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()),
+              (std::set<std::string>{"SplashScreenLevel.json", "Velmora_LogoObject.json",
                                           "Marrowfern_LogoObject.json", "Velmora_Logo.png", "Marrowfern_Logo.png"}));
     EXPECT_EQ(CurrentState(), GsSplash);
     // Neither sound nor the level list is there yet: they come behind the splash.
@@ -155,13 +176,20 @@ TEST_F(StartupLoadingTest, LoadingBehindTheSplashFinishesThenTheMainMenuShows)
     EXPECT_TRUE(StartupLoading::Done());
     EXPECT_NE(SoundSystem::system, nullptr);
     EXPECT_FALSE(levelCatalog.levelList.empty());
-    for (const auto& entry : fs::directory_iterator(kPicturesDir))
-        if (entry.path().extension() == ".png")
-        {
-            const auto found = TextureCache::pictures.find(std::string(kPicturesDir) + entry.path().filename().string());
-            ASSERT_NE(found, TextureCache::pictures.end()) << entry.path();
-            EXPECT_NE(found->second, 0u) << entry.path();
-        }
+    // The main menu's pictures are ready for it, and none that only a level shows is decoded.
+    const std::vector<std::string> menu = PicturesOfLevel({"MainMenuLevel.json", {{"Background", 3}}, {}});
+    ASSERT_FALSE(menu.empty());
+    for (const std::string& name : menu)
+    {
+        const auto found = TextureCache::pictures.find(std::string(kPicturesDir) + name);
+        ASSERT_NE(found, TextureCache::pictures.end()) << name;
+        EXPECT_NE(found->second, 0u) << name;
+    }
+    const std::vector<std::string> level = PicturesOfLevel({levelCatalog.levelList[0] + "Level.json", {}, {}});
+    for (const std::string& name : level)
+        if (std::find(menu.begin(), menu.end(), name) == menu.end() &&
+            name.find("Background_") == std::string::npos && fs::exists(std::string(kPicturesDir) + name))
+            EXPECT_EQ(TextureCache::pictures.count(std::string(kPicturesDir) + name), 0u) << name;
 
     // The splash then plays out as ever: two logos of three seconds each, then the main menu.
     ASSERT_TRUE(RunFramesUntil([] { return CurrentState() == GsMainMenu; }, 200));
@@ -183,24 +211,60 @@ TEST_F(StartupLoadingTest, ASwitchAwayFromTheSplashWaitsForTheWholeStartUp)
     EXPECT_FALSE(levelCatalog.levelList.empty());
 }
 
-TEST_F(StartupLoadingTest, LevelsEnteredAfterStartUpDecodeNoPicture)
+// The paths of the cached pictures, the error picture and font sheets apart: a sheet, once made,
+// stays for every text after.
+std::set<std::string> CachedPictures()
+{
+    const std::string sheet = "Text.png";
+    std::set<std::string> paths;
+    for (const auto& [path, texture] : TextureCache::pictures)
+        if (texture != 0 && path != kErrorPicturePath &&
+            !(path.size() > sheet.size() && path.compare(path.size() - sheet.size(), sheet.size(), sheet) == 0))
+            paths.insert(path);
+    return paths;
+}
+
+void RunUntilSwitched()
+{
+    for (int i = 0; i < 400 && StateManager::switchPending; ++i)
+        RunFrame(0.05f);
+    RunFrame(0.05f);
+}
+
+TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNoneBehind)
 {
     ASSERT_TRUE(OpenGame());
-    ASSERT_TRUE(RunFramesUntil([] { return StartupLoading::Done(); }, 400));
+    RequestState(GsMainMenu);
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsMainMenu);
+    const std::set<std::string> menu = CachedPictures();
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.count(std::string(kPicturesDir) + "Velmora_Logo.png"), 0u) << "the splash's logos went with it";
     ASSERT_FALSE(levelCatalog.levelList.empty());
     for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
     {
+        const std::string& name = levelCatalog.levelList[i];
         Record(true);
         levelProgress.currentLevelIndex = static_cast<int>(i);
-        GoToLevel(levelCatalog.levelList[i] + "Level.json");
-        RunFramesUntil([] { return !StateManager::switchPending; }, 200);
-        RunFrame(0.05f);
+        GoToLevel(name + "Level.json");
+        RunUntilSwitched();
+        ASSERT_EQ(CurrentState(), GsGenericLevel) << name;
+        for (int frame = 0; frame < 3; ++frame)
+            RunFrame(0.05f);
+        const std::vector<std::string> waited = PicturesReadOnTheSpot();
+        EXPECT_TRUE(waited.empty()) << name << " loaded " << waited.front() << " on the spot";
+        // What is kept is what the level can show, or the menu and its overlays (kept with it).
+        std::set<std::string> shows = menu;
+        for (const std::string& picture : PicturesOfLevel(PictureLoading::Shown(StateManager::current)))
+            shows.insert(std::string(kPicturesDir) + picture);
+        for (const std::string& path : CachedPictures())
+            EXPECT_TRUE(shows.count(path) || path.find("Background_") != std::string::npos) << name << " keeps " << path;
+
+        RequestState(GsMainMenu);
+        RunUntilSwitched();
         Record(false);
-        std::vector<std::string> pictures;
-        for (const std::string& name : Reads())
-            if (fs::path(name).extension() == ".png")
-                pictures.push_back(name);
-        EXPECT_TRUE(pictures.empty()) << levelCatalog.levelList[i] << " read " << pictures.front();
+        ASSERT_EQ(CurrentState(), GsMainMenu) << name;
+        EXPECT_EQ(CachedPictures(), menu) << "back from " << name;
     }
 }
 
@@ -219,11 +283,8 @@ TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMade
     ASSERT_TRUE(OpenGame());
     StartupLoading::Finish();
     int compared = 0;
-    for (const auto& entry : fs::directory_iterator(kPicturesDir))
+    for (const std::string& path : CachedPictures())
     {
-        if (entry.path().extension() != ".png")
-            continue;
-        const std::string path = std::string(kPicturesDir) + entry.path().filename().string();
         DecodedPicture picture;
         ASSERT_TRUE(ReadPicture(path, picture)) << path;
         // Pictures of every size and with every alpha: the textures made before the preload.

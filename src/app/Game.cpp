@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/DisplaySettings.h"
+#include "app/PictureLoading.h"
 #include "app/Readers.h"
 #include "app/GameHooks.h"
 #include "app/SaveData.h"
@@ -16,6 +17,7 @@
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
+#include "graphics/Texture.h"
 #include "graphics/Transitions.h"
 #include "input/Assist.h"
 #include "input/Input.h"
@@ -87,6 +89,10 @@ void StartSplash(bool placeWindowFromSave)
     RequestState(GsSplash);
     current = next;
     RequestState(GsSplash);
+    // The splash's own pictures are made before its objects, which take them as they are built.
+    PictureLoading::QueueAhead(current);
+    PicturePreload::Finish();
+    PictureLoading::Forget();
     current->Load();
     current->Init();
     switchPending = false;

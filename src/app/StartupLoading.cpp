@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/DisplaySettings.h"
+#include "app/PictureLoading.h"
 #include "app/SaveData.h"
 #include "audio/SoundSystem.h"
 #include "graphics/PostProcess.h"
@@ -58,7 +59,7 @@ void StartThreads()
 {
     soundOpened = false;
     soundThread = std::thread(OpenSound);
-    PicturePreload::Start();
+    PictureLoading::QueueStartup();
     // The glow's weights are worked out on a thread of their own meanwhile.
     PrepareReducedGlow();
     stage = Stage::Sound;
@@ -101,6 +102,8 @@ void StartupLoading::Step()
     switch (stage)
     {
     case Stage::Idle:
+        // Pictures asked for ahead of a state switch go up a slice a frame.
+        PicturePreload::Step(PictureLoading::kSliceMs);
         return;
     case Stage::Begun:
         StartThreads();
@@ -109,10 +112,10 @@ void StartupLoading::Step()
         if (soundOpened)
             ReadSaveAndLevels();
         else
-            PicturePreload::Step(kSliceMs);
+            PicturePreload::Step(PictureLoading::kSliceMs);
         return;
     case Stage::Pictures:
-        if (PicturePreload::Step(kSliceMs))
+        if (PicturePreload::Step(PictureLoading::kSliceMs))
             stage = Stage::Glow;
         return;
     case Stage::Glow:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "graphics/PictureFile.h"
 #include "graphics/Renderer.h"
 #include "objects/JsonFile.h"
+#include "objects/LevelPictures.h"
 
 namespace TextureCache
 {
@@ -194,10 +195,13 @@ struct Preload
 
     std::thread worker;
     std::mutex lock;
+    std::deque<LevelShown> levels;                            // under lock: still to be scanned
+    std::set<std::string> queued;                             // under lock: every path asked for
     std::deque<std::pair<std::string, DecodedPicture>> ready; // under lock
-    bool workerDone = false;                                  // under lock
-    bool started = false;
+    bool working = false;                                     // under lock
     unsigned int generation = 0;
+    // What is in the cache already when a level is asked for; the worker skips those.
+    std::set<std::string> cachedWhenAsked; // under lock
     // The picture whose rows are going up, a band at a time; in the cache once complete.
     std::pair<std::string, DecodedPicture> current;
     unsigned int texture = 0;
@@ -206,27 +210,40 @@ struct Preload
 };
 Preload preload;
 
-// The worker: every PNG file of `folder`, in name order, decoded and handed over.
-void DecodeFolder(std::string folder)
+// The worker: each queued level's pictures, in name order, decoded and handed over, until no
+// level is left.
+void DecodeQueued()
 {
     Renderer::YieldToFrames();
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && entry.path().extension() == ".png")
-            paths.push_back(folder + entry.path().filename().string());
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths)
+    for (;;)
     {
-        std::pair<std::string, DecodedPicture> item{path, DecodedPicture{}};
-        if (!ReadPicture(path, item.second))
-            continue; // left to the on-demand load, which logs it and falls back
-        PrepareForTexture(item.second);
-        const std::lock_guard<std::mutex> hold(preload.lock);
-        preload.ready.push_back(std::move(item));
+        LevelShown level;
+        {
+            const std::lock_guard<std::mutex> hold(preload.lock);
+            if (preload.levels.empty())
+            {
+                preload.working = false;
+                return;
+            }
+            level = std::move(preload.levels.front());
+            preload.levels.pop_front();
+        }
+        for (const std::string& name : PicturesOfLevel(level))
+        {
+            const std::string path = std::string(kPicturesDir) + name;
+            {
+                const std::lock_guard<std::mutex> hold(preload.lock);
+                if (preload.cachedWhenAsked.count(path) || !preload.queued.insert(path).second)
+                    continue;
+            }
+            std::pair<std::string, DecodedPicture> item{path, DecodedPicture{}};
+            if (!ReadPicture(path, item.second))
+                continue; // left to the on-demand load, which logs it and falls back
+            PrepareForTexture(item.second);
+            const std::lock_guard<std::mutex> hold(preload.lock);
+            preload.ready.push_back(std::move(item));
+        }
     }
-    const std::lock_guard<std::mutex> hold(preload.lock);
-    preload.workerDone = true;
 }
 
 // Takes the oldest decoded picture, if any; `done` tells whether the worker has ended with
@@ -234,7 +251,7 @@ void DecodeFolder(std::string folder)
 bool TakeReady(std::pair<std::string, DecodedPicture>& item, bool& done)
 {
     const std::lock_guard<std::mutex> hold(preload.lock);
-    done = preload.workerDone && preload.ready.empty();
+    done = !preload.working && preload.ready.empty();
     if (preload.ready.empty())
         return false;
     item = std::move(preload.ready.front());
@@ -307,54 +324,139 @@ void JoinWorker()
     if (preload.worker.joinable())
         preload.worker.join();
 }
+
+// Every picture texture a font sheet shares or the error picture is: never released apart.
+std::set<unsigned int> KeptTextures()
+{
+    std::set<unsigned int> kept;
+    for (const auto& [key, texture] : FontCache::fonts)
+        kept.insert(texture);
+    kept.insert(TextureCache::ErrorPicture());
+    return kept;
+}
 }
 
-void PicturePreload::Start()
+unsigned int TextureCache::epoch = 0;
+
+void PicturePreload::QueueLevel(const LevelShown& level)
 {
-    if (preload.started || !Renderer::Ready())
+    if (!Renderer::Ready())
         return;
-    preload.started = true;
-    preload.workerDone = false;
-    preload.generation = Renderer::Generation();
-    preload.worker = std::thread(DecodeFolder, std::string(kPicturesDir));
+    bool start = false;
+    {
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        if (preload.generation != Renderer::Generation())
+        {
+            preload.queued.clear();
+            preload.generation = Renderer::Generation();
+        }
+        for (const auto& [path, texture] : TextureCache::pictures)
+            if (texture != 0)
+                preload.cachedWhenAsked.insert(path);
+        preload.levels.push_back(level);
+        start = !preload.working;
+        preload.working = true;
+    }
+    if (start)
+    {
+        JoinWorker();
+        preload.worker = std::thread(DecodeQueued);
+    }
 }
 
 bool PicturePreload::Step(double budgetMs)
 {
-    if (!preload.started)
-        return true;
     if (!UploadReady(budgetMs))
         return false;
     JoinWorker();
     return true;
 }
 
+bool PicturePreload::Idle()
+{
+    const std::lock_guard<std::mutex> hold(preload.lock);
+    return !preload.working && preload.ready.empty() && !preload.uploading;
+}
+
 void PicturePreload::Finish()
 {
-    if (!preload.started)
-        return;
+    for (;;)
+    {
+        UploadReady(-1.0);
+        {
+            const std::lock_guard<std::mutex> hold(preload.lock);
+            if (!preload.working && preload.ready.empty())
+                break;
+        }
+        std::this_thread::yield();
+    }
     JoinWorker();
-    UploadReady(-1.0);
 }
 
 void PicturePreload::Stop()
 {
+    {
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        preload.levels.clear();
+    }
     JoinWorker();
     const std::lock_guard<std::mutex> hold(preload.lock);
     preload.ready.clear();
 }
 
+void ReleasePicturesExcept(const std::set<std::string>& keep)
+{
+    if (!Renderer::Ready())
+        return;
+    // What is still on its way to the cache is not the next state's either.
+    PicturePreload::Stop();
+    if (preload.texture != 0 && Renderer::Generation() == preload.generation)
+        glDeleteTextures(1, &preload.texture);
+    preload.texture = 0;
+    preload.uploading = false;
+    preload.current = {};
+    const std::set<unsigned int> kept = KeptTextures();
+    std::vector<GLuint> names;
+    for (auto it = TextureCache::pictures.begin(); it != TextureCache::pictures.end();)
+    {
+        if (keep.count(it->first) || kept.count(it->second) || it->first == kErrorPicturePath)
+        {
+            ++it;
+            continue;
+        }
+        // A failed path shares the error picture's texture, which stays.
+        if (it->second != 0)
+            names.push_back(it->second);
+        it = TextureCache::pictures.erase(it);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        preload.queued.clear();
+        preload.cachedWhenAsked.clear();
+    }
+    if (names.empty())
+        return;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    // Sprites that still hold one find it again on their next draw.
+    ++TextureCache::epoch;
+}
+
 void ReleasePictureCaches()
 {
     // A worker still decoding would hand its pictures to a renderer that is gone.
-    JoinWorker();
+    PicturePreload::Stop();
     if (preload.texture != 0 && Renderer::Ready() && Renderer::Generation() == preload.generation)
         glDeleteTextures(1, &preload.texture);
     preload.texture = 0;
     preload.uploading = false;
     preload.current = {};
     preload.ready.clear();
-    preload.started = false;
+    preload.levels.clear();
+    preload.queued.clear();
+    preload.cachedWhenAsked.clear();
+    ++TextureCache::epoch;
     if (Renderer::Ready())
     {
         // The error picture is shared by many entries; delete each texture once.
@@ -374,9 +476,11 @@ void ReleasePictureCaches()
 
 Texture::Texture(const std::string& path, const FrameGrid* grid) : Fill(FkTexture), path(path)
 {
-    glTexture = TextureCache::Get(path);
-    if (Renderer::Ready() && glTexture == TextureCache::ErrorPicture())
-        LogError("ERROR.log", "Cannot load image: %s", path.c_str());
+    // A picture in the cache already is taken now; another is loaded when the fill is first drawn,
+    // so the sprites of a list that are never shown load nothing.
+    const auto cached = TextureCache::pictures.find(path);
+    if (cached != TextureCache::pictures.end() && cached->second != 0)
+        Resolve();
 
     if (grid && grid->rows > 0 && grid->columns > 0)
     {
@@ -413,6 +517,24 @@ Texture::~Texture()
         glDeleteBuffers(1, &texCoordBuffer);
 }
 
+void Texture::Resolve()
+{
+    const bool first = !resolved;
+    glTexture = TextureCache::Get(path);
+    cacheEpoch = TextureCache::epoch;
+    resolved = true;
+    if (first && Renderer::Ready() && glTexture == TextureCache::ErrorPicture())
+        LogError("ERROR.log", "Cannot load image: %s", path.c_str());
+}
+
+unsigned int Texture::Picture()
+{
+    // Pictures released since the fill took its texture may have taken it with them.
+    if (!resolved || cacheEpoch != TextureCache::epoch)
+        Resolve();
+    return glTexture;
+}
+
 unsigned int Texture::Program() const
 {
     return Renderer::spriteProgram.id;
@@ -442,6 +564,7 @@ void Texture::Draw(float* transform)
 {
     if (!Renderer::Ready() || generation != Renderer::Generation())
         return;
+    Picture();
     const Renderer::ObjectProgram& p = Renderer::spriteProgram;
     glUseProgram(p.id);
     glActiveTexture(GL_TEXTURE0);
