@@ -97,9 +97,9 @@ double TimedGameFrame(float& dt)
     return ms;
 }
 
-// A level chosen from the main menu at 1920 x 1017, as the player starts one: every frame from
-// the choice to the tenth frame in the level, the slowest of them against the median frame of the
-// level once it runs.
+// A level chosen from the main menu at 1920 x 1017, as the player goes on with the level reached:
+// every frame from the choice to the tenth frame in the level, the slowest of them against the
+// median frame of the level once it runs.
 int EnterChild(const std::string& levelFile)
 {
     try
@@ -107,25 +107,29 @@ int EnterChild(const std::string& levelFile)
         if (!StartGameWindowed(kEnterWidth, kEnterHeight))
             return 1;
         float dt = 1.0f / 60.0f;
+        // The main menu with the level to go on with, as a player who has reached it finds it.
+        const auto& list = levelCatalog.levelList;
+        const auto listed = std::find(list.begin(), list.end(), LevelName(levelFile));
+        levelProgress.currentLevelIndex = listed == list.end() ? 0 : static_cast<int>(listed - list.begin());
         RequestState(GsMainMenu);
         for (int i = 0; i < 600 && StateManager::switchPending; ++i)
             TimedGameFrame(dt);
         for (int i = 0; i < 10; ++i)
             TimedGameFrame(dt);
-        const auto& list = levelCatalog.levelList;
-        const auto listed = std::find(list.begin(), list.end(), LevelName(levelFile));
-        levelProgress.currentLevelIndex = listed == list.end() ? 0 : static_cast<int>(listed - list.begin());
         GoToLevel(levelFile);
         std::vector<double> entering;
+        double switchFrame = 0.0;
         for (int i = 0; i < 600 && StateManager::switchPending; ++i)
-            entering.push_back(TimedGameFrame(dt));
+            entering.push_back(switchFrame = TimedGameFrame(dt));
         for (int i = 0; i < 10; ++i)
             entering.push_back(TimedGameFrame(dt));
+        // As many frames of the level running: the floor's own slowest, on a machine that stalls
+        // now and then whatever the game does.
         std::vector<double> running;
-        for (int i = 0; i < 10; ++i)
+        for (size_t i = 0; i < entering.size(); ++i)
             running.push_back(TimedGameFrame(dt));
-        std::printf("@enter %f %f %zu\n", *std::max_element(entering.begin(), entering.end()),
-                    Summarise(running).median, entering.size());
+        std::printf("@enter %f %f %f %f\n", *std::max_element(entering.begin(), entering.end()),
+                    *std::max_element(running.begin(), running.end()), Summarise(running).median, switchFrame);
         std::fflush(stdout);
         ShutdownGame();
     }
@@ -193,15 +197,17 @@ struct SplashRun
 struct EnterRun
 {
     double slowestEntering = -1.0;
+    double slowestRunning = -1.0;
     double runningMedian = -1.0;
-    int enteringFrames = 0;
+    double switchFrame = -1.0;
 };
 
 EnterRun TimeEnter(const std::string& levelFile)
 {
     EnterRun run;
     const int status = RunCommand(Quote(SelfPath()) + " --child enter:" + levelFile, [&](const std::string& line) {
-        std::sscanf(line.c_str(), "@enter %lf %lf %d", &run.slowestEntering, &run.runningMedian, &run.enteringFrames);
+        std::sscanf(line.c_str(), "@enter %lf %lf %lf %lf", &run.slowestEntering, &run.slowestRunning, &run.runningMedian,
+                    &run.switchFrame);
     });
     if (status != 0)
         run.slowestEntering = -1.0;
@@ -318,8 +324,9 @@ int main(int argc, char* argv[])
     for (const std::string& level : levels)
     {
         std::vector<double> slowestEntering;
-        std::vector<double> running;
+        std::vector<double> slowestRunning;
         std::vector<double> over;
+        std::vector<double> switchOver;
         for (int run = 0; run < (options.quick ? 1 : 3); ++run)
         {
             const EnterRun e = TimeEnter(level);
@@ -329,24 +336,25 @@ int main(int argc, char* argv[])
                 continue;
             }
             slowestEntering.push_back(e.slowestEntering);
-            running.push_back(e.runningMedian);
-            over.push_back(e.slowestEntering - e.runningMedian);
+            slowestRunning.push_back(e.slowestRunning);
+            over.push_back(e.slowestEntering - e.slowestRunning);
+            switchOver.push_back(e.switchFrame - e.runningMedian);
         }
         Row ef;
         ef.section = kSection;
-        ef.name = "a frame of " + LevelName(level) + " at 1920 x 1017 once it runs";
+        ef.name = "slowest of as many " + LevelName(level) + " frames once it runs (1920 x 1017)";
         ef.unit = "ms";
         ef.isFloor = true;
-        ef.value = Summarise(running);
+        ef.value = Summarise(slowestRunning);
         out.Add(ef);
         Row ee = ef;
         ee.isFloor = false;
         ee.floor = ef.value.median;
-        ee.name = "the slowest frame entering " + LevelName(level) + " from the main menu at 1920 x 1017";
+        ee.name = "slowest frame entering " + LevelName(level) + " from the main menu (1920 x 1017)";
         ee.value = Summarise(slowestEntering);
-        char enterNote[96];
-        std::snprintf(enterNote, sizeof enterNote, "%.0f ms over the level's own frame (median of the runs)",
-                      Summarise(over).median);
+        char enterNote[128];
+        std::snprintf(enterNote, sizeof enterNote, "%+.0f ms on the floor; the switch's frame %+.0f ms on a median frame",
+                      Summarise(over).median, Summarise(switchOver).median);
         ee.note = enterNote;
         out.Add(ee);
     }

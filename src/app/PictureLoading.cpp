@@ -27,6 +27,13 @@ const std::vector<std::string> kMadeInLevels = {
     "Label",           "Highlight",      "Color",            "Fire"};
 
 bool asked = false;
+
+// A listed level, with the background its place in the list gives it.
+LevelShown ListedLevel(const std::string& levelFile, int index)
+{
+    const int count = static_cast<int>(levelCatalog.levelList.size());
+    return {levelFile, {{kBackground, BackgroundEntry(count, index)}}, kMadeInLevels};
+}
 }
 
 LevelShown PictureLoading::Shown(const iLevel* state)
@@ -37,12 +44,7 @@ LevelShown PictureLoading::Shown(const iLevel* state)
     switch (state->type)
     {
     case GsGenericLevel:
-    {
-        const int count = static_cast<int>(levelCatalog.levelList.size());
-        return {levelProgress.levelFile,
-                {{kBackground, BackgroundEntry(count, levelProgress.currentLevelIndex)}},
-                kMadeInLevels};
-    }
+        return ListedLevel(levelProgress.levelFile, levelProgress.currentLevelIndex);
     case GsSplash:
         return {"SplashScreenLevel.json", screen};
     case GsMainMenu:
@@ -107,4 +109,20 @@ void PictureLoading::ReleaseFor(const iLevel* next)
 void PictureLoading::Forget()
 {
     asked = false;
+}
+
+void PictureLoading::Entered(const iLevel* state)
+{
+    Forget();
+    if (!state)
+        return;
+    int index = levelProgress.currentLevelIndex;
+    if (state->type == GsWin)
+        ++index;
+    else if (state->type != GsMainMenu && state->type != GsLevelSelect)
+        return;
+    const int count = static_cast<int>(levelCatalog.levelList.size());
+    if (index < 0 || index >= count)
+        return;
+    PicturePreload::QueueLevel(ListedLevel(levelCatalog.levelList[static_cast<size_t>(index)] + "Level.json", index));
 }

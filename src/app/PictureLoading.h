@@ -23,6 +23,10 @@ bool Ready();
 void ReleaseFor(const iLevel* next);
 // The switch is done: the next one queues afresh.
 void Forget();
+// The switch into `state` is done (Forget): a screen that leads into a level queues the level it
+// leads to, so its pictures are decoded before the player picks it (the main menu and the level
+// select the level to continue, the win screen the next one).
+void Entered(const iLevel* state);
 // How long a frame's slice of picture uploads may take, in milliseconds.
 inline constexpr double kSliceMs = 8.0;
 }

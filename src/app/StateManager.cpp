@@ -167,5 +167,5 @@ void PerformStateSwitch()
     // old state's window.
     AskQuitAgain();
     switchPending = false;
-    PictureLoading::Forget();
+    PictureLoading::Entered(current);
 }

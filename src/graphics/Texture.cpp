@@ -214,7 +214,6 @@ Preload preload;
 // level is left.
 void DecodeQueued()
 {
-    Renderer::YieldToFrames();
     for (;;)
     {
         LevelShown level;
