@@ -42,46 +42,6 @@ void Presented()
     std::fflush(stdout);
 }
 
-// The splash as the game plays it, each frame timed to its finish with the frame's real dt: the
-// slowest frame while start-up still loads behind it, and the median frame once it has finished.
-int SplashChild()
-{
-    try
-    {
-        if (!OpenGame())
-            return 1;
-        std::vector<double> loading;
-        std::vector<double> settled;
-        float dt = 0.0f;
-        bool first = true;
-        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
-        while (StateManager::current && StateManager::current->type == GsSplash && !StateManager::switchPending &&
-               Clock::now() < end)
-        {
-            const bool busy = !StartupLoading::Done();
-            const Clock::time_point start = Clock::now();
-            RunFrame(dt);
-            glFinish();
-            const double ms = MsBetween(start, Clock::now());
-            // The first frame is the row above's; the loading starts after it.
-            if (!first)
-                (busy ? loading : settled).push_back(ms);
-            first = false;
-            dt = std::min(0.075f, static_cast<float>(ms / 1000.0));
-        }
-        const double slowest = loading.empty() ? 0.0 : *std::max_element(loading.begin(), loading.end());
-        std::printf("@splash %f %f %zu\n", slowest, Summarise(settled).median, loading.size());
-        std::fflush(stdout);
-        ShutdownGame();
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "startup_bench: %s\n", error.what());
-        return 1;
-    }
-    return 0;
-}
-
 // The size the game is drawn at on a 1920 x 1080 screen, where entering a level is timed.
 constexpr int kEnterWidth = 1920;
 constexpr int kEnterHeight = 1017;
@@ -97,15 +57,63 @@ double TimedGameFrame(float& dt)
     return ms;
 }
 
-// A level chosen from the main menu at 1920 x 1017, as the player goes on with the level reached:
-// every frame from the choice to the tenth frame in the level, the slowest of them against the
-// median frame of the level once it runs.
-int EnterChild(const std::string& levelFile)
+// Runs one child's game, `body` from the start it makes on; the game is shut down after it. 1 when
+// the start or the body fails (a content error is printed).
+template <typename Body>
+int GameChild(bool (*start)(), Body body)
 {
     try
     {
-        if (!StartGameWindowed(kEnterWidth, kEnterHeight))
+        if (!start())
             return 1;
+        body();
+        ShutdownGame();
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "startup_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
+
+// The splash as the game plays it, each frame timed to its finish with the frame's real dt: the
+// slowest frame while start-up still loads behind it, and the median frame once it has finished.
+int SplashChild()
+{
+    return GameChild(&OpenGame, [] {
+        std::vector<double> loading;
+        std::vector<double> settled;
+        float dt = 0.0f;
+        bool first = true;
+        const Clock::time_point end = Clock::now() + std::chrono::seconds(20);
+        while (StateManager::current && StateManager::current->type == GsSplash && !StateManager::switchPending &&
+               Clock::now() < end)
+        {
+            const bool busy = !StartupLoading::Done();
+            const double ms = TimedGameFrame(dt);
+            // The first frame is the row above's; the loading starts after it.
+            if (!first)
+                (busy ? loading : settled).push_back(ms);
+            first = false;
+        }
+        const double slowest = loading.empty() ? 0.0 : *std::max_element(loading.begin(), loading.end());
+        std::printf("@splash %f %f %zu\n", slowest, Summarise(settled).median, loading.size());
+        std::fflush(stdout);
+    });
+}
+
+bool StartAtTheLevelSize()
+{
+    return StartGameWindowed(kEnterWidth, kEnterHeight);
+}
+
+// A level chosen from the main menu at 1920 x 1017, as the player goes on with the level reached:
+// every frame from the choice to the tenth frame in the level, the slowest of them against as
+// many frames of the level once it runs.
+int EnterChild(const std::string& levelFile)
+{
+    return GameChild(&StartAtTheLevelSize, [&] {
         float dt = 1.0f / 60.0f;
         // The main menu with the level to go on with, as a player who has reached it finds it.
         const auto& list = levelCatalog.levelList;
@@ -131,14 +139,7 @@ int EnterChild(const std::string& levelFile)
         std::printf("@enter %f %f %f %f\n", *std::max_element(entering.begin(), entering.end()),
                     *std::max_element(running.begin(), running.end()), Summarise(running).median, switchFrame);
         std::fflush(stdout);
-        ShutdownGame();
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "startup_bench: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 int Child(const std::string& what)
@@ -158,20 +159,10 @@ int Child(const std::string& what)
     }
     if (what == "splash")
         return SplashChild();
-    try
-    {
-        if (!OpenGame())
-            return 1;
+    return GameChild(&OpenGame, [] {
         RunFrame(0.0f);
         Presented();
-        ShutdownGame();
-    }
-    catch (const std::exception& error)
-    {
-        std::fprintf(stderr, "startup_bench: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    });
 }
 
 // Milliseconds from starting the child to its "@presented" line; negative when it failed.
