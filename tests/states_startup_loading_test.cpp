@@ -8,7 +8,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <GL/glew.h>
@@ -37,19 +36,13 @@ namespace
 {
 std::mutex readsLock;
 std::vector<std::string> reads;
-std::vector<std::string> mainThreadPictures;
 bool recording = false;
-std::thread::id gameThread;
 
 void RecordRead(const std::string& path)
 {
     const std::lock_guard<std::mutex> hold(readsLock);
-    if (!recording)
-        return;
-    const std::string name = fs::path(path).filename().string();
-    reads.push_back(name);
-    if (std::this_thread::get_id() == gameThread && fs::path(name).extension() == ".png")
-        mainThreadPictures.push_back(name);
+    if (recording)
+        reads.push_back(fs::path(path).filename().string());
 }
 
 std::vector<std::string> Reads()
@@ -58,22 +51,12 @@ std::vector<std::string> Reads()
     return reads;
 }
 
-// The pictures the game's own thread read, and so waited for, while recording.
-std::vector<std::string> PicturesReadOnTheSpot()
-{
-    const std::lock_guard<std::mutex> hold(readsLock);
-    return mainThreadPictures;
-}
-
 void Record(bool on)
 {
     const std::lock_guard<std::mutex> hold(readsLock);
     recording = on;
     if (on)
-    {
         reads.clear();
-        mainThreadPictures.clear();
-    }
 }
 
 GameStates CurrentState()
@@ -101,7 +84,6 @@ protected:
         ASSERT_TRUE(problem.empty()) << problem;
         // Nothing of an earlier start stays cached.
         ReleasePictureCaches();
-        gameThread = std::this_thread::get_id();
         fileReadObserver = RecordRead;
     }
 
@@ -224,6 +206,23 @@ std::set<std::string> CachedPictures()
     return paths;
 }
 
+// What `shown` and the overlays (pause menu, quit window, remap prompt) can show, of the pictures
+// that are there, as CachedPictures gives them.
+std::set<std::string> Showable(const std::vector<LevelShown>& shown)
+{
+    std::vector<LevelShown> all = shown;
+    for (const char* overlay : {"PauseMenuLevel.json", "UI_QuitLevel.json", "remapLevel.json"})
+        all.push_back({overlay, {}, {}});
+    std::set<std::string> paths;
+    const std::string sheet = "Text.png";
+    for (const LevelShown& one : all)
+        for (const std::string& name : PicturesOfLevel(one))
+            if (fs::exists(std::string(kPicturesDir) + name) &&
+                !(name.size() > sheet.size() && name.compare(name.size() - sheet.size(), sheet.size(), sheet) == 0))
+                paths.insert(std::string(kPicturesDir) + name);
+    return paths;
+}
+
 void RunUntilSwitched()
 {
     for (int i = 0; i < 400 && StateManager::switchPending; ++i)
@@ -237,34 +236,34 @@ TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNo
     RequestState(GsMainMenu);
     RunUntilSwitched();
     ASSERT_EQ(CurrentState(), GsMainMenu);
-    const std::set<std::string> menu = CachedPictures();
-    ASSERT_FALSE(menu.empty());
-    EXPECT_EQ(menu.count(std::string(kPicturesDir) + "Velmora_Logo.png"), 0u) << "the splash's logos went with it";
+    const LevelShown menu = PictureLoading::Shown(StateManager::current);
+    PicturePreload::Finish();
+    EXPECT_EQ(CachedPictures(), Showable({menu, PictureLoading::AheadOf(StateManager::current)}));
+    EXPECT_EQ(CachedPictures().count(std::string(kPicturesDir) + "Velmora_Logo.png"), 0u) << "the splash's logos went";
     ASSERT_FALSE(levelCatalog.levelList.empty());
     for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
     {
         const std::string& name = levelCatalog.levelList[i];
-        Record(true);
+        const unsigned int loadedBefore = TextureCache::loadedOnTheSpot;
         levelProgress.currentLevelIndex = static_cast<int>(i);
         GoToLevel(name + "Level.json");
         RunUntilSwitched();
         ASSERT_EQ(CurrentState(), GsGenericLevel) << name;
         for (int frame = 0; frame < 3; ++frame)
             RunFrame(0.05f);
-        const std::vector<std::string> waited = PicturesReadOnTheSpot();
-        EXPECT_TRUE(waited.empty()) << name << " loaded " << waited.front() << " on the spot";
-        // What is kept is what the level can show, or the menu and its overlays (kept with it).
-        std::set<std::string> shows = menu;
-        for (const std::string& picture : PicturesOfLevel(PictureLoading::Shown(StateManager::current)))
-            shows.insert(std::string(kPicturesDir) + picture);
-        for (const std::string& path : CachedPictures())
-            EXPECT_TRUE(shows.count(path) || path.find("Background_") != std::string::npos) << name << " keeps " << path;
+        EXPECT_EQ(TextureCache::loadedOnTheSpot, loadedBefore) << name << " waited for a picture";
+        // Kept: what the level and the overlays over it can show, and nothing of the menu.
+        const LevelShown level = PictureLoading::Shown(StateManager::current);
+        EXPECT_EQ(CachedPictures(), Showable({level})) << name;
 
+        // Back in the menu, with this level to go on with decoded again ahead.
         RequestState(GsMainMenu);
         RunUntilSwitched();
-        Record(false);
         ASSERT_EQ(CurrentState(), GsMainMenu) << name;
-        EXPECT_EQ(CachedPictures(), menu) << "back from " << name;
+        EXPECT_EQ(PictureLoading::AheadOf(StateManager::current).levelFile, name + "Level.json");
+        // The level ahead goes up a slice a frame; all of it is wanted here.
+        PicturePreload::Finish();
+        EXPECT_EQ(CachedPictures(), Showable({menu, level})) << "back from " << name;
     }
 }
 

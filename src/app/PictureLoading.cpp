@@ -111,18 +111,24 @@ void PictureLoading::Forget()
     asked = false;
 }
 
-void PictureLoading::Entered(const iLevel* state)
+LevelShown PictureLoading::AheadOf(const iLevel* state)
 {
-    Forget();
     if (!state)
-        return;
+        return {};
     int index = levelProgress.currentLevelIndex;
     if (state->type == GsWin)
         ++index;
     else if (state->type != GsMainMenu && state->type != GsLevelSelect)
-        return;
-    const int count = static_cast<int>(levelCatalog.levelList.size());
-    if (index < 0 || index >= count)
-        return;
-    PicturePreload::QueueLevel(ListedLevel(levelCatalog.levelList[static_cast<size_t>(index)] + "Level.json", index));
+        return {};
+    if (index < 0 || index >= static_cast<int>(levelCatalog.levelList.size()))
+        return {};
+    return ListedLevel(levelCatalog.levelList[static_cast<size_t>(index)] + "Level.json", index);
+}
+
+void PictureLoading::Entered(const iLevel* state)
+{
+    Forget();
+    const LevelShown ahead = AheadOf(state);
+    if (!ahead.levelFile.empty())
+        PicturePreload::QueueLevel(ahead);
 }

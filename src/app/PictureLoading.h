@@ -23,9 +23,11 @@ bool Ready();
 void ReleaseFor(const iLevel* next);
 // The switch is done: the next one queues afresh.
 void Forget();
-// The switch into `state` is done (Forget): a screen that leads into a level queues the level it
-// leads to, so its pictures are decoded before the player picks it (the main menu and the level
-// select the level to continue, the win screen the next one).
+// The level a screen leads into, whose pictures it decodes before the player picks it: the main
+// menu and the level select the level to go on with, the win screen the next one. An empty file
+// for any other state, or past the list.
+LevelShown AheadOf(const iLevel* state);
+// The switch into `state` is done (Forget), and what it leads into is queued (AheadOf).
 void Entered(const iLevel* state);
 // How long a frame's slice of picture uploads may take, in milliseconds.
 inline constexpr double kSliceMs = 8.0;

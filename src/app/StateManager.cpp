@@ -56,6 +56,7 @@ void StateManager::ReleaseAll()
     endTransitionListed = false;
     nextLevelRequested = false;
     waitedTransition = nullptr;
+    PictureLoading::Forget();
 }
 
 iLevel* CreateState(GameStates value)

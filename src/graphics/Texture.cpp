@@ -46,6 +46,7 @@ unsigned int CachedPicture(std::map<std::string, unsigned int>& cache, const std
     if (found != cache.end() && found->second != 0)
         return found->second;
     unsigned int texture = LoadPicture(path);
+    ++TextureCache::loadedOnTheSpot;
     // The error picture is read only once a picture is missing: a start where every picture is
     // there reads no other file.
     if (texture == 0 && key != kErrorPicturePath)
@@ -196,6 +197,8 @@ struct Preload
     std::thread worker;
     std::mutex lock;
     std::deque<LevelShown> levels;                            // under lock: still to be scanned
+    std::deque<std::string> toDecode;                         // under lock: found, not decoded yet
+    int decoding = 0;                                         // under lock: being decoded
     std::set<std::string> queued;                             // under lock: every path asked for
     std::deque<std::pair<std::string, DecodedPicture>> ready; // under lock
     bool working = false;                                     // under lock
@@ -210,12 +213,39 @@ struct Preload
 };
 Preload preload;
 
-// The worker: each queued level's pictures, in name order, decoded and handed over, until no
-// level is left.
+// Decodes the oldest picture waiting for it, if any, and hands it over; false when none waits.
+// The worker's, and the game's own thread's while it waits for the worker (PicturePreload::Finish).
+bool DecodeOne()
+{
+    std::string path;
+    {
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        if (preload.toDecode.empty())
+            return false;
+        path = std::move(preload.toDecode.front());
+        preload.toDecode.pop_front();
+        ++preload.decoding;
+    }
+    std::pair<std::string, DecodedPicture> item{path, DecodedPicture{}};
+    // One that fails is left to the on-demand load, which logs it and falls back.
+    const bool decoded = ReadPicture(path, item.second);
+    if (decoded)
+        PrepareForTexture(item.second);
+    const std::lock_guard<std::mutex> hold(preload.lock);
+    if (decoded)
+        preload.ready.push_back(std::move(item));
+    --preload.decoding;
+    return true;
+}
+
+// The worker: each queued level read for its pictures, those not cached or asked for already
+// waiting to be decoded, and decoded, until no level and no picture is left.
 void DecodeQueued()
 {
     for (;;)
     {
+        if (DecodeOne())
+            continue;
         LevelShown level;
         {
             const std::lock_guard<std::mutex> hold(preload.lock);
@@ -227,20 +257,13 @@ void DecodeQueued()
             level = std::move(preload.levels.front());
             preload.levels.pop_front();
         }
-        for (const std::string& name : PicturesOfLevel(level))
+        const std::vector<std::string> names = PicturesOfLevel(level);
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        for (const std::string& name : names)
         {
             const std::string path = std::string(kPicturesDir) + name;
-            {
-                const std::lock_guard<std::mutex> hold(preload.lock);
-                if (preload.cachedWhenAsked.count(path) || !preload.queued.insert(path).second)
-                    continue;
-            }
-            std::pair<std::string, DecodedPicture> item{path, DecodedPicture{}};
-            if (!ReadPicture(path, item.second))
-                continue; // left to the on-demand load, which logs it and falls back
-            PrepareForTexture(item.second);
-            const std::lock_guard<std::mutex> hold(preload.lock);
-            preload.ready.push_back(std::move(item));
+            if (!preload.cachedWhenAsked.count(path) && preload.queued.insert(path).second)
+                preload.toDecode.push_back(path);
         }
     }
 }
@@ -250,7 +273,7 @@ void DecodeQueued()
 bool TakeReady(std::pair<std::string, DecodedPicture>& item, bool& done)
 {
     const std::lock_guard<std::mutex> hold(preload.lock);
-    done = !preload.working && preload.ready.empty();
+    done = !preload.working && preload.ready.empty() && preload.decoding == 0;
     if (preload.ready.empty())
         return false;
     item = std::move(preload.ready.front());
@@ -336,6 +359,7 @@ std::set<unsigned int> KeptTextures()
 }
 
 unsigned int TextureCache::epoch = 0;
+unsigned int TextureCache::loadedOnTheSpot = 0;
 
 void PicturePreload::QueueLevel(const LevelShown& level)
 {
@@ -374,7 +398,7 @@ bool PicturePreload::Step(double budgetMs)
 bool PicturePreload::Idle()
 {
     const std::lock_guard<std::mutex> hold(preload.lock);
-    return !preload.working && preload.ready.empty() && !preload.uploading;
+    return !preload.working && preload.ready.empty() && preload.decoding == 0 && !preload.uploading;
 }
 
 void PicturePreload::Finish()
@@ -382,9 +406,12 @@ void PicturePreload::Finish()
     for (;;)
     {
         UploadReady(-1.0);
+        // Rather than wait, this thread decodes beside the worker.
+        if (DecodeOne())
+            continue;
         {
             const std::lock_guard<std::mutex> hold(preload.lock);
-            if (!preload.working && preload.ready.empty())
+            if (!preload.working && preload.ready.empty() && preload.decoding == 0)
                 break;
         }
         std::this_thread::yield();
@@ -397,6 +424,7 @@ void PicturePreload::Stop()
     {
         const std::lock_guard<std::mutex> hold(preload.lock);
         preload.levels.clear();
+        preload.toDecode.clear();
     }
     JoinWorker();
     const std::lock_guard<std::mutex> hold(preload.lock);
@@ -453,6 +481,7 @@ void ReleasePictureCaches()
     preload.current = {};
     preload.ready.clear();
     preload.levels.clear();
+    preload.toDecode.clear();
     preload.queued.clear();
     preload.cachedWhenAsked.clear();
     ++TextureCache::epoch;

@@ -46,6 +46,9 @@ extern std::map<std::string, unsigned int> pictures;
 // Counts the releases of pictures (ReleasePicturesExcept, ReleasePictureCaches): a fill whose
 // texture was taken before the last one looks it up again.
 extern unsigned int epoch;
+// Counts the pictures (and font sheets) read and decoded on the spot, by the thread that draws,
+// because no preload had them ready: each one a frame that waited.
+extern unsigned int loadedOnTheSpot;
 // The texture for `path`, loading it (or falling back to the error picture) on first use.
 unsigned int Get(const std::string& path);
 // The error picture's texture (0 if even that is missing).
