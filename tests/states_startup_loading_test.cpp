@@ -124,16 +124,22 @@ protected:
     std::string savedHome;
 };
 
-// Records reads until the first frame is on the screen.
+bool soundAtFirstFrame = false;
+
+// Records reads until the first frame is on the screen, and whether sound was open by then: the
+// loading behind the splash starts right after.
 void StopAtSwap(FrameStep step)
 {
-    if (step == FrameStep::Swap)
-        Record(false);
+    if (step != FrameStep::Swap)
+        return;
+    Record(false);
+    soundAtFirstFrame = SoundSystem::system != nullptr;
 }
 
 TEST_F(StartupLoadingTest, TheSplashAndItsFirstFrameReadOnlyTheSplashOwnFiles)
 {
     Record(true);
+    soundAtFirstFrame = true;
     frameStepObserver = StopAtSwap;
     ASSERT_TRUE(OpenGame());
     RunFrame(0.0f);
@@ -144,7 +150,7 @@ TEST_F(StartupLoadingTest, TheSplashAndItsFirstFrameReadOnlyTheSplashOwnFiles)
                                           "Marrowfern_LogoObject.json", "Velmora_Logo.png", "Marrowfern_Logo.png"}));
     EXPECT_EQ(CurrentState(), GsSplash);
     // Neither sound nor the level list is there yet: they come behind the splash.
-    EXPECT_EQ(SoundSystem::system, nullptr);
+    EXPECT_FALSE(soundAtFirstFrame);
     EXPECT_TRUE(levelCatalog.levelList.empty());
     EXPECT_FALSE(StartupLoading::Done());
 }

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <malloc.h>
+
 #include <GL/glew.h>
 #include <SOIL/SOIL.h>
 
@@ -72,28 +74,36 @@ bool ReadPicture(const std::string& path, DecodedPicture& picture)
     return DecodePicture(bytes.data(), bytes.size(), picture);
 }
 
+namespace
+{
+// Multiplies one row's colours by their alpha, rounded as the picture library does it in
+// LoadPicture: both ways give one texture.
+void MultiplyAlpha(unsigned char* pixels, size_t bytes)
+{
+    for (size_t x = 0; x < bytes; x += 4)
+    {
+        const unsigned a = pixels[x + 3];
+        pixels[x] = static_cast<unsigned char>((pixels[x] * a + 128) >> 8);
+        pixels[x + 1] = static_cast<unsigned char>((pixels[x + 1] * a + 128) >> 8);
+        pixels[x + 2] = static_cast<unsigned char>((pixels[x + 2] * a + 128) >> 8);
+    }
+}
+}
+
 void PrepareForTexture(DecodedPicture& picture)
 {
     const size_t row = static_cast<size_t>(picture.width) * 4;
     const size_t rows = static_cast<size_t>(picture.height);
     if (picture.rgba.size() != row * rows)
         return;
-    std::vector<unsigned char> flipped(picture.rgba.size());
+    // Turned in place, a row from each end at a time: a second copy of a large picture would
+    // double what a batch of decoded pictures holds.
     for (size_t y = 0; y < rows; ++y)
-    {
-        const unsigned char* from = &picture.rgba[(rows - 1 - y) * row];
-        unsigned char* to = &flipped[y * row];
-        for (size_t x = 0; x < row; x += 4)
-        {
-            const unsigned a = from[x + 3];
-            // Rounded as the picture library does it in LoadPicture: both ways give one texture.
-            to[x] = static_cast<unsigned char>((from[x] * a + 128) >> 8);
-            to[x + 1] = static_cast<unsigned char>((from[x + 1] * a + 128) >> 8);
-            to[x + 2] = static_cast<unsigned char>((from[x + 2] * a + 128) >> 8);
-            to[x + 3] = static_cast<unsigned char>(a);
-        }
-    }
-    picture.rgba = std::move(flipped);
+        MultiplyAlpha(&picture.rgba[y * row], row);
+    for (size_t y = 0; y < rows / 2; ++y)
+        std::swap_ranges(picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         picture.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         picture.rgba.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * row));
 }
 
 namespace
@@ -199,6 +209,8 @@ struct Preload
     std::deque<LevelShown> levels;                            // under lock: still to be scanned
     std::deque<std::string> toDecode;                         // under lock: found, not decoded yet
     int decoding = 0;                                         // under lock: being decoded
+    size_t readyBytes = 0;                                    // under lock: pixels in `ready`
+    bool stopping = false;                                    // under lock: Stop waits for the worker
     std::set<std::string> queued;                             // under lock: every path asked for
     std::deque<std::pair<std::string, DecodedPicture>> ready; // under lock
     bool working = false;                                     // under lock
@@ -210,6 +222,8 @@ struct Preload
     unsigned int texture = 0;
     int rowsDone = 0;
     bool uploading = false;
+    // Pictures were made since the allocator last gave freed memory back.
+    bool madeSinceTrim = false;
 };
 Preload preload;
 
@@ -220,7 +234,7 @@ bool DecodeOne()
     std::string path;
     {
         const std::lock_guard<std::mutex> hold(preload.lock);
-        if (preload.toDecode.empty())
+        if (preload.toDecode.empty() || preload.stopping)
             return false;
         path = std::move(preload.toDecode.front());
         preload.toDecode.pop_front();
@@ -233,9 +247,33 @@ bool DecodeOne()
         PrepareForTexture(item.second);
     const std::lock_guard<std::mutex> hold(preload.lock);
     if (decoded)
+    {
+        preload.readyBytes += item.second.rgba.size();
         preload.ready.push_back(std::move(item));
+    }
     --preload.decoding;
     return true;
+}
+
+// The most decoded pixels the worker lets wait for their textures: what a level's batch holds at
+// once besides the textures made of it.
+constexpr size_t kMostReadyBytes = size_t{12} << 20;
+
+// The worker waits while the decoded pictures waiting for their textures are many; true when it
+// may go on, false when the preload is being stopped.
+bool RoomToDecode()
+{
+    for (;;)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(preload.lock);
+            if (preload.stopping)
+                return false;
+            if (preload.readyBytes < kMostReadyBytes || preload.ready.empty())
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // The worker: each queued level read for its pictures, those not cached or asked for already
@@ -244,16 +282,19 @@ void DecodeQueued()
 {
     for (;;)
     {
-        if (DecodeOne())
+        if (RoomToDecode() && DecodeOne())
             continue;
         LevelShown level;
         {
             const std::lock_guard<std::mutex> hold(preload.lock);
-            if (preload.levels.empty())
+            if (preload.stopping || (preload.levels.empty() && preload.toDecode.empty()))
             {
                 preload.working = false;
                 return;
             }
+            if (preload.levels.empty())
+                continue; // decoded pictures still wait for room
+
             level = std::move(preload.levels.front());
             preload.levels.pop_front();
         }
@@ -278,6 +319,7 @@ bool TakeReady(std::pair<std::string, DecodedPicture>& item, bool& done)
         return false;
     item = std::move(preload.ready.front());
     preload.ready.pop_front();
+    preload.readyBytes -= item.second.rgba.size();
     return true;
 }
 
@@ -312,7 +354,19 @@ bool UploadBand()
     else
         glDeleteTextures(1, &preload.texture);
     preload.texture = 0;
+    preload.madeSinceTrim = true;
     return true;
+}
+
+// The decoded pixels of a batch (a background is 7.5 MiB, twice while it is turned) are freed
+// once their textures are made, but the allocator keeps such blocks of the worker's and this
+// thread's arenas for later use; they go back to the system when the batch is done.
+void GiveBackDecodeMemory()
+{
+    if (!preload.madeSinceTrim)
+        return;
+    preload.madeSinceTrim = false;
+    malloc_trim(0);
 }
 
 // Uploads bands until `budgetMs` have passed (no limit when negative); true when nothing is left
@@ -392,6 +446,7 @@ bool PicturePreload::Step(double budgetMs)
     if (!UploadReady(budgetMs))
         return false;
     JoinWorker();
+    GiveBackDecodeMemory();
     return true;
 }
 
@@ -417,6 +472,7 @@ void PicturePreload::Finish()
         std::this_thread::yield();
     }
     JoinWorker();
+    GiveBackDecodeMemory();
 }
 
 void PicturePreload::Stop()
@@ -425,10 +481,14 @@ void PicturePreload::Stop()
         const std::lock_guard<std::mutex> hold(preload.lock);
         preload.levels.clear();
         preload.toDecode.clear();
+        preload.stopping = true;
     }
     JoinWorker();
     const std::lock_guard<std::mutex> hold(preload.lock);
+    preload.stopping = false;
+    preload.working = false;
     preload.ready.clear();
+    preload.readyBytes = 0;
 }
 
 void ReleasePicturesExcept(const std::set<std::string>& keep)
