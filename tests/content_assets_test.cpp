@@ -80,7 +80,7 @@ std::vector<std::string> MissingPictures(GameObject* obj)
     std::vector<std::string> missing;
     for (Sprite* sprite : sprites)
     {
-        if (Texture* t = sprite->GetTexture(); t && t->glTexture == TextureCache::ErrorPicture())
+        if (Texture* t = sprite->GetTexture(); t && t->Picture() == TextureCache::ErrorPicture())
             missing.push_back(t->path);
         if (Text* t = sprite->GetText(); t && t->glTexture == FontCache::ErrorPicture())
             missing.push_back(t->font);
@@ -146,8 +146,8 @@ TEST_F(ShippedContentTest, EveryArchetypeReadsWithItsPicturesAndFonts)
             ADD_FAILURE() << "draws the error picture instead of " << missing;
         delete proto;
     }
-    // Loaded with the first picture; without it every failed picture would draw texture 0.
-    EXPECT_NE(TextureCache::ErrorPicture(), 0u) << "the error picture itself is missing";
+    // Read once a picture fails; without it every failed picture would draw texture 0.
+    EXPECT_NE(TextureCache::Get(kErrorPicturePath), 0u) << "the error picture itself is missing";
 }
 
 TEST_F(ShippedContentTest, EveryLevelFileReadsWithItsObjects)

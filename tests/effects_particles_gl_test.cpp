@@ -67,12 +67,13 @@ TEST_F(ParticleDrawing, WithoutPicturesOrColoursParticlesShowTheErrorPicture)
     for (int i = 0; i < 40; ++i)
         emitter->Update(1.0f / 60.0f);
     ASSERT_FALSE(emitter->particles.empty());
-    ASSERT_NE(TextureCache::ErrorPicture(), 0u);
     for (const Particle& p : emitter->particles)
     {
         auto* texture = dynamic_cast<Texture*>(p.fill);
         ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->glTexture, TextureCache::ErrorPicture());
+        const unsigned int drawn = texture->Picture();
+        EXPECT_EQ(drawn, TextureCache::ErrorPicture());
     }
+    EXPECT_NE(TextureCache::ErrorPicture(), 0u);
 }
 }

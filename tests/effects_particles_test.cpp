@@ -243,7 +243,7 @@ TEST(ParticleEmitter, ParticlesPickTheirFillFromTheBlocksPicturesAndColours)
         ASSERT_EQ(textures.size(), static_cast<size_t>(c.textures) + 1);
         ASSERT_EQ(colors.size(), static_cast<size_t>(c.colors));
         // The error picture is always the last texture fill.
-        EXPECT_EQ(static_cast<Texture*>(textures.back())->path, "Error.png");
+        EXPECT_EQ(static_cast<Texture*>(textures.back())->path, kErrorPicturePath);
 
         for (int i = 0; i < 60; ++i)
             f.emitter->Update(kFrame);

@@ -407,9 +407,12 @@ TEST_F(PictureFileInTheGame, ARefusedFileBecomesTheErrorPicture)
         .write(reinterpret_cast<const char*>(logo.data()), static_cast<std::streamsize>(logo.size()));
     GameObject* obj = new GameObject("LOGO");
     new Transform(obj, 0.0f, 0.0f, 0.0f, 40.0f, 40.0f);
-    new Sprite(obj, "Logo.png", 0, 0, 0.0f);
+    Sprite* sprite = new Sprite(obj, "Logo.png", 0, 0, 0.0f);
     AddObject(obj);
+    // The picture is read when the sprite first draws.
+    const unsigned int shown = sprite->GetTexture()->Picture();
     EXPECT_NE(TextureCache::ErrorPicture(), 0u);
+    EXPECT_EQ(shown, TextureCache::ErrorPicture());
     EXPECT_EQ(TextureCache::pictures.at(std::string(kPicturesDir) + "Logo.png"), TextureCache::ErrorPicture());
 }
 }

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
@@ -47,6 +50,22 @@ TEST_F(Bloom, WithoutBloomingFillsTheScenePassesThroughUnchanged)
     DrawSceneOnly();
     const std::vector<uint8_t> before = ReadSceneTarget(0);
     ApplyBloom();
+    EXPECT_EQ(ReadSceneTarget(0), before);
+}
+
+TEST_F(Bloom, ABlackBloomingFillBlursAndMergesToTheSceneAsItWas)
+{
+    // A frame that draws nothing into the mask skips the glow; a black fill that blooms takes the
+    // whole glow's way and must come to the same picture.
+    Renderer::screenState.backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1.0f);
+    AddBox(-50.0f, 0.0f, 60.0f, 60.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);
+    AddBox(60.0f, 20.0f, 30.0f, 90.0f, glm::vec3(0.0f, 0.25f, 1.0f), false);
+    AddBox(0.0f, -40.0f, 40.0f, 20.0f, glm::vec3(0.0f), true, 1.0f);
+    DrawSceneOnly();
+    ASSERT_TRUE(Renderer::bloomDrawn);
+    const std::vector<uint8_t> before = ReadSceneTarget(0);
+    ApplyBloom();
+    EXPECT_EQ(PostProcess::LastBlur(), PostProcess::BlurMethod::Reduced);
     EXPECT_EQ(ReadSceneTarget(0), before);
 }
 
@@ -152,6 +171,59 @@ TEST_F(Bloom, TheReducedBlurGivesTheFullSizePictureWithinTwoSteps)
         EXPECT_GT(LargestDifference(ReadSceneTarget(0), reduced), 20) << "the glow is there";
     }
     ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
+}
+
+class ReadiedGlow : public GlTest
+{
+protected:
+    // The window at another size for a frame, which builds the glow there, and back at the
+    // fixture's size with the camera as the fixture sets it.
+    static void BackFromAnotherSize();
+};
+
+void ReadiedGlow::BackFromAnotherSize()
+{
+    ResizeRenderer(kGlWindowWidth - 1, kGlWindowHeight + 1);
+    RenderFrame();
+    ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
+    FitCameraToViewport();
+}
+
+TEST_F(ReadiedGlow, DrawsTheSamePictureAsOneBuiltInTheFrameAndLeavesTheDrawingStateAlone)
+{
+    AddShapesAgainstEveryBorder();
+    BackFromAnotherSize();
+    // What the frame left, for the next one; the readying runs with other values to keep.
+    GLint frameViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, frameViewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(3, 4, 50, 60);
+    glUseProgram(Renderer::spriteProgram.id);
+    // A slice a frame, the frames a millisecond apart while the weights are worked out.
+    int slices = 0;
+    while (!PrepareReducedGlow())
+    {
+        ASSERT_LT(++slices, 20000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GT(slices, 2) << "readied in slices";
+    GLint framebuffer = -1;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint program = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(framebuffer, 0);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{3, 4, 50, 60}));
+    EXPECT_EQ(program, static_cast<GLint>(Renderer::spriteProgram.id));
+    EXPECT_TRUE(PrepareReducedGlow()) << "nothing left once ready";
+    glViewport(frameViewport[0], frameViewport[1], frameViewport[2], frameViewport[3]);
+    RenderFrame();
+    const std::vector<uint8_t> readiedAhead = ReadSceneTarget(0);
+
+    BackFromAnotherSize();
+    RenderFrame();
+    EXPECT_EQ(ReadSceneTarget(0), readiedAhead) << "the glow built in the frame";
 }
 
 TEST_F(Bloom, ARotatedCameraDoesNotTurnTheFullScreenPasses)

@@ -6,15 +6,18 @@
 #include <SDL2/SDL.h>
 
 #include "app/DisplaySettings.h"
+#include "app/PictureLoading.h"
 #include "app/Readers.h"
 #include "app/GameHooks.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
+#include "app/StartupLoading.h"
 #include "audio/SoundSystem.h"
 #include "behaviors/InputHold.h"
 #include "graphics/Camera.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
+#include "graphics/Texture.h"
 #include "graphics/Transitions.h"
 #include "input/Assist.h"
 #include "input/Input.h"
@@ -56,37 +59,50 @@ float FramePacer::Measure(FrameClock& clock)
     return dt;
 }
 
-bool StartGame()
+bool OpenGame()
 {
     RegisterReaders();
     InstallGameHooks();
     if (!InitRenderer())
         return false;
-    StartSubsystems();
-    // The save is read: the window goes where the player had it.
-    ApplyDisplaySettings();
+    StartSplash(true);
     return true;
 }
 
-void StartSubsystems()
+bool StartGame()
+{
+    if (!OpenGame())
+        return false;
+    StartupLoading::Finish();
+    return true;
+}
+
+void StartSplash(bool placeWindowFromSave)
 {
     // Again here for the benchmarks and tools, which open their own window and start from here.
     RegisterReaders();
     InstallGameHooks();
     SetDefaultBindings();
-    Pad::StartPads();
-    SoundSystem::init();
-    LoadSaveData();
-    ReadLevelList();
 
     using namespace StateManager;
     previous = CreateState(GsNone);
     RequestState(GsSplash);
     current = next;
     RequestState(GsSplash);
+    // The splash's own pictures are made before its objects, which take them as they are built.
+    PictureLoading::QueueAhead(current);
+    PicturePreload::Finish();
+    PictureLoading::Forget();
     current->Load();
     current->Init();
     switchPending = false;
+    StartupLoading::Begin(placeWindowFromSave);
+}
+
+void StartSubsystems()
+{
+    StartSplash(false);
+    StartupLoading::Finish();
 }
 
 int SimulationSteps(float dt)
@@ -103,7 +119,11 @@ namespace
 void SimulateStep(float dt)
 {
     if (StateManager::switchPending)
+    {
+        // What follows the splash needs all of start-up.
+        StartupLoading::Finish();
         PerformStateSwitch();
+    }
     // The win and lose sequences keep the input off until the switch; a confirmation window
     // opened over them still takes its answer.
     if (InputHold::Held() && !frameLoop.confirmationOpen)
@@ -122,7 +142,8 @@ void SimulateFrame(float dt)
     beginFrame();
     pumpEvents(dt);
     processHotKeys();
-    SoundSystem::update();
+    if (!StartupLoading::SoundBusy())
+        SoundSystem::update();
     updatePauseMenu();
     UpdateMenuFocus();
 
@@ -185,6 +206,8 @@ void RunFrame(float dt)
     StepDone(FrameStep::Present);
     SwapRendererWindow();
     StepDone(FrameStep::Swap);
+    // Start-up's loading goes on behind the splash, one slice a frame, once the frame is shown.
+    StartupLoading::Step();
 }
 
 void SimulateOnly(float dt)
@@ -219,6 +242,8 @@ void Step(const char* name)
 
 void ShutdownGame()
 {
+    // Threads of start-up still at work end before what they fill is taken down.
+    StartupLoading::Finish();
     Step("state");
     if (StateManager::current)
         StateManager::current->Shutdown();

@@ -44,14 +44,21 @@ private:
     uint64_t last = 0;
 };
 
-// Opens the game's window, then StartSubsystems, then puts the window where the save says
-// (ApplyDisplaySettings). False when no window could be opened; the caller
-// then ends the game. Content errors are thrown as ReaderError.
+// Opens the game's window and shows the splash screen at once (StartSplash); the rest of start-up
+// is read behind it, a slice after each frame (app/StartupLoading.h), and is complete before the
+// splash gives way. The game starts so. False when no window could be opened; the caller then ends
+// the game. Content errors are thrown as ReaderError, from here or from the frames that load.
+bool OpenGame();
+// OpenGame, and the whole of start-up finished before it returns.
 bool StartGame();
-// Everything of start-up after the window: the default bindings, sound, the save file, the level
-// list, and the splash screen entered as the first state. For a program that opens a window of its
-// own first, or none: without a renderer every drawing step does nothing and the rest runs as in
-// the game. Content errors are thrown as ReaderError.
+// The default bindings and the splash screen entered as the first state, reading only the splash's
+// own level, archetypes and pictures; the loading behind it begun (sound, the save file, the level
+// list, every picture, the glow for the window's size). The game's own start places the window
+// as the save says once it is read (ApplyDisplaySettings); a tool keeps its window as it is.
+void StartSplash(bool placeWindowFromSave);
+// Everything of start-up after the window: StartSplash with the loading finished on return. For a
+// program that opens a window of its own first, or none: without a renderer every drawing step
+// does nothing and the rest runs as in the game. Content errors are thrown as ReaderError.
 void StartSubsystems();
 // One frame with the measured dt: the pause rule, gameTime, drawing set-up, the frame update
 // (SimulateFrame, then the draw pass), the post passes, the projection update and the buffer swap.

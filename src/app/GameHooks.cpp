@@ -8,6 +8,7 @@
 #include "app/RunRecords.h"
 #include "app/ReplayWatch.h"
 #include "app/SaveData.h"
+#include "app/StartupLoading.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
 #include "behaviors/ObjectHelpers.h"
@@ -92,7 +93,11 @@ void InstallGameHooks()
 {
     gameHooks.createState = &CreateState;
     gameHooks.createLevel = &CreateLevel;
-    gameHooks.stopAllSound = &SoundSystem::stopAll;
+    // Sound may still be opening behind the splash when it asks for the menu; nothing plays then.
+    gameHooks.stopAllSound = [] {
+        if (!StartupLoading::SoundBusy())
+            SoundSystem::stopAll();
+    };
     gameHooks.playClick = &PlayClick;
     gameHooks.savedTop = &GetTop;
     gameHooks.savedTime = &GetLevelTime;

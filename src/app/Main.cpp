@@ -97,7 +97,7 @@ int main(int argc, char* argv[])
     try
     {
         LocateContent();
-        if (!StartGame())
+        if (!OpenGame())
         {
             std::fprintf(stderr, "Tessel could not open a window (%s)\n", RendererStartError());
             return 1;

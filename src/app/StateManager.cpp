@@ -4,11 +4,13 @@
 
 #include "app/Game.h"
 #include "app/GenericLevel.h"
+#include "app/PictureLoading.h"
 #include "app/TestLevel.h"
 #include "audio/SoundEmitter.h"
 #include "audio/SoundSystem.h"
 #include "behaviors/ObjectHelpers.h"
 #include "graphics/Camera.h"
+#include "graphics/Texture.h"
 #include "input/Input.h"
 #include "objects/GameObject.h"
 #include "objects/LevelReader.h"
@@ -54,6 +56,7 @@ void StateManager::ReleaseAll()
     endTransitionListed = false;
     nextLevelRequested = false;
     waitedTransition = nullptr;
+    PictureLoading::Forget();
 }
 
 iLevel* CreateState(GameStates value)
@@ -87,6 +90,10 @@ iLevel* CreateState(GameStates value)
 
 void PerformStateSwitch()
 {
+    // The next state's pictures decode from the switch's first frame, behind the old state's end
+    // transition.
+    if (!restartPending)
+        PictureLoading::QueueAhead(next);
     if (!endTransitionListed && levelPlacement.endTransition)
     {
         AddObject(levelPlacement.endTransition);
@@ -103,6 +110,7 @@ void PerformStateSwitch()
         if (transitionWasListed && levelPlacement.endTransition == waitedTransition)
             levelPlacement.endTransition = nullptr;  // the object list has it now
         waitedTransition = nullptr;
+        PictureLoading::Forget();
         return;
     }
 
@@ -136,6 +144,9 @@ void PerformStateSwitch()
 
     if (!restart)
     {
+        // The next state's pictures are all made now; what only the old one showed goes.
+        PicturePreload::Finish();
+        PictureLoading::ReleaseFor(next);
         iLevel* left = previous;
         previous = current;
         current = next;
@@ -157,4 +168,5 @@ void PerformStateSwitch()
     // old state's window.
     AskQuitAgain();
     switchPending = false;
+    PictureLoading::Entered(current);
 }

@@ -105,7 +105,7 @@ void Color::Draw(float* transform)
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
     glVertexAttribPointer(p.position, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     UploadMatrix(p.transform, transform);
-    glUniform1i(p.bloom, bloom ? 1 : 0);
+    Renderer::SetBloom(p.bloom, bloom);
     if (mode == CmFaceAndEdge || mode == CmFaceOnly)
     {
         glUniform4f(p.color, faceColor.r, faceColor.g, faceColor.b, alpha);
@@ -123,7 +123,7 @@ void DrawOutline(const Renderer::Mesh& mesh, const float* transform, const glm::
         return;
     const Renderer::ObjectProgram& p = Renderer::shapeProgram;
     glUseProgram(p.id);
-    glUniform1i(p.bloom, bloom ? 1 : 0);
+    Renderer::SetBloom(p.bloom, bloom);
     glUniform4f(p.color, color.r, color.g, color.b, alpha);
     if (width > 1.0f)
     {

@@ -63,7 +63,7 @@ ParticleEmitter::ParticleEmitter(GameObject* owner, const ParticleSettings& sour
         textureFills.push_back(ownedFills.back().get());
     }
     // Always last: what a particle draws when the block names neither pictures nor colours.
-    ownedFills.push_back(std::make_unique<Texture>("Error.png"));
+    ownedFills.push_back(std::make_unique<Texture>(kErrorPicturePath));
     textureFills.push_back(ownedFills.back().get());
     BuildColorFills();
 }

@@ -1,8 +1,10 @@
 #include "graphics/PostProcess.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -382,9 +384,8 @@ std::vector<std::vector<double>> ReducedWeights(int length, int texels, int pass
     return x;
 }
 
-void BuildReducedAxis(AxisTaps& axis, bool horizontal, int length, int texels, int passes)
+void BuildReducedAxis(AxisTaps& axis, bool horizontal, int texels, const std::vector<std::vector<double>>& weights)
 {
-    const std::vector<std::vector<double>> weights = ReducedWeights(length, texels, passes);
     const int centre = texels / 2;
     BuildAxis(axis, horizontal, texels, weights[centre], centre, [&](int n) { return weights[n]; });
 }
@@ -398,9 +399,25 @@ void PointAtScreenQuad(GLint aPos, GLint aTexCoords)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, screenQuad.fill);
 }
 
+// Set while a program is drawn only so the driver readies it: the draw then covers one pixel.
+bool warmingUp = false;
+
 void DrawScreenQuad()
 {
+    if (!warmingUp)
+    {
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        return;
+    }
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissored)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void ClearPingPong()
@@ -519,8 +536,42 @@ void ReleaseReduced()
     reduced = Reduced{};
 }
 
+// The reduced blur's weights along both axes of a scene size.
+struct ReducedPlan
+{
+    glm::ivec2 sceneSize{0, 0};
+    std::vector<std::vector<double>> weights[2];
+};
+
+ReducedPlan PlanReduced(glm::ivec2 scene, glm::ivec2 glow, bool behind)
+{
+    if (behind)
+        YieldToFrames();
+    ReducedPlan plan;
+    plan.sceneSize = scene;
+    plan.weights[0] = ReducedWeights(scene.x, glow.x, kHorizontalPasses);
+    plan.weights[1] = ReducedWeights(scene.y, glow.y, kVerticalPasses);
+    return plan;
+}
+
+// Weights being worked out on a thread ahead of their use (PrepareReducedGlow).
+std::future<ReducedPlan> pendingPlan;
+glm::ivec2 pendingSize{0, 0};
+
+ReducedPlan TakePlan()
+{
+    if (pendingPlan.valid())
+    {
+        ReducedPlan plan = pendingPlan.get();
+        if (plan.sceneSize == targetSize)
+            return plan;
+    }
+    return PlanReduced(targetSize, glowTarget.size, false);
+}
+
 void BuildReduced()
 {
+    const ReducedPlan plan = TakePlan();
     ReleaseReduced();
     reduced.reduce = BuildFoldedProgram(Shaders::glowReduceFragment);
     reduced.last = glGetUniformLocation(reduced.reduce.id, "last");
@@ -538,13 +589,13 @@ void BuildReduced()
     for (GLint a : {m.aPos, m.aTexCoords})
         if (a >= 0)
             glEnableVertexAttribArray(a);
-    BuildReducedAxis(reduced.axes[0], true, targetSize.x, glowTarget.size.x, kHorizontalPasses);
-    BuildReducedAxis(reduced.axes[1], false, targetSize.y, glowTarget.size.y, kVerticalPasses);
+    BuildReducedAxis(reduced.axes[0], true, glowTarget.size.x, plan.weights[0]);
+    BuildReducedAxis(reduced.axes[1], false, glowTarget.size.y, plan.weights[1]);
     reduced.sceneSize = targetSize;
 }
 
-// False when the reduced glow cannot be had; the caller then runs the full-size blur.
-bool ReducedBlurPasses()
+// Builds the reduced glow for the scene size when it is not; false when it cannot be had.
+bool ReducedReady()
 {
     if (reducedBroken)
         return false;
@@ -561,20 +612,42 @@ bool ReducedBlurPasses()
             return false;
         }
     }
+    return true;
+}
+
+// The three passes of the reduced blur: the mask reduced into the glow target, then its two axes.
+constexpr int kReducedPasses = 3;
+
+void ReducedPass(int pass)
+{
     const glm::ivec2 size = glowTarget.size;
-    glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[0]);
-    glViewport(0, 0, size.x, size.y);
-    glUseProgram(reduced.reduce.id);
-    UploadMatrix(reduced.reduce.transform, kFullScreen);
-    glUniform1i(reduced.reduce.image, 0);
-    glUniform2f(reduced.last, static_cast<float>(size.x - 1), static_cast<float>(size.y - 1));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
-    PointAtScreenQuad(reduced.reduce.aPos, reduced.reduce.aTexCoords);
-    DrawScreenQuad();
+    if (pass == 0)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[0]);
+        glViewport(0, 0, size.x, size.y);
+        glUseProgram(reduced.reduce.id);
+        UploadMatrix(reduced.reduce.transform, kFullScreen);
+        glUniform1i(reduced.reduce.image, 0);
+        glUniform2f(reduced.last, static_cast<float>(size.x - 1), static_cast<float>(size.y - 1));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
+        PointAtScreenQuad(reduced.reduce.aPos, reduced.reduce.aTexCoords);
+        DrawScreenQuad();
+    }
     // The glow ends in glowTarget.textures[0].
-    FoldedPass(reduced.axes[0], glowTarget.textures[0], glowTarget.framebuffers[1], size);
-    FoldedPass(reduced.axes[1], glowTarget.textures[1], glowTarget.framebuffers[0], size);
+    else if (pass == 1)
+        FoldedPass(reduced.axes[0], glowTarget.textures[0], glowTarget.framebuffers[1], size);
+    else
+        FoldedPass(reduced.axes[1], glowTarget.textures[1], glowTarget.framebuffers[0], size);
+}
+
+// False when the reduced glow cannot be had; the caller then runs the full-size blur.
+bool ReducedBlurPasses()
+{
+    if (!ReducedReady())
+        return false;
+    for (int pass = 0; pass < kReducedPasses; ++pass)
+        ReducedPass(pass);
     return true;
 }
 
@@ -588,8 +661,9 @@ void TakeMergedScene()
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTarget.textures[0], 0);
 }
 
-// Both merges of the bloom in one pass, the reduced glow enlarged by the linear filter.
-void MergeReducedGlow()
+// Both merges of the bloom in one pass, the reduced glow enlarged by the linear filter, into the
+// combine target; taken as the scene unless only the driver's first draw of it is wanted.
+void MergeReducedGlow(bool take = true)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
     glViewport(0, 0, targetSize.x, targetSize.y);
@@ -613,8 +687,15 @@ void MergeReducedGlow()
     }
     PointAtScreenQuad(m.aPos, m.aTexCoords);
     DrawScreenQuad();
-    TakeMergedScene();
+    if (take)
+        TakeMergedScene();
 }
+
+// Where PrepareReducedGlow is: 0 to start the weights, 1 waiting for them, 2 to build the
+// programs, then one first draw of each pass and of the merge.
+int preparing = 0;
+glm::ivec2 preparingSize{0, 0};
+
 }
 
 void CreatePostResources()
@@ -625,6 +706,10 @@ void CreatePostResources()
 
 void ReleasePostResources()
 {
+    if (pendingPlan.valid())
+        pendingPlan.wait();
+    pendingPlan = {};
+    preparing = 0;
     ReleaseAxis(axes[0]);
     ReleaseAxis(axes[1]);
     ReleaseReduced();
@@ -641,6 +726,7 @@ void BeginScene()
     glClearBufferfv(GL_COLOR, 0, background);
     glClearBufferfv(GL_COLOR, 1, black);
     glClearBufferfv(GL_COLOR, 2, black);
+    bloomDrawn = false;
 }
 
 void BlurBloomMask()
@@ -665,6 +751,10 @@ void ApplyBloom()
 {
     // Without glow the scene is already the finished picture.
     if (!Ready() || screenState.viewportSize.x < 1.0f || screenState.viewportSize.y < 1.0f || !(bloomStrength > 0.0f))
+        return;
+    // Nothing drawn into the mask: its colour is black everywhere, the glow black, and both merges
+    // leave the scene as it is. The splash's frames are such.
+    if (!bloomDrawn)
         return;
     if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
     {
@@ -719,4 +809,64 @@ void PresentScreen()
     DrawScreenQuad();
     // Back to the scene target's viewport for whatever draws next.
     glViewport(0, 0, targetSize.x, targetSize.y);
+}
+
+bool PrepareReducedGlow()
+{
+    if (!Ready() || reducedBroken || PostProcess::blurChoice.blurMethod != PostProcess::BlurMethod::Reduced ||
+        targetSize.x < 1 || targetSize.y < 1)
+        return true;
+    if (preparingSize != targetSize)
+    {
+        preparing = 0; // a new size starts over
+        preparingSize = targetSize;
+    }
+    if (preparing == 0 && reduced.sceneSize == targetSize)
+        return true;
+    if (preparing == 0)
+    {
+        if (pendingPlan.valid())
+            pendingPlan.wait();
+        pendingPlan = std::async(std::launch::async, PlanReduced, targetSize, glowTarget.size, true);
+        preparing = 1;
+        return false;
+    }
+    if (preparing == 1)
+    {
+        if (pendingPlan.valid() && pendingPlan.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        preparing = 2;
+        return false;
+    }
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    GLint program = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    bool done = false;
+    if (preparing == 2)
+        done = !ReducedReady();
+    else
+    {
+        // One pixel of each pass, into the glow and combine targets, which every bloom writes
+        // afresh before it reads them: the driver readies the program here and not in a frame.
+        warmingUp = true;
+        if (preparing - 3 < kReducedPasses)
+            ReducedPass(preparing - 3);
+        else
+        {
+            MergeReducedGlow(false);
+            done = true;
+        }
+        warmingUp = false;
+    }
+    ++preparing;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glUseProgram(static_cast<GLuint>(program));
+    glActiveTexture(GL_TEXTURE0);
+    if (done)
+        preparing = 0;
+    return done;
 }

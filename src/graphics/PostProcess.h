@@ -60,6 +60,12 @@ extern ScreenMotion screenMotion;
 inline constexpr int kBlurPasses = 25;
 }
 
+// Readies the reduced glow for the current scene size ahead of the first frame that blooms, a
+// slice a call: its weights on a thread, then its programs, then one first pixel of each pass
+// (the driver prepares a program on its first draw). True once it is ready (or nothing is to be
+// done). Leaves the bound framebuffer, viewport and program as they were.
+bool PrepareReducedGlow();
+
 // Built and released with the renderer.
 void CreatePostResources();
 void ReleasePostResources();

@@ -1,5 +1,9 @@
 #include "graphics/Renderer.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <GL/glew.h>
 #include <SDL2/SDL.h>
 
@@ -364,6 +368,20 @@ glm::ivec2 GlowTargetSize(glm::ivec2 scene)
 bool Ready()
 {
     return ready;
+}
+
+bool bloomDrawn = false;
+
+void YieldToFrames()
+{
+    // Linux keeps a nice value per thread.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
+
+void SetBloom(int location, bool on)
+{
+    glUniform1i(location, on ? 1 : 0);
+    bloomDrawn = bloomDrawn || on;
 }
 
 unsigned int Generation()

@@ -210,6 +210,15 @@ extern GlowTarget glowTarget;
 extern bool fullPrecisionBlur;
 void SetBlurPrecision(bool full);
 
+// Lowers the calling thread's scheduling priority: a thread that loads behind the frames leaves the
+// processor to them and to the rasteriser's threads first.
+void YieldToFrames();
+
+// Sets an object program's "bloom" uniform and notes when a draw of the frame goes into the bloom
+// mask; BeginScene clears the note. A frame that drew nothing into the mask has no glow to blur.
+void SetBloom(int location, bool on);
+extern bool bloomDrawn;
+
 // True from a successful InitRenderer to ShutdownRenderer: GL calls may be made. Everything that
 // draws or owns GL objects checks it, so headless tests of other parts can build sprites.
 bool Ready();

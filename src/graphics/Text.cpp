@@ -137,7 +137,7 @@ void Text::Draw(float* m)
     glBindBuffer(GL_ARRAY_BUFFER, Renderer::textQuad.vertices);
     glVertexAttribPointer(p.position, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glUniform4f(p.color, tint.r, tint.g, tint.b, alpha);
-    glUniform1i(p.bloom, bloom ? 1 : 0);
+    Renderer::SetBloom(p.bloom, bloom);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, Renderer::textQuad.fill);
 
     const float lineStart = m[2];

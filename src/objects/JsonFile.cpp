@@ -1,11 +1,23 @@
 #include "objects/JsonFile.h"
 
 #include <fstream>
+#include <mutex>
 
 #include <json/reader.h>
 
+void NoteFileRead(const std::string& path)
+{
+    static std::mutex one;
+    if (!fileReadObserver)
+        return;
+    const std::lock_guard<std::mutex> lock(one);
+    if (fileReadObserver)
+        fileReadObserver(path);
+}
+
 Json::Value ReadJsonFile(const std::string& path)
 {
+    NoteFileRead(path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ReaderError("cannot open " + path);

@@ -13,6 +13,13 @@ public:
     explicit ReaderError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// Told of every content or save file the game is about to read (levels, archetypes, lists,
+// pictures, the save file), from whichever thread reads it; lets tests see what start-up reads.
+// None in the game.
+inline void (*fileReadObserver)(const std::string& path) = nullptr;
+// Tells fileReadObserver, one call at a time.
+void NoteFileRead(const std::string& path);
+
 // Parses the whole file at `path`. Throws ReaderError naming the path when the file cannot be
 // opened or does not parse.
 Json::Value ReadJsonFile(const std::string& path);

@@ -34,17 +34,22 @@ void GlTest::SetUp()
     Renderer::bloomStrength = 1.0f;
     Renderer::screenCurve = 1.0f;
     ResizeRenderer(kGlWindowWidth, kGlWindowHeight);
-    camera.Reset();
-    camera.viewSize = Renderer::screenState.viewportSize;
-    camera.matricesDirty = true;
-    UpdateProjection();
-    UpdateCullRect(camera.viewSize.x, camera.viewSize.y, 0.0f, 0.0f);
+    FitCameraToViewport();
     Renderer::screenState.backgroundColor = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     PostProcess::blurChoice.Reset();
     Renderer::SetBlurPrecision(false);
     DestroyAll();
     // Pictures are cached by relative path; each test's fixture folder has its own.
     ReleasePictureCaches();
+}
+
+void GlTest::FitCameraToViewport()
+{
+    camera.Reset();
+    camera.viewSize = Renderer::screenState.viewportSize;
+    camera.matricesDirty = true;
+    UpdateProjection();
+    UpdateCullRect(camera.viewSize.x, camera.viewSize.y, 0.0f, 0.0f);
 }
 
 void GlTest::TearDown()

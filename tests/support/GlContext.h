@@ -27,6 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The camera reset with one world unit per pixel of the viewport, its matrices rebuilt.
+    static void FitCameraToViewport();
     // BeginScene, DrawObjects, ApplyBloom and PresentScreen, as one frame does.
     static void RenderFrame();
     // Draws the listed objects into the freshly cleared scene target, without post-processing.

@@ -1,0 +1,309 @@
+// Start-up as the game runs it: the splash's first frame reads only the splash's own files, the
+// rest is read behind the splash, the main menu follows once it is, and levels entered afterwards
+// find their pictures decoded ahead, while what the screen left shows no more is released.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <GL/glew.h>
+#include <SDL2/SDL.h>
+#include <SOIL/SOIL.h>
+#include <gtest/gtest.h>
+
+#include "app/Game.h"
+#include "app/GameFlow.h"
+#include "app/PictureLoading.h"
+#include "app/StartupLoading.h"
+#include "app/StateManager.h"
+#include "audio/SoundSystem.h"
+#include "graphics/PictureFile.h"
+#include "graphics/Renderer.h"
+#include "graphics/Texture.h"
+#include "objects/JsonFile.h"
+#include "objects/LevelPictures.h"
+#include "objects/LevelReader.h"
+#include "objects/ObjectManager.h"
+#include "support/GlContext.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::mutex readsLock;
+std::vector<std::string> reads;
+bool recording = false;
+
+void RecordRead(const std::string& path)
+{
+    const std::lock_guard<std::mutex> hold(readsLock);
+    if (recording)
+        reads.push_back(fs::path(path).filename().string());
+}
+
+std::vector<std::string> Reads()
+{
+    const std::lock_guard<std::mutex> hold(readsLock);
+    return reads;
+}
+
+void Record(bool on)
+{
+    const std::lock_guard<std::mutex> hold(readsLock);
+    recording = on;
+    if (on)
+        reads.clear();
+}
+
+GameStates CurrentState()
+{
+    return StateManager::current ? StateManager::current->type : GsNone;
+}
+
+// The game opened as it starts (OpenGame) on the tests' small window, with the documents folder in
+// a temporary one; taken down again at the end of each test.
+class StartupLoadingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::random_device rd;
+        home = fs::temp_directory_path() / ("tessel-startup-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(home);
+        const char* oldHome = std::getenv("HOME");
+        savedHome = oldHome ? oldHome : "";
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        unsetenv("XDG_DOCUMENTS_DIR");
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        const std::string problem = EnsureTestRenderer();
+        ASSERT_TRUE(problem.empty()) << problem;
+        // Nothing of an earlier start stays cached.
+        ReleasePictureCaches();
+        fileReadObserver = RecordRead;
+    }
+
+    void TearDown() override
+    {
+        Record(false);
+        fileReadObserver = nullptr;
+        frameStepObserver = nullptr;
+        ShutdownGame();
+        DestroyAll();
+        ClearArchetypeCache();
+        StateManager::ReleaseAll();
+        levelCatalog.Reset();
+        setenv("HOME", savedHome.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    // Frames of 50 ms until `until` holds, at most `frames` of them; whether it came to hold. With
+    // `paced` each frame lasts its 50 ms, as the game's would: the threads of start-up get the
+    // time the splash gives them.
+    template <typename Until>
+    static bool RunFramesUntil(Until until, int frames, bool paced = false)
+    {
+        for (int i = 0; i < frames && !until(); ++i)
+        {
+            const Uint64 start = SDL_GetTicks64();
+            RunFrame(0.05f);
+            const Uint64 spent = SDL_GetTicks64() - start;
+            if (paced && spent < 50)
+                SDL_Delay(static_cast<Uint32>(50 - spent));
+        }
+        return until();
+    }
+
+    fs::path home;
+    std::string savedHome;
+};
+
+bool soundAtFirstFrame = false;
+
+// Records reads until the first frame is on the screen, and whether sound was open by then: the
+// loading behind the splash starts right after.
+void StopAtSwap(FrameStep step)
+{
+    if (step != FrameStep::Swap)
+        return;
+    Record(false);
+    soundAtFirstFrame = SoundSystem::system != nullptr;
+}
+
+TEST_F(StartupLoadingTest, TheSplashAndItsFirstFrameReadOnlyTheSplashOwnFiles)
+{
+    Record(true);
+    soundAtFirstFrame = true;
+    frameStepObserver = StopAtSwap;
+    ASSERT_TRUE(OpenGame());
+    RunFrame(0.0f);
+    frameStepObserver = nullptr;
+    const std::vector<std::string> seen = Reads();
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()),
+              (std::set<std::string>{"SplashScreenLevel.json", "Velmora_LogoObject.json",
+                                          "Marrowfern_LogoObject.json", "Velmora_Logo.png", "Marrowfern_Logo.png"}));
+    EXPECT_EQ(CurrentState(), GsSplash);
+    // Neither sound nor the level list is there yet: they come behind the splash.
+    EXPECT_FALSE(soundAtFirstFrame);
+    EXPECT_TRUE(levelCatalog.levelList.empty());
+    EXPECT_FALSE(StartupLoading::Done());
+}
+
+TEST_F(StartupLoadingTest, LoadingBehindTheSplashFinishesThenTheMainMenuShows)
+{
+    ASSERT_TRUE(OpenGame());
+    // Everything is read while the splash still plays, with no frame of its own given up to it.
+    ASSERT_TRUE(RunFramesUntil([] { return StartupLoading::Done() || CurrentState() != GsSplash; }, 400, true));
+    EXPECT_EQ(CurrentState(), GsSplash);
+    EXPECT_TRUE(StartupLoading::Done());
+    EXPECT_NE(SoundSystem::system, nullptr);
+    EXPECT_FALSE(levelCatalog.levelList.empty());
+    // The main menu's pictures are ready for it, and none that only a level shows is decoded.
+    const std::vector<std::string> menu = PicturesOfLevel({"MainMenuLevel.json", {{"Background", 3}}, {}});
+    ASSERT_FALSE(menu.empty());
+    for (const std::string& name : menu)
+    {
+        const auto found = TextureCache::pictures.find(std::string(kPicturesDir) + name);
+        ASSERT_NE(found, TextureCache::pictures.end()) << name;
+        EXPECT_NE(found->second, 0u) << name;
+    }
+    const std::vector<std::string> level = PicturesOfLevel({levelCatalog.levelList[0] + "Level.json", {}, {}});
+    for (const std::string& name : level)
+        if (std::find(menu.begin(), menu.end(), name) == menu.end() &&
+            name.find("Background_") == std::string::npos && fs::exists(std::string(kPicturesDir) + name))
+            EXPECT_EQ(TextureCache::pictures.count(std::string(kPicturesDir) + name), 0u) << name;
+
+    // The splash then plays out as ever: two logos of three seconds each, then the main menu.
+    ASSERT_TRUE(RunFramesUntil([] { return CurrentState() == GsMainMenu; }, 200));
+    RunFrame(0.05f);
+    EXPECT_EQ(CurrentState(), GsMainMenu);
+    EXPECT_GT(ObjectManager::objects.size(), 0u);
+}
+
+TEST_F(StartupLoadingTest, ASwitchAwayFromTheSplashWaitsForTheWholeStartUp)
+{
+    ASSERT_TRUE(OpenGame());
+    RunFrame(0.0f);
+    ASSERT_FALSE(StartupLoading::Done());
+    RequestState(GsMainMenu);
+    RunFrame(0.05f);
+    EXPECT_TRUE(StartupLoading::Done());
+    EXPECT_EQ(CurrentState(), GsMainMenu);
+    EXPECT_NE(SoundSystem::system, nullptr);
+    EXPECT_FALSE(levelCatalog.levelList.empty());
+}
+
+// The paths of the cached pictures, the error picture and font sheets apart: a sheet, once made,
+// stays for every text after.
+std::set<std::string> CachedPictures()
+{
+    const std::string sheet = "Text.png";
+    std::set<std::string> paths;
+    for (const auto& [path, texture] : TextureCache::pictures)
+        if (texture != 0 && path != kErrorPicturePath &&
+            !(path.size() > sheet.size() && path.compare(path.size() - sheet.size(), sheet.size(), sheet) == 0))
+            paths.insert(path);
+    return paths;
+}
+
+// What `shown` and the overlays (pause menu, quit window, remap prompt) can show, of the pictures
+// that are there, as CachedPictures gives them.
+std::set<std::string> Showable(const std::vector<LevelShown>& shown)
+{
+    std::vector<LevelShown> all = shown;
+    for (const char* overlay : {"PauseMenuLevel.json", "UI_QuitLevel.json", "remapLevel.json"})
+        all.push_back({overlay, {}, {}});
+    std::set<std::string> paths;
+    const std::string sheet = "Text.png";
+    for (const LevelShown& one : all)
+        for (const std::string& name : PicturesOfLevel(one))
+            if (fs::exists(std::string(kPicturesDir) + name) &&
+                !(name.size() > sheet.size() && name.compare(name.size() - sheet.size(), sheet.size(), sheet) == 0))
+                paths.insert(std::string(kPicturesDir) + name);
+    return paths;
+}
+
+void RunUntilSwitched()
+{
+    for (int i = 0; i < 400 && StateManager::switchPending; ++i)
+        RunFrame(0.05f);
+    RunFrame(0.05f);
+}
+
+TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNoneBehind)
+{
+    ASSERT_TRUE(OpenGame());
+    RequestState(GsMainMenu);
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsMainMenu);
+    const LevelShown menu = PictureLoading::Shown(StateManager::current);
+    PicturePreload::Finish();
+    EXPECT_EQ(CachedPictures(), Showable({menu, PictureLoading::AheadOf(StateManager::current)}));
+    EXPECT_EQ(CachedPictures().count(std::string(kPicturesDir) + "Velmora_Logo.png"), 0u) << "the splash's logos went";
+    ASSERT_FALSE(levelCatalog.levelList.empty());
+    for (size_t i = 0; i < levelCatalog.levelList.size(); ++i)
+    {
+        const std::string& name = levelCatalog.levelList[i];
+        const unsigned int loadedBefore = TextureCache::loadedOnTheSpot;
+        levelProgress.currentLevelIndex = static_cast<int>(i);
+        GoToLevel(name + "Level.json");
+        RunUntilSwitched();
+        ASSERT_EQ(CurrentState(), GsGenericLevel) << name;
+        for (int frame = 0; frame < 3; ++frame)
+            RunFrame(0.05f);
+        EXPECT_EQ(TextureCache::loadedOnTheSpot, loadedBefore) << name << " waited for a picture";
+        // Kept: what the level and the overlays over it can show, and nothing of the menu.
+        const LevelShown level = PictureLoading::Shown(StateManager::current);
+        EXPECT_EQ(CachedPictures(), Showable({level})) << name;
+
+        // Back in the menu, with this level to go on with decoded again ahead.
+        RequestState(GsMainMenu);
+        RunUntilSwitched();
+        ASSERT_EQ(CurrentState(), GsMainMenu) << name;
+        EXPECT_EQ(PictureLoading::AheadOf(StateManager::current).levelFile, name + "Level.json");
+        // The level ahead goes up a slice a frame; all of it is wanted here.
+        PicturePreload::Finish();
+        EXPECT_EQ(CachedPictures(), Showable({menu, level})) << "back from " << name;
+    }
+}
+
+// The pixels of a texture, bottom row first.
+std::vector<unsigned char> TexturePixels(unsigned int texture, int width, int height)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMadeOfThem)
+{
+    ASSERT_TRUE(OpenGame());
+    StartupLoading::Finish();
+    int compared = 0;
+    for (const std::string& path : CachedPictures())
+    {
+        DecodedPicture picture;
+        ASSERT_TRUE(ReadPicture(path, picture)) << path;
+        // Pictures of every size and with every alpha: the textures made before the preload.
+        const unsigned int library =
+            SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
+                                    SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
+        ASSERT_NE(library, 0u);
+        const std::vector<unsigned char> expected = TexturePixels(library, picture.width, picture.height);
+        glDeleteTextures(1, &library);
+        const unsigned int preloaded = TextureCache::pictures[path];
+        ASSERT_NE(preloaded, 0u) << path;
+        EXPECT_TRUE(TexturePixels(preloaded, picture.width, picture.height) == expected) << path;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+}
