@@ -16,6 +16,7 @@
 #include "app/StateManager.h"
 #include "input/Input.h"
 #include "support/Playthrough.h"
+#include "support/RunRecorderPlay.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ Replay RunOf(int frames)
     run.windowW = 128;
     run.windowH = 68;
     for (int i = 0; i < frames; ++i)
-        run.frames.push_back(ReplayFrame{1.0f / 60.0f, {}});
+        run.frames.push_back(ReplayFrame{1.0f / 60.0f, {}, std::nullopt});
     return run;
 }
 
@@ -130,28 +131,11 @@ TEST_F(BestRunTest, ARunPlayedInTheGameIsKeptAndWatchingItWinsTheLevel)
     FrameDriver driver;
     InputRecorder* runs = BestRun::Install(&driver.input);
     const int index = LevelIndex(kLevel);
-    levelProgress.currentLevelIndex = index;
-    GoToLevel(std::string(kLevel) + "Level.json");
-    ResetRandomForReplay();
-    driver.input = ScriptedInputDevices();
-    ResetInput();
-    driver.input.SetWindowSize(solution.windowW, solution.windowH);
-    for (const ReplayFrame& frame : solution.frames)
-    {
-        for (const ReplayInput& input : frame.inputs)
-            ApplyReplayInput(driver.input, input);
-        runs->BeginFrame(frame.dt);
-        inputDevices = runs;
-        RunFrame(frame.dt);
-        inputDevices = &driver.input;
-        if (StateManager::switchPending && StateManager::next && StateManager::next->type != GsGenericLevel)
-            break;
-    }
+    PlayThroughRunRecorder(kLevel, solution, driver, runs);
     ASSERT_TRUE(levelProgress.levelWon);
     const float time = levelProgress.levelTime;
     // The win is kept as the level is left.
-    for (int frame = 0; frame < 600 && StateManager::current->type == GsGenericLevel; ++frame)
-        driver.Step(1.0f / 60.0f);
+    StepUntilTheLevelIsLeft(driver);
     BestRun::Uninstall();
     ASSERT_TRUE(fs::exists(path));
     // The kept run's time is the level's best time: the run's, which stops at the goal, while the

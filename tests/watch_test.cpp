@@ -279,7 +279,7 @@ TEST_F(Watch, TheOverlayShowsTheReplaysHeldInput)
     release.dt = kFrame;
     release.inputs = {{ReplayInput::KeyUp, SDLK_SPACE}, {ReplayInput::MouseUp, SDL_BUTTON_LEFT},
                       {ReplayInput::MouseDown, SDL_BUTTON_RIGHT}};
-    replay.frames = {press, release, ReplayFrame{kFrame, {}}};
+    replay.frames = {press, release, ReplayFrame{kFrame, {}, std::nullopt}};
     ReplayWatch::Start(index, replay);
     EnterWatchedLevel(viewer);
     EXPECT_EQ(ReplayWatch::HeldInputText(), "Space Right LMB");

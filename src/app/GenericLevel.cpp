@@ -90,6 +90,8 @@ void GenericLevel::Init()
             PlayInterfaceMusic(music);
     }
 
+    // The kept run's ghost, also back with the run after a death at a checkpoint.
+    BestRun::ShowGhost();
     BeginLevelRun(levelProgress.currentLevelIndex, fromStart, levelProgress.keepProgress);
     levelProgress.keepProgress = false;
 
@@ -119,6 +121,7 @@ void GenericLevel::Update(float dt)
         if (ShowsText(scoreText))
             SetShownText(scoreText, "Score: " + std::to_string(levelProgress.score));
     levelProgress.levelTime += dt;
+    BestRun::AdvanceRun(dt);
     TickLevelRun(dt);
 }
 

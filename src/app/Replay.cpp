@@ -83,6 +83,16 @@ Replay ParseReplay(std::istream& in, const std::string& sourceName)
             replay.frames.push_back(frame);
             continue;
         }
+        if (word == "at")
+        {
+            ReplayPlace place;
+            if (replay.frames.empty())
+                fail("a place before the first frame");
+            if (!(words >> place.time >> place.x >> place.y))
+                fail("at needs a time and a place (x y)");
+            replay.frames.back().place = place;
+            continue;
+        }
         const KindName* kind = FindKind(word);
         if (!kind)
             fail("unknown entry \"" + word + "\"");
@@ -125,6 +135,13 @@ void WriteReplay(std::ostream& out, const Replay& replay)
             if (kind.args >= 2)
                 out << ' ' << input.b;
             out << '\n';
+        }
+        if (frame.place)
+        {
+            char place[96];
+            std::snprintf(place, sizeof place, "at %.9g %.9g %.9g\n", static_cast<double>(frame.place->time),
+                          static_cast<double>(frame.place->x), static_cast<double>(frame.place->y));
+            out << place;
         }
     }
 }
@@ -188,11 +205,19 @@ InputRecorder::InputRecorder(InputDevices* inner, std::string folder)
 {
 }
 
+void InputRecorder::NotePlace()
+{
+    if (recording && placeNow && !replay.frames.empty())
+        replay.frames.back().place = placeNow();
+}
+
 void InputRecorder::BeginFrame(float dt)
 {
     frameDt = dt;
     if (!recording)
         return;
+    // The frame before has ended: the player stands where it left them.
+    NotePlace();
     ReplayFrame frame;
     frame.dt = dt;
     replay.frames.push_back(frame);
@@ -274,7 +299,7 @@ void InputRecorder::Start(bool announce)
     replay = Replay{};
     inner->WindowSize(&replay.windowW, &replay.windowH);
     // The recording starts inside a frame that has already begun.
-    replay.frames.push_back(ReplayFrame{frameDt, {}});
+    replay.frames.push_back(ReplayFrame{frameDt, {}, std::nullopt});
     lastX = lastY = -1;
     recording = true;
     if (announce)
@@ -283,6 +308,7 @@ void InputRecorder::Start(bool announce)
 
 Replay InputRecorder::Take()
 {
+    NotePlace();
     recording = false;
     Replay taken = std::move(replay);
     replay = Replay{};

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class FrameDriver;
 //   mm <x> <y>              the mouse moved to window pixel (x, y)
 //   ws <w> <h>              the window was resized
 //   quit                    the window was closed
+//   at <t> <x> <y>          where the player stood at the end of the frame, <t> seconds of play
+//                           into the run (the ghost follows these); a file without them plays
+//                           the same
 //
 // Lines starting with '#' and blank lines are ignored.
 struct ReplayInput
@@ -34,10 +38,19 @@ struct ReplayInput
     int b = 0;
 };
 
+// The player's place at the end of a frame, `time` simulated seconds into the run.
+struct ReplayPlace
+{
+    float time = 0.0f;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 struct ReplayFrame
 {
     float dt = 0.0f;
     std::vector<ReplayInput> inputs;
+    std::optional<ReplayPlace> place;
 };
 
 struct Replay
@@ -86,6 +99,9 @@ public:
     // Records without the F9 key, which passes through to `inner`'s reader: a second recorder
     // the game keeps running (the player's runs), under the F9 one.
     void IgnoreF9() { f9 = false; }
+    // Writes down, at the end of every recorded frame, the place `placeNow` answers (none when
+    // it answers nothing): the player's run recorder keeps the path its ghost follows.
+    void RecordPlaces(std::function<std::optional<ReplayPlace>()> placeNow) { this->placeNow = std::move(placeNow); }
 
     // Called by the loop before each frame with the dt that frame is simulated with.
     void BeginFrame(float dt);
@@ -98,17 +114,21 @@ public:
     bool Recording() const { return recording; }
     // Starts recording afresh; `announce` says so on the error stream (the F9 recording does).
     void Start(bool announce = true);
-    // Ends the recording and hands it over instead of saving it.
+    // Ends the recording and hands it over instead of saving it. The frame running now gets its
+    // place first.
     Replay Take();
     // Saves the recording; returns the path written, or an empty string on failure.
     std::string Stop();
 
 private:
+    void NotePlace();
+
     InputDevices* inner;
     std::string folder;
     bool recording = false;
     bool f9 = true;
     float frameDt = 0.0f;
+    std::function<std::optional<ReplayPlace>()> placeNow;
     Replay replay;
     int lastX = -1;
     int lastY = -1;
