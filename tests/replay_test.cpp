@@ -22,6 +22,7 @@ window 640 338
 frame 0.0166999996
 kd 100
 mm 320 169
+at 0.0166999996 12.5 -300.25
 frame 0.0170000009
 md 1
 kd 32
@@ -44,12 +45,20 @@ TEST(ReplayFormat, WritingWhatWasReadGivesTheSameText)
     ASSERT_EQ(replay.frames[2].inputs.size(), 3u);
     EXPECT_EQ(replay.frames[2].inputs[2].kind, ReplayInput::Resize);
     EXPECT_EQ(replay.frames[2].inputs[2].b, 423);
+    ASSERT_TRUE(replay.frames[0].place);
+    EXPECT_FLOAT_EQ(replay.frames[0].place->y, -300.25f);
+    EXPECT_FALSE(replay.frames[1].place);
+    EXPECT_EQ(replay.version, "") << "the sample does not say its version";
 
+    // Written again, the file says which version wrote it.
     std::ostringstream out;
     WriteReplay(out, replay);
     std::string expected = kSample;
     expected.erase(expected.find("# a jump"), std::string("# a jump to the right\n").size());
+    expected.insert(expected.find('\n') + 1, "version " + ReplayVersion() + "\n");
     EXPECT_EQ(out.str(), expected);
+    std::istringstream again(out.str());
+    EXPECT_EQ(ParseReplay(again, "again").version, ReplayVersion());
 }
 
 TEST(ReplayFormat, BadFilesAreRefusedWithTheirLine)
@@ -67,6 +76,9 @@ TEST(ReplayFormat, BadFilesAreRefusedWithTheirLine)
         {"tessel-replay 1\nframe -1\n", "bad:2: frame needs a dt"},
         {"tessel-replay 1\nframe 0.016\njump\n", "bad:3: unknown entry \"jump\""},
         {"tessel-replay 1\nwindow 0 10\n", "bad:2: window needs"},
+        {"tessel-replay 1\nat 1 2 3\n", "bad:2: a place before the first frame"},
+        {"tessel-replay 1\nframe 0.016\nat 0.016 2\n", "bad:3: at needs a time and a place"},
+        {"tessel-replay 1\nversion\n", "bad:2: version needs a name"},
     };
     for (const Case& c : cases)
     {

@@ -138,7 +138,8 @@ void GenericLevel::Shutdown()
     const bool watched = ReplayWatch::Watched();
     ReplayWatch::LevelShutDown();
     // A kept run is timed as the save's records are: the run's time, from its start to the goal.
-    if (levelProgress.levelWon && !watched)
+    // An assisted run sets no record, and played back without its assist it would not win.
+    if (levelProgress.levelWon && !watched && !runTally.assisted)
         BestRun::LevelEnded(levelProgress.currentLevelIndex, true, runTally.time);
     else if (!(StateManager::restartPending && levelProgress.keepProgress))
         BestRun::LevelEnded(levelProgress.currentLevelIndex, false, 0.0f);

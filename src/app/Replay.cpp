@@ -43,6 +43,15 @@ const KindName& NameOf(ReplayInput::Kind kind)
 }
 }
 
+#ifndef TESSEL_VERSION
+#define TESSEL_VERSION "unknown"
+#endif
+
+std::string ReplayVersion()
+{
+    return TESSEL_VERSION;
+}
+
 Replay ParseReplay(std::istream& in, const std::string& sourceName)
 {
     Replay replay;
@@ -66,6 +75,12 @@ Replay ParseReplay(std::istream& in, const std::string& sourceName)
             if (word != "tessel-replay" || !(words >> version) || version != 1)
                 fail("not a Tessel replay (expected \"tessel-replay 1\")");
             sawHeader = true;
+            continue;
+        }
+        if (word == "version")
+        {
+            if (!(words >> replay.version))
+                fail("version needs a name");
             continue;
         }
         if (word == "window")
@@ -120,6 +135,7 @@ Replay LoadReplay(const std::string& path)
 void WriteReplay(std::ostream& out, const Replay& replay)
 {
     out << "tessel-replay 1\n";
+    out << "version " << ReplayVersion() << '\n';
     out << "window " << replay.windowW << ' ' << replay.windowH << '\n';
     char dt[32];
     for (const ReplayFrame& frame : replay.frames)

@@ -18,6 +18,7 @@ class FrameDriver;
 // gave during it, as SDL delivered it. Text, one line per item:
 //
 //   tessel-replay 1
+//   version <v>             the game's version that recorded it (a file without it is older)
 //   window <w> <h>          window size in pixels the mouse positions refer to
 //   frame <dt>              starts a frame; the lines below belong to it
 //   kd <keycode> / ku <keycode>               key down / up (SDL key codes)
@@ -55,6 +56,7 @@ struct ReplayFrame
 
 struct Replay
 {
+    std::string version;  // empty when the file does not say
     int windowW = 1920;
     int windowH = 1017;
     std::vector<ReplayFrame> frames;
@@ -67,8 +69,12 @@ public:
     explicit ReplayError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The version of the game running, as replays record it.
+std::string ReplayVersion();
+
 Replay ParseReplay(std::istream& in, const std::string& sourceName);
 Replay LoadReplay(const std::string& path);
+// Writes `replay` with this game's version (ReplayVersion), whatever version it was read with.
 void WriteReplay(std::ostream& out, const Replay& replay);
 
 // Feeds one frame's input into scripted devices, the way SDL would have delivered it.

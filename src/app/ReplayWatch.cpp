@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/Game.h"
@@ -38,6 +39,18 @@ std::set<int> heldButtons;
 constexpr const char* kOverlayName = "WatchOverlay";
 constexpr const char* kOverlayArchetype = "Label";
 const glm::vec3 kOverlayTint(0.45f, 1.0f, 0.95f);
+const glm::vec2 kOverlayPlace(-920.0f, 470.0f);
+// What a watch that cannot win says, in the middle of the screen, and for how long at most
+// before it goes back to the level select (a key or a click goes back at once).
+constexpr const char* kMessageName = "WatchMessage";
+const glm::vec3 kMessageTint(1.0f, 0.85f, 0.35f);
+const glm::vec2 kMessagePlace(-600.0f, 80.0f);
+constexpr float kTellSeconds = 6.0f;
+// A watch never plays more replay frames than this in one real frame, whatever the frames' dt.
+constexpr int kMostFramesAtOnce = 240;
+// A replay frame is played once the watch's time has come within a quarter of its dt: a replay
+// made at the viewer's own pace then plays one frame to a real frame, whatever the rounding.
+constexpr float kDueShare = 0.75f;
 constexpr int kSpeedCount = static_cast<int>(sizeof kSpeeds / sizeof kSpeeds[0]);
 
 void Track(const ReplayInput& input)
@@ -84,45 +97,51 @@ std::string OverlayText()
     return text;
 }
 
-// The overlay's text object, over everything; made again when the level was rebuilt.
-void ShowOverlay()
+// A text object of the watch's, over everything; made again when the level was rebuilt.
+void ShowText(const char* name, const std::string& text, glm::vec2 position, glm::vec3 tint)
 {
-    GameObject* overlay = FindByName(kOverlayName);
-    if (!overlay)
+    GameObject* shown = FindByName(name);
+    if (!shown)
     {
         try
         {
-            overlay = CreateFromArchetype(kOverlayArchetype);
+            shown = CreateFromArchetype(kOverlayArchetype);
         }
         catch (const ReaderError&)
         {
             return;
         }
-        if (!overlay)
+        if (!shown)
             return;
-        overlay->SetName(kOverlayName);
-        overlay->renderLayer = -10.0f;
-        SetTextTint(overlay, kOverlayTint);
-        if (Transform* t = TransformOf(overlay))
+        shown->SetName(name);
+        shown->renderLayer = -10.0f;
+        SetTextTint(shown, tint);
+        if (Transform* t = TransformOf(shown))
         {
             t->isHUD = true;
-            t->position = {-920.0f, 470.0f};
+            t->position = position;
             t->scale = {16.0f, 22.4f};
             t->dirty = true;
         }
-        AddObject(overlay);
+        AddObject(shown);
         ObjectManager::sortNeeded = true;
     }
-    SetShownText(overlay, OverlayText());
-    if (Transform* t = TransformOf(overlay))
+    SetShownText(shown, text);
+    if (Transform* t = TransformOf(shown))
         t->Update(0.0f);
+}
+
+void ShowOverlay()
+{
+    ShowText(kOverlayName, OverlayText(), kOverlayPlace, kOverlayTint);
 }
 
 void Finish(Outcome outcome)
 {
     state.outcome = outcome;
-    if (GameObject* overlay = FindByName(kOverlayName))
-        DestroyObject(overlay);
+    for (const char* name : {kOverlayName, kMessageName})
+        if (GameObject* shown = FindByName(name))
+            DestroyObject(shown);
     state.active = false;
     if (replayDevices.previous)
         inputDevices = replayDevices.previous;
@@ -134,6 +153,41 @@ bool WonNow()
     const iLevel* next = StateManager::next;
     return StateManager::switchPending && !StateManager::restartPending && next &&
            (next->type == GsWin || next->type == GsCredits) && levelProgress.levelWon;
+}
+
+// The level asks for another screen than its win or a restart: the player of the replay died for
+// good or left, the run cannot win any more.
+bool LostNow()
+{
+    const iLevel* next = StateManager::next;
+    return StateManager::switchPending && !StateManager::restartPending && next && next->type != GsGenericLevel &&
+           !WonNow();
+}
+
+// The replay cannot win the level as it is now: the watch stops playing it, keeps the level as it
+// stands and says so, until a key, a click or kTellSeconds take the viewer back.
+void TellItNoLongerWins()
+{
+    state.outcome = Outcome::RanOut;
+    state.telling = true;
+    state.toldFor = 0.0f;
+    if (GameObject* overlay = FindByName(kOverlayName))
+        DestroyObject(overlay);
+    std::string text = "This run no longer wins the level.\n";
+    if (!state.replay.version.empty() && state.replay.version != ReplayVersion())
+        text += "It was made on version " + state.replay.version + " of the game; this is version " +
+                ReplayVersion() + ".\n";
+    else
+        text += "It was made on another version of the game or of its levels.\n";
+    text += "Press any key to go back to the level select.";
+    ShowText(kMessageName, text, kMessagePlace, kMessageTint);
+    std::fprintf(stderr, "The replay ended without winning the level: it was made on another version\n");
+}
+
+void BackFromTelling()
+{
+    Finish(Outcome::RanOut);
+    RequestState(GsLevelSelect);
 }
 
 void PlayFrame(bool draw);
@@ -328,7 +382,7 @@ std::string HeldInputText()
     return text;
 }
 
-Outcome RunFrame(InputDevices& viewer)
+Outcome RunFrame(InputDevices& viewer, float dt)
 {
     if (!state.active)
         return state.outcome;
@@ -337,8 +391,14 @@ Outcome RunFrame(InputDevices& viewer)
     {
         if (event.type == SDL_QUIT)
         {
-            Finish(Outcome::Left);
+            Finish(state.telling ? Outcome::RanOut : Outcome::Left);
             frameLoop.running = false;
+            return state.outcome;
+        }
+        const bool press = (event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_MOUSEBUTTONDOWN;
+        if (state.telling && press)
+        {
+            BackFromTelling();
             return state.outcome;
         }
         if (event.type == SDL_KEYDOWN && !event.key.repeat)
@@ -347,17 +407,40 @@ Outcome RunFrame(InputDevices& viewer)
             return state.outcome;
     }
 
+    if (state.telling)
+    {
+        state.toldFor += dt;
+        if (state.toldFor >= kTellSeconds)
+            BackFromTelling();
+        else
+            RedrawFrame();
+        return state.outcome;
+    }
     if (state.entering)
     {
         EnterLevel();
         return state.outcome;
     }
-    int frames = 0;
+    // The replay is played by its own frames, each with the dt it was recorded with, as many as
+    // the real time passed (times the speed) has come to: a long or a short real frame, a viewer
+    // at another pace, changes how many are drawn, never how they play.
     if (!state.paused)
+        state.credit += dt * kSpeeds[state.speedIndex];
+    if (state.nextFrame >= state.replay.frames.size() && !state.paused)
     {
-        state.credit += kSpeeds[state.speedIndex];
-        frames = static_cast<int>(state.credit);
-        state.credit -= static_cast<float>(frames);
+        TellItNoLongerWins();
+        RedrawFrame();
+        return state.outcome;
+    }
+    int frames = 0;
+    float due = state.credit;
+    while (!state.paused && frames < kMostFramesAtOnce && state.nextFrame + frames < state.replay.frames.size())
+    {
+        const float frameDt = state.replay.frames[state.nextFrame + frames].dt;
+        if (due < frameDt * kDueShare)
+            break;
+        due -= frameDt;
+        ++frames;
     }
     if (frames == 0)
     {
@@ -365,20 +448,25 @@ Outcome RunFrame(InputDevices& viewer)
         RedrawFrame();
         return state.outcome;
     }
+    state.credit = due;
     for (int i = 0; i < frames; ++i)
     {
-        if (state.nextFrame >= state.replay.frames.size())
-        {
-            Finish(Outcome::RanOut);
-            std::fprintf(stderr, "The replay ended without winning the level: it was made on another version\n");
-            RequestState(GsLevelSelect);
-            return state.outcome;
-        }
+        // A switch asked for from outside the replay (the game's own, a test's) is no loss of it.
+        const bool askedBefore = StateManager::switchPending;
         PlayFrame(i == frames - 1);
+        // The frame carried out a switch asked for before it: the level was left, and with it the
+        // watch (LevelShutDown).
+        if (!state.active)
+            return state.outcome;
         if (WonNow())
         {
             Finish(Outcome::Won);
             RequestState(GsLevelSelect);
+            return state.outcome;
+        }
+        if (!askedBefore && LostNow())
+        {
+            TellItNoLongerWins();
             return state.outcome;
         }
     }
