@@ -3,6 +3,8 @@
 // frame loop so that watching it wins the level again.
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "input/Input.h"
 #include "support/Playthrough.h"
 #include "support/RunRecorderPlay.h"
+#include "support/VirtualPad.h"
 
 namespace fs = std::filesystem;
 
@@ -154,5 +157,68 @@ TEST_F(BestRunTest, ARunPlayedInTheGameIsKeptAndWatchingItWinsTheLevel)
     EXPECT_EQ(outcome, ReplayWatch::Outcome::Won);
     // Watching it kept nothing new: the file is the same run.
     EXPECT_EQ(BestRun::StoredTime(path), kept);
+}
+}
+
+namespace
+{
+// The pad button that plays a run's key: the d-pad runs, A jumps.
+std::optional<SDL_GameControllerButton> PadButtonFor(int key)
+{
+    switch (key)
+    {
+    case SDLK_d:
+    case SDLK_RIGHT: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case SDLK_a:
+    case SDLK_LEFT: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case SDLK_SPACE: return SDL_CONTROLLER_BUTTON_A;
+    default: return std::nullopt;
+    }
+}
+
+// The solution's keys pressed on a pad instead: the run kept holds the pad, not the keys, and
+// watching it wins the level again, with no pad plugged in for it and another one held down by
+// the viewer meanwhile.
+TEST_F(BestRunTest, ARunPlayedWithThePadIsKeptAndWatchingItWinsTheLevel)
+{
+    const Replay solution = LoadReplay(ReplayWatch::SolutionPath(kLevel));
+    FrameDriver driver;
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->Plugged()) << SDL_GetError();
+    InputRecorder* runs = BestRun::Install(&driver.input);
+    PlayThroughRunRecorder(kLevel, solution, driver, runs, nullptr, [&](const ReplayInput& input) {
+        const bool key = input.kind == ReplayInput::KeyDown || input.kind == ReplayInput::KeyUp;
+        const auto button = key ? PadButtonFor(input.a) : std::nullopt;
+        if (button)
+            pad->Button(*button, input.kind == ReplayInput::KeyDown);
+        else
+            ApplyReplayInput(driver.input, input);
+    });
+    ASSERT_TRUE(levelProgress.levelWon) << "the pad did not play the level as the keys do";
+    StepUntilTheLevelIsLeft(driver);
+    BestRun::Uninstall();
+    pad.reset();
+
+    const Replay kept = LoadReplay(path);
+    int padChanges = 0;
+    int keys = 0;
+    for (const ReplayFrame& frame : kept.frames)
+        for (const ReplayInput& input : frame.inputs)
+        {
+            padChanges += input.kind == ReplayInput::Pad ? 1 : 0;
+            keys += input.kind == ReplayInput::KeyDown ? 1 : 0;
+        }
+    EXPECT_GT(padChanges, 6) << "every jump is a press and a release of A";
+    EXPECT_EQ(keys, 0);
+
+    VirtualPad viewers;
+    viewers.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    ASSERT_TRUE(BestRun::Watch(LevelIndex(kLevel)));
+    ScriptedInputDevices viewer;
+    ReplayWatch::SetSpeed(3);
+    ReplayWatch::Outcome outcome = ReplayWatch::Outcome::Watching;
+    for (int frame = 0; frame < 60 * 300 && outcome == ReplayWatch::Outcome::Watching; ++frame)
+        outcome = ReplayWatch::RunFrame(viewer);
+    EXPECT_EQ(outcome, ReplayWatch::Outcome::Won);
 }
 }

@@ -371,9 +371,13 @@ TEST_F(Watch, AReplayThatNoLongerWinsSaysSoAndGoesBackToTheLevelSelect)
             ReplayWatch::RunFrame(viewer);
         EXPECT_FALSE(ReplayWatch::Active());
         if (c.back == Back::Waiting)
+        {
             EXPECT_GT(frames, 3 * 60) << "the message went before it could be read";
+        }
         else
+        {
             EXPECT_EQ(frames, 1);
+        }
         viewer = ScriptedInputDevices();
         EXPECT_EQ(inputDevices, &driver.input);
         for (int frame = 0; frame < 600 && (StateManager::current->type != GsLevelSelect || StateManager::switchPending);
@@ -437,7 +441,9 @@ TEST_F(Watch, AReplayPlaysTheSameWhateverTheViewersPaceAndRenderScale)
                                [&] { played.push_back(ReadLevelProgress()); });
         const bool runWon = levelProgress.levelWon;
         if (c.merge == 1)
+        {
             EXPECT_TRUE(runWon) << "the solution no longer wins";
+        }
         OpenLevelSelect(driver, cutThrough);
 
         Renderer::SetRenderScale(c.scale);

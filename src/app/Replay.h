@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iosfwd>
@@ -26,6 +27,10 @@ class FrameDriver;
 //   mm <x> <y>              the mouse moved to window pixel (x, y)
 //   ws <w> <h>              the window was resized
 //   quit                    the window was closed
+//   pad <id> <buttons> <a0> .. <a5>   a pad plugged in or changed: its state from this frame on
+//                           (bit b of buttons is SDL game-controller button b; the six axes as
+//                           SDL gives them)
+//   padout <id>             the pad was pulled out
 //   at <t> <x> <y>          where the player stood at the end of the frame, <t> seconds of play
 //                           into the run (the ghost follows these); a file without them plays
 //                           the same
@@ -33,10 +38,12 @@ class FrameDriver;
 // Lines starting with '#' and blank lines are ignored.
 struct ReplayInput
 {
-    enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Resize, Quit };
+    enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Resize, Quit, Pad, PadOut };
     Kind kind = KeyDown;
     int a = 0;
     int b = 0;
+    // A pad's axes (Pad; a is its id, b its buttons).
+    std::array<int, SDL_CONTROLLER_AXIS_MAX> axes{};
 };
 
 // The player's place at the end of a frame, `time` simulated seconds into the run.
@@ -88,7 +95,8 @@ void ResetRandomForReplay();
 // Plays a replay through the frame driver from the current state of the game. The random
 // generators are first reset (ResetRandomForReplay), and the input starts as a fresh game's: the
 // driver's devices new (no key or button down, the mouse at the corner, nothing pending) and the
-// input tables cleared (ResetInput). So the same file on the same content gives the same result
+// input tables cleared (ResetInput); the pads are the replay's alone, none until it plugs one in.
+// So the same file on the same content gives the same result
 // every time, whatever was played before it. `afterFrame`, if given, runs after every frame and
 // may stop the replay early by answering false.
 void PlayReplay(const Replay& replay, FrameDriver& driver,
@@ -116,6 +124,8 @@ public:
     const Uint8* KeyboardState() override { return inner->KeyboardState(); }
     Uint32 MouseState(int* x, int* y) override;
     void WindowSize(int* w, int* h) override { inner->WindowSize(w, h); }
+    // The pads pass through too; while recording, each change of one is written down.
+    void ReadPads(std::vector<PadReading>& pads) override;
 
     bool Recording() const { return recording; }
     // Starts recording afresh; `announce` says so on the error stream (the F9 recording does).
@@ -138,4 +148,5 @@ private:
     Replay replay;
     int lastX = -1;
     int lastY = -1;
+    std::vector<PadReading> lastPads;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -15,6 +16,8 @@
 #include "behaviors/ObjectHelpers.h"
 #include "input/Input.h"
 #include "input/InputDevices.h"
+#include "input/KeyNames.h"
+#include "input/Pad.h"
 #include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/ObjectManager.h"
@@ -35,6 +38,8 @@ struct
 bool watchedLevel = false;
 std::set<int> heldKeys;
 std::set<int> heldButtons;
+// The replay's pads as last set, by id.
+std::map<int, ReplayInput> heldPads;
 
 constexpr const char* kOverlayName = "WatchOverlay";
 constexpr const char* kOverlayArchetype = "Label";
@@ -61,6 +66,8 @@ void Track(const ReplayInput& input)
     case ReplayInput::KeyUp: heldKeys.erase(input.a); break;
     case ReplayInput::MouseDown: heldButtons.insert(input.a); break;
     case ReplayInput::MouseUp: heldButtons.erase(input.a); break;
+    case ReplayInput::Pad: heldPads[input.a] = input; break;
+    case ReplayInput::PadOut: heldPads.erase(input.a); break;
     default: break;
     }
 }
@@ -78,7 +85,9 @@ std::string KeyName(int key)
     }
     if (key > 32 && key < 127)
         return std::string(1, static_cast<char>(std::toupper(key)));
-    return "#" + std::to_string(key);
+    std::string name = "#";
+    name += std::to_string(key);
+    return name;
 }
 
 std::string SpeedText()
@@ -192,12 +201,14 @@ void BackFromTelling()
 
 void PlayFrame(bool draw);
 
-// The replay's input as a fresh game's (see PlayReplay): nothing held, the random generators
-// back at their start.
+// The replay's input as a fresh game's (see PlayReplay): nothing held, no pad, the random
+// generators back at their start.
 void FreshInput()
 {
     ResetRandomForReplay();
     replayDevices.devices = ScriptedInputDevices();
+    // The viewer's pads steer nothing of the replay: its pads are its own.
+    replayDevices.devices.ScriptPads();
     ResetInput();
     replayDevices.devices.SetWindowSize(state.replay.windowW, state.replay.windowH);
 }
@@ -216,6 +227,7 @@ void EnterLevel()
     FreshInput();
     heldKeys.clear();
     heldButtons.clear();
+    heldPads.clear();
     PlayFrame(true);
     if (StateManager::current != before && StateManager::current->type == GsGenericLevel)
         state.entering = false;
@@ -303,6 +315,7 @@ void Start(int levelIndex, Replay replay)
     state.replay = std::move(replay);
     heldKeys.clear();
     heldButtons.clear();
+    heldPads.clear();
     FreshInput();
     replayDevices.previous = inputDevices;
     inputDevices = &replayDevices.devices;
@@ -374,11 +387,35 @@ void SetSpeed(int speedIndex)
 std::string HeldInputText()
 {
     std::string text;
+    auto add = [&text](const std::string& name) {
+        if (!text.empty())
+            text += ' ';
+        text += name;
+    };
     for (int key : heldKeys)
-        text += (text.empty() ? "" : " ") + KeyName(key);
+        add(KeyName(key));
     static const char* const kButtons[] = {"", "LMB", "MMB", "RMB"};
     for (int button : heldButtons)
-        text += (text.empty() ? "" : " ") + std::string(button >= 1 && button <= 3 ? kButtons[button] : "Mouse");
+        add(button >= 1 && button <= 3 ? kButtons[button] : "Mouse");
+    // A pad's buttons by their hint names, its triggers and sticks past half their travel.
+    constexpr int kHalf = 16384;
+    for (const auto& [id, pad] : heldPads)
+    {
+        for (int b = 0; b < PadButton::LeftTrigger; ++b)
+            if ((static_cast<Uint32>(pad.b) >> b) & 1u)
+                add(PadHintName(static_cast<PadCode>(b)));
+        if (pad.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > kHalf)
+            add(PadHintName(PadButton::LeftTrigger));
+        if (pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > kHalf)
+            add(PadHintName(PadButton::RightTrigger));
+        if (pad.axes[SDL_CONTROLLER_AXIS_LEFTX] < -kHalf)
+            add("STICK-LEFT");
+        if (pad.axes[SDL_CONTROLLER_AXIS_LEFTX] > kHalf)
+            add("STICK-RIGHT");
+        if (std::abs(pad.axes[SDL_CONTROLLER_AXIS_RIGHTX]) > kHalf / 4 ||
+            std::abs(pad.axes[SDL_CONTROLLER_AXIS_RIGHTY]) > kHalf / 4)
+            add("AIM");
+    }
     return text;
 }
 

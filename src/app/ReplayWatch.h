@@ -68,6 +68,6 @@ const State& Current();
 void SetPaused(bool paused);
 void SetSpeed(int speedIndex);
 
-// What the replay's input holds now: "Left Right Space", "LMB", ...; for the overlay.
+// What the replay's input holds now: "Left Right Space", "LMB", "A RT AIM", ...; for the overlay.
 std::string HeldInputText();
 }
