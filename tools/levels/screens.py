@@ -134,11 +134,13 @@ def options(a):
     left = -450
     for i, (label, bar) in enumerate([("Music", "MusicOptionsScreenSlider"),
                                       ("Effects", "SfxOptionsScreenSlider")]):
-        y = 250 - 150 * i
+        y = 250 - 200 * i
         s.text(left, y + 50, label, "LabelBold", CYAN)
         s.lf.add("Slider", (left, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
         s.lf.add("SliderHandle", (left, y), name=bar + "Handle")
-    rows = [0, -100, -200, -300, -400]
+    # Five rows under the sliders, on rows of their own: a row shared with the key caps would
+    # put a slider and a cap side by side in the focus's reading order.
+    rows = [-50, -150, -250, -350, -450]
     s.button(left, rows[0], "Display", options_page("Display"))
     s.button(left, rows[1], "Fullscreen", {"type": 29})
     # The screen gives the on/off switches their actions and their labels when it is built.
