@@ -5,6 +5,8 @@
 # under P/share/.
 set(TESSEL_VERSION 1.0.0)
 target_compile_definitions(tessel PRIVATE TESSEL_VERSION="${TESSEL_VERSION}")
+# Replays say which version recorded them.
+target_compile_definitions(tessel_app PRIVATE TESSEL_VERSION="${TESSEL_VERSION}")
 
 install(TARGETS tessel RUNTIME DESTINATION games)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets DESTINATION share/games/tessel)

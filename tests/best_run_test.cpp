@@ -1,9 +1,15 @@
 // The player's best run of a level: kept beside the save file only when it beats the one kept,
 // written so that a crash while writing leaves the old run whole, and recorded from the real
-// frame loop so that watching it wins the level again.
+// frame loop, keys or pad, so that watching it wins the level again. Its ghost retraces it while
+// the level is played again, and touches nothing.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,8 +20,15 @@
 #include "app/ReplayWatch.h"
 #include "app/SaveData.h"
 #include "app/StateManager.h"
+#include "behaviors/GhostBehavior.h"
+#include "behaviors/ObjectHelpers.h"
 #include "input/Input.h"
+#include "objects/GameObject.h"
+#include "objects/ObjectManager.h"
+#include "ui/RunResults.h"
 #include "support/Playthrough.h"
+#include "support/RunRecorderPlay.h"
+#include "support/VirtualPad.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +50,7 @@ Replay RunOf(int frames)
     run.windowW = 128;
     run.windowH = 68;
     for (int i = 0; i < frames; ++i)
-        run.frames.push_back(ReplayFrame{1.0f / 60.0f, {}});
+        run.frames.push_back(ReplayFrame{1.0f / 60.0f, {}, std::nullopt});
     return run;
 }
 
@@ -62,6 +75,10 @@ protected:
     }
     void TearDown() override
     {
+        ReplayWatch::Stop();
+        BestRun::Uninstall();
+        soundObserver = nullptr;
+        playerOptions.Reset();
         std::error_code ignored;
         fs::remove_all(fs::path(path).parent_path(), ignored);
     }
@@ -122,6 +139,19 @@ TEST_F(BestRunTest, ACrashWhileWritingLeavesTheKeptRunWhole)
     EXPECT_FALSE(BestRun::HasRun(LevelIndex(kLevel)));
 }
 
+// Watches the kept run of level `index` at 4x to its end; what it came to.
+ReplayWatch::Outcome WatchTheKeptRun(int index)
+{
+    if (!BestRun::Watch(index))
+        return ReplayWatch::Outcome::Left;
+    ScriptedInputDevices viewer;
+    ReplayWatch::SetSpeed(3);
+    ReplayWatch::Outcome outcome = ReplayWatch::Outcome::Watching;
+    for (int frame = 0; frame < 60 * 300 && outcome == ReplayWatch::Outcome::Watching; ++frame)
+        outcome = ReplayWatch::RunFrame(viewer);
+    return outcome;
+}
+
 // Plays the solution through the run recorder as the game's loop feeds it, watches the kept run
 // from its file and expects the watch to win the level again.
 TEST_F(BestRunTest, ARunPlayedInTheGameIsKeptAndWatchingItWinsTheLevel)
@@ -130,28 +160,11 @@ TEST_F(BestRunTest, ARunPlayedInTheGameIsKeptAndWatchingItWinsTheLevel)
     FrameDriver driver;
     InputRecorder* runs = BestRun::Install(&driver.input);
     const int index = LevelIndex(kLevel);
-    levelProgress.currentLevelIndex = index;
-    GoToLevel(std::string(kLevel) + "Level.json");
-    ResetRandomForReplay();
-    driver.input = ScriptedInputDevices();
-    ResetInput();
-    driver.input.SetWindowSize(solution.windowW, solution.windowH);
-    for (const ReplayFrame& frame : solution.frames)
-    {
-        for (const ReplayInput& input : frame.inputs)
-            ApplyReplayInput(driver.input, input);
-        runs->BeginFrame(frame.dt);
-        inputDevices = runs;
-        RunFrame(frame.dt);
-        inputDevices = &driver.input;
-        if (StateManager::switchPending && StateManager::next && StateManager::next->type != GsGenericLevel)
-            break;
-    }
+    PlayThroughRunRecorder(kLevel, solution, driver, runs);
     ASSERT_TRUE(levelProgress.levelWon);
     const float time = levelProgress.levelTime;
     // The win is kept as the level is left.
-    for (int frame = 0; frame < 600 && StateManager::current->type == GsGenericLevel; ++frame)
-        driver.Step(1.0f / 60.0f);
+    StepUntilTheLevelIsLeft(driver);
     BestRun::Uninstall();
     ASSERT_TRUE(fs::exists(path));
     // The kept run's time is the level's best time: the run's, which stops at the goal, while the
@@ -161,14 +174,266 @@ TEST_F(BestRunTest, ARunPlayedInTheGameIsKeptAndWatchingItWinsTheLevel)
     EXPECT_LE(kept, time);
     EXPECT_NEAR(kept, SavedLevelTime(index), 1e-4f);
 
-    ASSERT_TRUE(BestRun::Watch(index));
-    ScriptedInputDevices viewer;
-    ReplayWatch::SetSpeed(3);
-    ReplayWatch::Outcome outcome = ReplayWatch::Outcome::Watching;
-    for (int frame = 0; frame < 60 * 300 && outcome == ReplayWatch::Outcome::Watching; ++frame)
-        outcome = ReplayWatch::RunFrame(viewer);
-    EXPECT_EQ(outcome, ReplayWatch::Outcome::Won);
+    EXPECT_EQ(WatchTheKeptRun(index), ReplayWatch::Outcome::Won);
     // Watching it kept nothing new: the file is the same run.
     EXPECT_EQ(BestRun::StoredTime(path), kept);
+}
+
+// The pad button that plays a run's key: the d-pad runs, A jumps.
+std::optional<SDL_GameControllerButton> PadButtonFor(int key)
+{
+    switch (key)
+    {
+    case SDLK_d:
+    case SDLK_RIGHT: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    case SDLK_a:
+    case SDLK_LEFT: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case SDLK_SPACE: return SDL_CONTROLLER_BUTTON_A;
+    default: return std::nullopt;
+    }
+}
+
+// The solution's keys pressed on a pad instead: the run kept holds the pad, not the keys, and
+// watching it wins the level again, with no pad plugged in for it and another one held down by
+// the viewer meanwhile.
+TEST_F(BestRunTest, ARunPlayedWithThePadIsKeptAndWatchingItWinsTheLevel)
+{
+    const Replay solution = LoadReplay(ReplayWatch::SolutionPath(kLevel));
+    FrameDriver driver;
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->Plugged()) << SDL_GetError();
+    InputRecorder* runs = BestRun::Install(&driver.input);
+    PlayThroughRunRecorder(kLevel, solution, driver, runs, nullptr, [&](const ReplayInput& input) {
+        const bool key = input.kind == ReplayInput::KeyDown || input.kind == ReplayInput::KeyUp;
+        const auto button = key ? PadButtonFor(input.a) : std::nullopt;
+        if (button)
+            pad->Button(*button, input.kind == ReplayInput::KeyDown);
+        else
+            ApplyReplayInput(driver.input, input);
+    });
+    ASSERT_TRUE(levelProgress.levelWon) << "the pad did not play the level as the keys do";
+    StepUntilTheLevelIsLeft(driver);
+    BestRun::Uninstall();
+    pad.reset();
+
+    const Replay kept = LoadReplay(path);
+    int padChanges = 0;
+    int keys = 0;
+    for (const ReplayFrame& frame : kept.frames)
+        for (const ReplayInput& input : frame.inputs)
+        {
+            padChanges += input.kind == ReplayInput::Pad ? 1 : 0;
+            keys += input.kind == ReplayInput::KeyDown ? 1 : 0;
+        }
+    EXPECT_GT(padChanges, 6) << "every jump is a press and a release of A";
+    EXPECT_EQ(keys, 0);
+
+    VirtualPad viewers;
+    viewers.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(WatchTheKeptRun(LevelIndex(kLevel)), ReplayWatch::Outcome::Won);
+}
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(GhostPath, APlaceBetweenTwoPointsLiesOnTheLineBetweenThem)
+{
+    const GhostPath path = {{0.5f, {0.0f, 0.0f}}, {1.0f, {100.0f, -50.0f}}, {1.0f, {300.0f, 0.0f}}, {2.0f, {400.0f, 100.0f}}};
+    struct Case
+    {
+        const char* name;
+        float time;
+        glm::vec2 place;
+    };
+    const Case cases[] = {
+        {"before the path begins", 0.0f, {0.0f, 0.0f}},
+        {"on its first point", 0.5f, {0.0f, 0.0f}},
+        {"between two points", 0.75f, {50.0f, -25.0f}},
+        {"on a point where two share a time: the later", 1.0f, {300.0f, 0.0f}},
+        {"after a jump between two points of one time", 1.5f, {350.0f, 50.0f}},
+        {"on its last point", 2.0f, {400.0f, 100.0f}},
+        {"after it ends", 9.0f, {400.0f, 100.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        const glm::vec2 place = GhostPlaceAt(path, c.time);
+        EXPECT_FLOAT_EQ(place.x, c.place.x) << c.name;
+        EXPECT_FLOAT_EQ(place.y, c.place.y) << c.name;
+    }
+    const glm::vec2 nowhere = GhostPlaceAt({}, 1.0f);
+    EXPECT_EQ(nowhere, glm::vec2(0.0f, 0.0f));
+}
+
+// Steps until the level select is up, as a play starts from it.
+void BackToTheLevelSelect(FrameDriver& driver)
+{
+    RequestState(GsLevelSelect);
+    for (int frame = 0; frame < 600 && (StateManager::current->type != GsLevelSelect || StateManager::switchPending); ++frame)
+        driver.Step(kFrame);
+    ASSERT_EQ(StateManager::current->type, GsLevelSelect);
+}
+
+GameObject* Ghost()
+{
+    return FindByName("GHOST");
+}
+
+// Everything of the level but the ghost: each object's name and place, and the score.
+using Snapshot = std::vector<std::tuple<std::string, float, float>>;
+Snapshot LevelNow()
+{
+    Snapshot snapshot;
+    for (const GameObject* obj : ObjectManager::objects)
+        if (obj->name != "GHOST")
+        {
+            const glm::vec2 at = PositionOf(obj);
+            snapshot.emplace_back(obj->name, at.x, at.y);
+        }
+    snapshot.emplace_back("score", static_cast<float>(levelProgress.score), levelProgress.levelWon ? 1.0f : 0.0f);
+    return snapshot;
+}
+
+std::vector<std::pair<std::string, int>> heard;
+void Hear(const GameObject* through, int alias)
+{
+    heard.emplace_back(through ? through->name : "", alias);
+}
+
+// The solution is played and kept; played again the same way, the ghost stands where the player
+// stands, frame by frame, and the level does everything it did the first time: the same objects
+// in the same places, the same score and win; and nothing sounds through the ghost.
+TEST_F(BestRunTest, TheGhostRetracesTheKeptRunAndTheLevelPlaysAsWithoutIt)
+{
+    const Replay solution = LoadReplay(ReplayWatch::SolutionPath(kLevel));
+    FrameDriver driver;
+    InputRecorder* runs = BestRun::Install(&driver.input);
+    soundObserver = Hear;
+
+    std::vector<Snapshot> alone;
+    PlayThroughRunRecorder(kLevel, solution, driver, runs, [&] {
+        // What the level plays, from the frame that entered it.
+        if (alone.empty())
+            heard.clear();
+        EXPECT_EQ(Ghost(), nullptr) << "a ghost without a kept run";
+        alone.push_back(LevelNow());
+    });
+    ASSERT_TRUE(levelProgress.levelWon);
+    StepUntilTheLevelIsLeft(driver);
+    const Replay kept = LoadReplay(path);
+    size_t placed = 0;
+    for (const ReplayFrame& frame : kept.frames)
+        placed += frame.place ? 1 : 0;
+    EXPECT_GT(placed, kept.frames.size() / 2) << "the kept run holds its path";
+
+    std::vector<Snapshot> raced;
+    int playerFrames = 0;
+    int ghostFrames = 0;
+    float farthest = 0.0f;
+    PlayThroughRunRecorder(kLevel, solution, driver, runs, [&] {
+        if (raced.empty())
+            heard.clear();
+        raced.push_back(LevelNow());
+        const GameObject* player = FindByName("PLAYER");
+        if (StateManager::current->type != GsGenericLevel || !player)
+            return;
+        ++playerFrames;
+        if (const GameObject* ghost = Ghost())
+        {
+            ++ghostFrames;
+            const glm::vec2 apart = PositionOf(ghost) - PositionOf(player);
+            farthest = std::max(farthest, std::hypot(apart.x, apart.y));
+        }
+    });
+    ASSERT_TRUE(levelProgress.levelWon);
+    EXPECT_GT(playerFrames, 60);
+    EXPECT_EQ(ghostFrames, playerFrames) << "the ghost is there from the level's first frame";
+    EXPECT_LE(farthest, 1.0f) << "the ghost strays from the path";
+
+    ASSERT_EQ(raced.size(), alone.size());
+    for (size_t i = 0; i < alone.size(); ++i)
+        if (raced[i] != alone[i])
+        {
+            ADD_FAILURE() << "the level went otherwise beside the ghost, from frame " << i;
+            break;
+        }
+    // (The footsteps' pace is carried over from the play before, so the sounds of two plays are
+    // not compared one for one.)
+    EXPECT_FALSE(heard.empty());
+    for (const auto& [through, alias] : heard)
+        EXPECT_NE(through, "GHOST") << "the ghost played sound " << alias;
+    StepUntilTheLevelIsLeft(driver);
+}
+
+// A kept run whose frames say where its player was: it walks right at 60 units a second.
+Replay WalkingRun(int frames, bool withPath)
+{
+    Replay run;
+    run.windowW = 128;
+    run.windowH = 68;
+    for (int i = 0; i < frames; ++i)
+    {
+        ReplayFrame frame{kFrame, {}, std::nullopt};
+        const float time = static_cast<float>(i + 1) * kFrame;
+        if (withPath)
+            frame.place = ReplayPlace{time, 100.0f + 60.0f * time, 200.0f};
+        run.frames.push_back(frame);
+    }
+    return run;
+}
+
+TEST_F(BestRunTest, TheGhostShowsForAKeptPathWithTheSwitchOnAndNotWhileWatching)
+{
+    struct Case
+    {
+        const char* name;
+        bool path;
+        bool switchedOn;
+        bool watched;
+        bool ghost;
+    };
+    const Case cases[] = {
+        {"a kept run with its path", true, true, false, true},
+        {"a run kept before runs had paths", false, true, false, false},
+        {"the switch off", true, false, false, false},
+        {"watching the kept run", true, true, true, false},
+    };
+    FrameDriver driver;
+    const int index = LevelIndex(kLevel);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BackToTheLevelSelect(driver);
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        ASSERT_TRUE(BestRun::Offer(kLevel, 30.0f, WalkingRun(1800, c.path)));
+        playerOptions.ghostShown = c.switchedOn;
+        ScriptedInputDevices viewer;
+        if (c.watched)
+            ASSERT_TRUE(BestRun::Watch(index));
+        else
+            EnterListedLevel(index);
+        bool entered = false;
+        bool seen = false;
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            if (c.watched)
+                ReplayWatch::RunFrame(viewer);
+            else
+                driver.Step(kFrame);
+            entered = entered || StateManager::current->type == GsGenericLevel;
+            seen = seen || Ghost() != nullptr;
+        }
+        EXPECT_TRUE(entered);
+        EXPECT_EQ(seen, c.ghost);
+        if (c.ghost)
+        {
+            ASSERT_NE(Ghost(), nullptr);
+            // It walks the kept path by the run's own clock.
+            const float time = BestRun::RunTime();
+            EXPECT_NEAR(PositionOf(Ghost()).x, 100.0f + 60.0f * time, 1e-3f);
+            EXPECT_NEAR(PositionOf(Ghost()).y, 200.0f, 1e-3f);
+            EXPECT_GT(time, 0.2f);
+        }
+        ReplayWatch::Stop();
+    }
 }
 }

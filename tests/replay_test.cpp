@@ -22,6 +22,7 @@ window 640 338
 frame 0.0166999996
 kd 100
 mm 320 169
+at 0.0166999996 12.5 -300.25
 frame 0.0170000009
 md 1
 kd 32
@@ -29,6 +30,9 @@ frame 0.0160000008
 ku 32
 mu 1
 ws 800 423
+pad 3 16385 -32768 0 1200 -5 0 32767
+frame 0.0166999996
+padout 3
 frame 0
 quit
 )";
@@ -39,17 +43,31 @@ TEST(ReplayFormat, WritingWhatWasReadGivesTheSameText)
     const Replay replay = ParseReplay(in, "sample");
     EXPECT_EQ(replay.windowW, 640);
     EXPECT_EQ(replay.windowH, 338);
-    ASSERT_EQ(replay.frames.size(), 4u);
+    ASSERT_EQ(replay.frames.size(), 5u);
     EXPECT_FLOAT_EQ(replay.frames[1].dt, 0.017f);
-    ASSERT_EQ(replay.frames[2].inputs.size(), 3u);
+    ASSERT_EQ(replay.frames[2].inputs.size(), 4u);
     EXPECT_EQ(replay.frames[2].inputs[2].kind, ReplayInput::Resize);
     EXPECT_EQ(replay.frames[2].inputs[2].b, 423);
+    const ReplayInput& pad = replay.frames[2].inputs[3];
+    EXPECT_EQ(pad.kind, ReplayInput::Pad);
+    EXPECT_EQ(pad.a, 3);
+    EXPECT_EQ(pad.b, 16385);
+    EXPECT_EQ(pad.axes[SDL_CONTROLLER_AXIS_LEFTX], -32768);
+    EXPECT_EQ(pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT], 32767);
+    ASSERT_TRUE(replay.frames[0].place);
+    EXPECT_FLOAT_EQ(replay.frames[0].place->y, -300.25f);
+    EXPECT_FALSE(replay.frames[1].place);
+    EXPECT_EQ(replay.version, "") << "the sample does not say its version";
 
+    // Written again, the file says which version wrote it.
     std::ostringstream out;
     WriteReplay(out, replay);
     std::string expected = kSample;
     expected.erase(expected.find("# a jump"), std::string("# a jump to the right\n").size());
+    expected.insert(expected.find('\n') + 1, "version " + ReplayVersion() + "\n");
     EXPECT_EQ(out.str(), expected);
+    std::istringstream again(out.str());
+    EXPECT_EQ(ParseReplay(again, "again").version, ReplayVersion());
 }
 
 TEST(ReplayFormat, BadFilesAreRefusedWithTheirLine)
@@ -67,6 +85,10 @@ TEST(ReplayFormat, BadFilesAreRefusedWithTheirLine)
         {"tessel-replay 1\nframe -1\n", "bad:2: frame needs a dt"},
         {"tessel-replay 1\nframe 0.016\njump\n", "bad:3: unknown entry \"jump\""},
         {"tessel-replay 1\nwindow 0 10\n", "bad:2: window needs"},
+        {"tessel-replay 1\nat 1 2 3\n", "bad:2: a place before the first frame"},
+        {"tessel-replay 1\nframe 0.016\nat 0.016 2\n", "bad:3: at needs a time and a place"},
+        {"tessel-replay 1\nversion\n", "bad:2: version needs a name"},
+        {"tessel-replay 1\nframe 0.016\npad 1 2 3 4 5 6 7\n", "bad:3: pad needs 8 number(s)"},
     };
     for (const Case& c : cases)
     {
@@ -118,7 +140,7 @@ TEST(ReplayPlayback, TheSameReplayGivesTheSameRunEveryTime)
     replay.frames.back().inputs.clear(); // keep the loop running
     const std::vector<int> first = PlayOnce(replay);
     const std::vector<int> second = PlayOnce(replay);
-    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(first.size(), replay.frames.size()); // one update a frame
     EXPECT_EQ(first, second);
 
     StateManager::current = saved;
@@ -229,4 +251,60 @@ TEST(InputRecorderTest, RecordsBetweenTheTwoF9PressesAndSwallowsThem)
     ASSERT_EQ(saved.frames[2].inputs.size(), 1u);
     EXPECT_EQ(saved.frames[2].inputs[0].kind, ReplayInput::KeyUp);
 }
+}
+
+namespace
+{
+PadReading PadOf(SDL_JoystickID id, Uint32 buttons, Sint16 leftX)
+{
+    PadReading pad;
+    pad.id = id;
+    pad.buttons = buttons;
+    pad.axes[SDL_CONTROLLER_AXIS_LEFTX] = leftX;
+    return pad;
+}
+}
+
+// The pads a recording sees, frame by frame, come back the same from its replay: each change is
+// written once, a pad pulled out as such, and nothing for a frame where no pad changed.
+TEST(InputRecorderTest, PadsPlayBackAsTheyWereRead)
+{
+    const std::vector<std::vector<PadReading>> frames = {
+        {PadOf(4, 0, 0)},                                      // plugged in as the recording starts
+        {PadOf(4, 0, 0)},                                      // nothing changed
+        {PadOf(4, 1u << SDL_CONTROLLER_BUTTON_A, -20000)},     // A and the stick
+        {PadOf(4, 1u << SDL_CONTROLLER_BUTTON_A, -20000), PadOf(9, 0, 0)},  // a second pad
+        {PadOf(9, 1u << SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0)},  // the first pulled out
+        {},
+    };
+    ScriptedInputDevices devices;
+    devices.ScriptPads();
+    InputRecorder recorder(&devices, "");
+    recorder.IgnoreF9();
+    recorder.Start(false);
+    std::vector<PadReading> read;
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        if (i > 0)
+            recorder.BeginFrame(0.016f);
+        for (const PadReading& pad : devices.Pads())
+            devices.RemovePad(pad.id);
+        for (const PadReading& pad : frames[i])
+            devices.SetPad(pad);
+        recorder.ReadPads(read);
+        EXPECT_EQ(read, frames[i]) << "the recorder passes the pads through, frame " << i;
+    }
+    const Replay replay = recorder.Take();
+    ASSERT_EQ(replay.frames.size(), frames.size());
+    const std::vector<size_t> written = {1, 0, 1, 1, 2, 1};
+    ScriptedInputDevices played;
+    played.ScriptPads();
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        EXPECT_EQ(replay.frames[i].inputs.size(), written[i]) << "frame " << i;
+        for (const ReplayInput& input : replay.frames[i].inputs)
+            ApplyReplayInput(played, input);
+        played.ReadPads(read);
+        EXPECT_EQ(read, frames[i]) << "played back, frame " << i;
+    }
 }

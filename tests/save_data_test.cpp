@@ -18,6 +18,7 @@
 #include "input/Pad.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
+#include "ui/RunResults.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;
@@ -177,6 +178,40 @@ TEST_F(SaveDataTest, RemappedPadButtonsSurviveARestartAndANewGame)
     EXPECT_EQ(ButtonMap::keys[ButtonMap::Jump], ' ');
     SetDefaultBindings();
     inputShared.snapPadCursor = false;
+}
+
+// The ghost switch is kept through a restart and a new game; a save from before it, or one whose
+// entry is no switch, shows the ghost.
+TEST_F(SaveDataTest, TheGhostSwitchIsKeptAndAnOldSaveShowsTheGhost)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a save from before the ghost", R"({"Top": 1, "Timer": true})", true},
+        {"switched off", R"({"Ghost": false})", false},
+        {"switched on", R"({"Ghost": true})", true},
+        {"not a switch", R"({"Ghost": 0})", true},
+    };
+    fs::create_directories(fs::path(SavePath()).parent_path());
+    for (const Case& c : cases)
+    {
+        playerOptions.ghostShown = !c.shown;
+        std::ofstream(SavePath()) << c.file;
+        LoadSaveData();
+        EXPECT_EQ(playerOptions.ghostShown, c.shown) << c.name;
+    }
+    playerOptions.ghostShown = false;
+    ASSERT_TRUE(WriteSaveData());
+    ResetProgress();
+    ASSERT_TRUE(WriteSaveData());
+    playerOptions.ghostShown = true;
+    LoadSaveData();
+    EXPECT_FALSE(playerOptions.ghostShown);
+    playerOptions.Reset();
 }
 
 std::string FileText(const fs::path& path)

@@ -2,8 +2,8 @@
 // entered as the playthrough does (from the screen the last win led to, GoToLevel, the solution
 // from its first frame). Whatever a level builds it must give back: at every start of a level the
 // listed objects, the open sounds and the live GL textures and buffers are what they were at its
-// earlier starts, and the resident memory after the last loop is within 2 MB of what it was after
-// the first. (The heap in use is printed beside it: it shows whether a growth of the resident size
+// earlier starts (each with the ghost of a kept run), and the resident memory after the last loop
+// is within 2 MB of what it was after the first. (The heap in use is printed beside it: it shows whether a growth of the resident size
 // is memory held or only the allocator's free space spread over more pages.)
 //
 // Run by ctest in a short form: at least three loops over the two levels with the shortest
@@ -29,10 +29,12 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include "app/BestRun.h"
 #include "app/FrameDriver.h"
 #include "app/Replay.h"
 #include "app/StateManager.h"
 #include "audio/SoundSystem.h"
+#include "objects/GameObject.h"
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "support/Playthrough.h"
@@ -185,6 +187,21 @@ void PrintRow(const LevelStart& s)
     std::fflush(stdout);
 }
 
+// A kept run for `level` to race, its path a slow walk: the level's ghost comes and goes with the
+// level at every start.
+void KeepARunToRace(const std::string& level)
+{
+    Replay run;
+    run.windowW = 128;
+    run.windowH = 68;
+    for (int i = 0; i < 600; ++i)
+    {
+        const float time = 0.1f * static_cast<float>(i + 1);
+        run.frames.push_back(ReplayFrame{0.1f, {}, ReplayPlace{time, 100.0f + 10.0f * time, 300.0f}});
+    }
+    BestRun::Offer(level, 60.0f, run);
+}
+
 class Soak : public ::testing::Test
 {
 protected:
@@ -209,6 +226,8 @@ TEST_F(Soak, EveryLevelStartHoldsWhatItsEarlierStartsHeld)
     for (const std::string& level : levels)
         ASSERT_TRUE(solutions.count(level)) << "\"" << level << "\" is not a listed level with a solution";
     const double target = SoakSeconds();
+    for (const std::string& level : levels)
+        KeepARunToRace(level);
 
     std::printf("loop  level            game s   wall s  objects  sounds  channels  textures  buffers   RSS MiB\n");
     std::vector<LevelStart> starts;
@@ -238,6 +257,7 @@ TEST_F(Soak, EveryLevelStartHoldsWhatItsEarlierStartsHeld)
                     StateManager::current->type == GsGenericLevel && !StateManager::switchPending)
                 {
                     started = true;
+                    EXPECT_NE(FindByName("GHOST"), nullptr) << level << " (loop " << loop << ") has no ghost";
                     starts.push_back(LevelStart{loop, level, played, wall(), Measure()});
                     PrintRow(starts.back());
                 }

@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameDriver.h"
+#include "app/Game.h"
 #include "app/GameFlow.h"
+#include "app/Replay.h"
 #include "app/ReplayWatch.h"
 #include "app/StateManager.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
+#include "graphics/Sprite.h"
+#include "graphics/Text.h"
 #include "support/Playthrough.h"
+#include "support/RunRecorderPlay.h"
+#include "graphics/RenderScale.h"
+#include "graphics/Renderer.h"
 #include "ui/ButtonBehavior.h"
 #include "ui/LevelSelect.h"
 
@@ -279,7 +286,7 @@ TEST_F(Watch, TheOverlayShowsTheReplaysHeldInput)
     release.dt = kFrame;
     release.inputs = {{ReplayInput::KeyUp, SDLK_SPACE}, {ReplayInput::MouseUp, SDL_BUTTON_LEFT},
                       {ReplayInput::MouseDown, SDL_BUTTON_RIGHT}};
-    replay.frames = {press, release, ReplayFrame{kFrame, {}}};
+    replay.frames = {press, release, ReplayFrame{kFrame, {}, std::nullopt}};
     ReplayWatch::Start(index, replay);
     EnterWatchedLevel(viewer);
     EXPECT_EQ(ReplayWatch::HeldInputText(), "Space Right LMB");
@@ -290,5 +297,181 @@ TEST_F(Watch, TheOverlayShowsTheReplaysHeldInput)
     ReplayWatch::RunFrame(viewer);
     EXPECT_EQ(ReplayWatch::RunFrame(viewer), ReplayWatch::Outcome::RanOut);
     EXPECT_EQ(FindByName("WatchOverlay"), nullptr);
+}
+}
+
+namespace
+{
+std::string ShownText(const char* name)
+{
+    const GameObject* obj = FindByName(name);
+    const auto* sprite = obj ? obj->GetComponent<Sprite>(CtSprite) : nullptr;
+    return sprite && sprite->GetText() ? sprite->GetText()->text : "";
+}
+
+// A replay that stands still for `frames` frames: it never wins.
+Replay IdleReplay(int frames, const std::string& version)
+{
+    Replay replay;
+    replay.version = version;
+    replay.windowW = 128;
+    replay.windowH = 68;
+    replay.frames.assign(static_cast<size_t>(frames), ReplayFrame{kFrame, {}, std::nullopt});
+    return replay;
+}
+
+// A replay that cannot win says so over the level, which stands still meanwhile, then goes back to
+// the level select: at a key, at a click, or after a few seconds.
+TEST_F(Watch, AReplayThatNoLongerWinsSaysSoAndGoesBackToTheLevelSelect)
+{
+    enum class Back { Key, Click, Waiting };
+    struct Case
+    {
+        const char* name;
+        std::string version;
+        std::string says;
+        Back back;
+    };
+    const Case cases[] = {
+        {"a replay of no version", "", "another version of the game or of its levels", Back::Waiting},
+        {"a replay of this version", ReplayVersion(), "another version of the game or of its levels", Back::Key},
+        {"a replay of an older version", "0.3.1", "version 0.3.1 of the game; this is version " + ReplayVersion(), Back::Click},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ReplayWatch::Start(index, IdleReplay(30, c.version));
+        EnterWatchedLevel(viewer);
+        ReplayWatch::Outcome outcome = ReplayWatch::Outcome::Watching;
+        for (int frame = 0; frame < 60 && outcome == ReplayWatch::Outcome::Watching; ++frame)
+            outcome = ReplayWatch::RunFrame(viewer);
+        ASSERT_EQ(outcome, ReplayWatch::Outcome::RanOut);
+        const std::string message = ShownText("WatchMessage");
+        EXPECT_NE(message.find("This run no longer wins the level."), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(FindByName("WatchOverlay"), nullptr);
+
+        // The level stays, still, while the message shows.
+        const LevelProgress before = ReadLevelProgress();
+        for (int frame = 0; frame < 60; ++frame)
+            EXPECT_EQ(ReplayWatch::RunFrame(viewer), ReplayWatch::Outcome::RanOut);
+        EXPECT_TRUE(ReplayWatch::Active());
+        EXPECT_EQ(StateManager::current->type, GsGenericLevel);
+        EXPECT_FALSE(StateManager::switchPending);
+        EXPECT_EQ(ReadLevelProgress().time, before.time);
+
+        switch (c.back)
+        {
+        case Back::Key: viewer.KeyDown(SDLK_a); break;
+        case Back::Click: viewer.MouseDown(SDL_BUTTON_LEFT); break;
+        case Back::Waiting: break;
+        }
+        int frames = 0;
+        for (; frames < 600 && ReplayWatch::Active(); ++frames)
+            ReplayWatch::RunFrame(viewer);
+        EXPECT_FALSE(ReplayWatch::Active());
+        if (c.back == Back::Waiting)
+        {
+            EXPECT_GT(frames, 3 * 60) << "the message went before it could be read";
+        }
+        else
+        {
+            EXPECT_EQ(frames, 1);
+        }
+        viewer = ScriptedInputDevices();
+        EXPECT_EQ(inputDevices, &driver.input);
+        for (int frame = 0; frame < 600 && (StateManager::current->type != GsLevelSelect || StateManager::switchPending);
+             ++frame)
+            driver.Step(kFrame);
+        EXPECT_EQ(StateManager::current->type, GsLevelSelect);
+        EXPECT_EQ(FindByName("WatchMessage"), nullptr);
+    }
+}
+}
+
+namespace
+{
+// `replay` with every `merge` frames made one long frame: their dt summed, their input in order.
+Replay Retimed(const Replay& replay, size_t merge)
+{
+    Replay retimed = replay;
+    retimed.frames.clear();
+    for (size_t i = 0; i < replay.frames.size(); ++i)
+    {
+        if (i % merge == 0)
+            retimed.frames.push_back(ReplayFrame{0.0f, {}, std::nullopt});
+        ReplayFrame& into = retimed.frames.back();
+        into.dt += replay.frames[i].dt;
+        into.inputs.insert(into.inputs.end(), replay.frames[i].inputs.begin(), replay.frames[i].inputs.end());
+    }
+    return retimed;
+}
+
+// A run recorded at one pace and render scale, watched at another: after every replay frame the
+// player stands where it stood when the run was played, and the watch wins when the run did.
+TEST_F(Watch, AReplayPlaysTheSameWhateverTheViewersPaceAndRenderScale)
+{
+    struct Case
+    {
+        const char* name;
+        size_t merge;  // recorded frames: the solution's 60 Hz ones, or four of them as one
+        float viewerDt;
+        RenderScale scale;
+    };
+    const Case cases[] = {
+        {"60 Hz frames watched at 15 Hz and half scale", 1, 1.0f / 15.0f, RenderScale::Half},
+        {"15 Hz frames, each simulated in steps, watched at 60 Hz and half scale", 4, 1.0f / 60.0f, RenderScale::Half},
+        {"60 Hz frames watched at 144 Hz and full scale", 1, 1.0f / 144.0f, RenderScale::Full},
+    };
+    // A level won with cuts: the mouse's place in the world must not move with the render scale.
+    const std::string level = "CutThrough";
+    const int cutThrough = LevelIndex(level);
+    ASSERT_GE(cutThrough, 0);
+    const Replay solution = LoadReplay(ReplayWatch::SolutionPath(level));
+    const RenderScale scaleBefore = Renderer::GetRenderScale();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Replay run = Retimed(solution, c.merge);
+        ASSERT_GT(SimulationSteps(run.frames[1].dt), c.merge > 1 ? 1 : 0);
+        Renderer::SetRenderScale(RenderScale::Full);
+        std::vector<LevelProgress> played;
+        InputRecorder unused(&driver.input, "");
+        PlayThroughRunRecorder(level, run, driver, &unused,
+                               [&] { played.push_back(ReadLevelProgress()); });
+        const bool runWon = levelProgress.levelWon;
+        if (c.merge == 1)
+        {
+            EXPECT_TRUE(runWon) << "the solution no longer wins";
+        }
+        OpenLevelSelect(driver, cutThrough);
+
+        Renderer::SetRenderScale(c.scale);
+        ReplayWatch::Start(cutThrough, run);
+        EnterWatchedLevel(viewer);
+        size_t compared = 0;
+        ReplayWatch::Outcome outcome = ReplayWatch::Outcome::Watching;
+        for (int frame = 0; frame < 60 * 600 && outcome == ReplayWatch::Outcome::Watching; ++frame)
+        {
+            const size_t at = ReplayWatch::Current().nextFrame - 1;
+            if (StateManager::current->type == GsGenericLevel && at < played.size())
+            {
+                const LevelProgress now = ReadLevelProgress();
+                ++compared;
+                if (now.x != played[at].x || now.y != played[at].y)
+                {
+                    ADD_FAILURE() << "after frame " << at << " the player is at (" << now.x << ", " << now.y
+                                  << "), played at (" << played[at].x << ", " << played[at].y << ")";
+                    break;
+                }
+            }
+            outcome = ReplayWatch::RunFrame(viewer, c.viewerDt);
+        }
+        EXPECT_GT(compared, 10u);
+        EXPECT_EQ(outcome == ReplayWatch::Outcome::Won, runWon);
+        ReplayWatch::Stop();
+        OpenLevelSelect(driver, cutThrough);
+    }
+    Renderer::SetRenderScale(scaleBefore);
 }
 }

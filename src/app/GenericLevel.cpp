@@ -90,6 +90,8 @@ void GenericLevel::Init()
             PlayInterfaceMusic(music);
     }
 
+    // The kept run's ghost, also back with the run after a death at a checkpoint.
+    BestRun::ShowGhost();
     BeginLevelRun(levelProgress.currentLevelIndex, fromStart, levelProgress.keepProgress);
     levelProgress.keepProgress = false;
 
@@ -119,6 +121,7 @@ void GenericLevel::Update(float dt)
         if (ShowsText(scoreText))
             SetShownText(scoreText, "Score: " + std::to_string(levelProgress.score));
     levelProgress.levelTime += dt;
+    BestRun::AdvanceRun(dt);
     TickLevelRun(dt);
 }
 
@@ -135,7 +138,8 @@ void GenericLevel::Shutdown()
     const bool watched = ReplayWatch::Watched();
     ReplayWatch::LevelShutDown();
     // A kept run is timed as the save's records are: the run's time, from its start to the goal.
-    if (levelProgress.levelWon && !watched)
+    // An assisted run sets no record, and played back without its assist it would not win.
+    if (levelProgress.levelWon && !watched && !runTally.assisted)
         BestRun::LevelEnded(levelProgress.currentLevelIndex, true, runTally.time);
     else if (!(StateManager::restartPending && levelProgress.keepProgress))
         BestRun::LevelEnded(levelProgress.currentLevelIndex, false, 0.0f);

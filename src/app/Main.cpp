@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
             const Uint64 start = SDL_GetPerformanceCounter();
             drawingDone = 0;
             if (ReplayWatch::Active())
-                ReplayWatch::RunFrame(recorder);
+                ReplayWatch::RunFrame(recorder, dt);
             else
                 RunFrame(dt);
             if (drawingDone > start)

@@ -1,5 +1,6 @@
 #include "app/Replay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,6 +25,7 @@ constexpr KindName kKinds[] = {
     {ReplayInput::MouseDown, "md", 1}, {ReplayInput::MouseUp, "mu", 1},
     {ReplayInput::MouseMove, "mm", 2}, {ReplayInput::Resize, "ws", 2},
     {ReplayInput::Quit, "quit", 0},
+    {ReplayInput::Pad, "pad", 2 + SDL_CONTROLLER_AXIS_MAX}, {ReplayInput::PadOut, "padout", 1},
 };
 
 const KindName* FindKind(const std::string& word)
@@ -41,6 +43,15 @@ const KindName& NameOf(ReplayInput::Kind kind)
             return k;
     return kKinds[0];
 }
+}
+
+#ifndef TESSEL_VERSION
+#define TESSEL_VERSION "unknown"
+#endif
+
+std::string ReplayVersion()
+{
+    return TESSEL_VERSION;
 }
 
 Replay ParseReplay(std::istream& in, const std::string& sourceName)
@@ -68,6 +79,12 @@ Replay ParseReplay(std::istream& in, const std::string& sourceName)
             sawHeader = true;
             continue;
         }
+        if (word == "version")
+        {
+            if (!(words >> replay.version))
+                fail("version needs a name");
+            continue;
+        }
         if (word == "window")
         {
             if (!(words >> replay.windowW >> replay.windowH) || replay.windowW <= 0 ||
@@ -83,6 +100,16 @@ Replay ParseReplay(std::istream& in, const std::string& sourceName)
             replay.frames.push_back(frame);
             continue;
         }
+        if (word == "at")
+        {
+            ReplayPlace place;
+            if (replay.frames.empty())
+                fail("a place before the first frame");
+            if (!(words >> place.time >> place.x >> place.y))
+                fail("at needs a time and a place (x y)");
+            replay.frames.back().place = place;
+            continue;
+        }
         const KindName* kind = FindKind(word);
         if (!kind)
             fail("unknown entry \"" + word + "\"");
@@ -90,7 +117,10 @@ Replay ParseReplay(std::istream& in, const std::string& sourceName)
             fail("input before the first frame");
         ReplayInput input;
         input.kind = kind->kind;
-        if ((kind->args >= 1 && !(words >> input.a)) || (kind->args >= 2 && !(words >> input.b)))
+        bool read = (kind->args < 1 || words >> input.a) && (kind->args < 2 || words >> input.b);
+        for (int i = 0; read && i < kind->args - 2; ++i)
+            read = static_cast<bool>(words >> input.axes[static_cast<size_t>(i)]);
+        if (!read)
             fail(std::string(kind->name) + " needs " + std::to_string(kind->args) + " number(s)");
         replay.frames.back().inputs.push_back(input);
     }
@@ -110,6 +140,7 @@ Replay LoadReplay(const std::string& path)
 void WriteReplay(std::ostream& out, const Replay& replay)
 {
     out << "tessel-replay 1\n";
+    out << "version " << ReplayVersion() << '\n';
     out << "window " << replay.windowW << ' ' << replay.windowH << '\n';
     char dt[32];
     for (const ReplayFrame& frame : replay.frames)
@@ -124,7 +155,16 @@ void WriteReplay(std::ostream& out, const Replay& replay)
                 out << ' ' << input.a;
             if (kind.args >= 2)
                 out << ' ' << input.b;
+            for (int i = 0; i < kind.args - 2; ++i)
+                out << ' ' << input.axes[static_cast<size_t>(i)];
             out << '\n';
+        }
+        if (frame.place)
+        {
+            char place[96];
+            std::snprintf(place, sizeof place, "at %.9g %.9g %.9g\n", static_cast<double>(frame.place->time),
+                          static_cast<double>(frame.place->x), static_cast<double>(frame.place->y));
+            out << place;
         }
     }
 }
@@ -154,6 +194,19 @@ void ApplyReplayInput(ScriptedInputDevices& devices, const ReplayInput& input)
     case ReplayInput::Quit:
         devices.Quit();
         break;
+    case ReplayInput::Pad:
+    {
+        PadReading reading;
+        reading.id = input.a;
+        reading.buttons = static_cast<Uint32>(input.b);
+        for (size_t i = 0; i < input.axes.size(); ++i)
+            reading.axes[i] = static_cast<Sint16>(std::clamp(input.axes[i], -32768, 32767));
+        devices.SetPad(reading);
+        break;
+    }
+    case ReplayInput::PadOut:
+        devices.RemovePad(input.a);
+        break;
     }
 }
 
@@ -171,6 +224,7 @@ void PlayReplay(const Replay& replay, FrameDriver& driver, const std::function<b
     // down, in the driver's devices and in the input tables, and no key-up ever comes for them: the
     // next play would start with the player running.
     driver.input = ScriptedInputDevices();
+    driver.input.ScriptPads();
     ResetInput();
     driver.input.SetWindowSize(replay.windowW, replay.windowH);
     for (size_t i = 0; i < replay.frames.size(); ++i)
@@ -188,11 +242,19 @@ InputRecorder::InputRecorder(InputDevices* inner, std::string folder)
 {
 }
 
+void InputRecorder::NotePlace()
+{
+    if (recording && placeNow && !replay.frames.empty())
+        replay.frames.back().place = placeNow();
+}
+
 void InputRecorder::BeginFrame(float dt)
 {
     frameDt = dt;
     if (!recording)
         return;
+    // The frame before has ended: the player stands where it left them.
+    NotePlace();
     ReplayFrame frame;
     frame.dt = dt;
     replay.frames.push_back(frame);
@@ -200,11 +262,16 @@ void InputRecorder::BeginFrame(float dt)
 
 namespace
 {
-void Record(Replay& replay, ReplayInput::Kind kind, int a = 0, int b = 0)
+void Record(Replay& replay, const ReplayInput& input)
 {
     if (replay.frames.empty())
         replay.frames.push_back(ReplayFrame{});
-    replay.frames.back().inputs.push_back(ReplayInput{kind, a, b});
+    replay.frames.back().inputs.push_back(input);
+}
+
+void Record(Replay& replay, ReplayInput::Kind kind, int a = 0, int b = 0)
+{
+    Record(replay, ReplayInput{kind, a, b, {}});
 }
 }
 
@@ -257,6 +324,27 @@ bool InputRecorder::PollEvent(SDL_Event* event)
     return false;
 }
 
+void InputRecorder::ReadPads(std::vector<PadReading>& pads)
+{
+    inner->ReadPads(pads);
+    if (!recording)
+        return;
+    for (const PadReading& pad : pads)
+    {
+        const auto last = std::find_if(lastPads.begin(), lastPads.end(),
+                                       [&](const PadReading& p) { return p.id == pad.id; });
+        if (last != lastPads.end() && *last == pad)
+            continue;
+        ReplayInput input{ReplayInput::Pad, pad.id, static_cast<int>(pad.buttons), {}};
+        std::copy(std::begin(pad.axes), std::end(pad.axes), input.axes.begin());
+        Record(replay, input);
+    }
+    for (const PadReading& last : lastPads)
+        if (std::none_of(pads.begin(), pads.end(), [&](const PadReading& p) { return p.id == last.id; }))
+            Record(replay, ReplayInput{ReplayInput::PadOut, last.id, 0, {}});
+    lastPads = pads;
+}
+
 Uint32 InputRecorder::MouseState(int* x, int* y)
 {
     const Uint32 buttons = inner->MouseState(x, y);
@@ -274,8 +362,10 @@ void InputRecorder::Start(bool announce)
     replay = Replay{};
     inner->WindowSize(&replay.windowW, &replay.windowH);
     // The recording starts inside a frame that has already begun.
-    replay.frames.push_back(ReplayFrame{frameDt, {}});
+    replay.frames.push_back(ReplayFrame{frameDt, {}, std::nullopt});
     lastX = lastY = -1;
+    // The pads plugged in as the recording starts are written down with its first reading.
+    lastPads.clear();
     recording = true;
     if (announce)
         std::fprintf(stderr, "Recording input (F9 again to save)\n");
@@ -283,6 +373,7 @@ void InputRecorder::Start(bool announce)
 
 Replay InputRecorder::Take()
 {
+    NotePlace();
     recording = false;
     Replay taken = std::move(replay);
     replay = Replay{};

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "app/Game.h"
@@ -14,6 +16,8 @@
 #include "behaviors/ObjectHelpers.h"
 #include "input/Input.h"
 #include "input/InputDevices.h"
+#include "input/KeyNames.h"
+#include "input/Pad.h"
 #include "objects/GameObject.h"
 #include "objects/JsonFile.h"
 #include "objects/ObjectManager.h"
@@ -34,10 +38,24 @@ struct
 bool watchedLevel = false;
 std::set<int> heldKeys;
 std::set<int> heldButtons;
+// The replay's pads as last set, by id.
+std::map<int, ReplayInput> heldPads;
 
 constexpr const char* kOverlayName = "WatchOverlay";
 constexpr const char* kOverlayArchetype = "Label";
 const glm::vec3 kOverlayTint(0.45f, 1.0f, 0.95f);
+const glm::vec2 kOverlayPlace(-920.0f, 470.0f);
+// What a watch that cannot win says, in the middle of the screen, and for how long at most
+// before it goes back to the level select (a key or a click goes back at once).
+constexpr const char* kMessageName = "WatchMessage";
+const glm::vec3 kMessageTint(1.0f, 0.85f, 0.35f);
+const glm::vec2 kMessagePlace(-600.0f, 80.0f);
+constexpr float kTellSeconds = 6.0f;
+// A watch never plays more replay frames than this in one real frame, whatever the frames' dt.
+constexpr int kMostFramesAtOnce = 240;
+// A replay frame is played once the watch's time has come within a quarter of its dt: a replay
+// made at the viewer's own pace then plays one frame to a real frame, whatever the rounding.
+constexpr float kDueShare = 0.75f;
 constexpr int kSpeedCount = static_cast<int>(sizeof kSpeeds / sizeof kSpeeds[0]);
 
 void Track(const ReplayInput& input)
@@ -48,6 +66,8 @@ void Track(const ReplayInput& input)
     case ReplayInput::KeyUp: heldKeys.erase(input.a); break;
     case ReplayInput::MouseDown: heldButtons.insert(input.a); break;
     case ReplayInput::MouseUp: heldButtons.erase(input.a); break;
+    case ReplayInput::Pad: heldPads[input.a] = input; break;
+    case ReplayInput::PadOut: heldPads.erase(input.a); break;
     default: break;
     }
 }
@@ -65,7 +85,9 @@ std::string KeyName(int key)
     }
     if (key > 32 && key < 127)
         return std::string(1, static_cast<char>(std::toupper(key)));
-    return "#" + std::to_string(key);
+    std::string name = "#";
+    name += std::to_string(key);
+    return name;
 }
 
 std::string SpeedText()
@@ -84,45 +106,51 @@ std::string OverlayText()
     return text;
 }
 
-// The overlay's text object, over everything; made again when the level was rebuilt.
-void ShowOverlay()
+// A text object of the watch's, over everything; made again when the level was rebuilt.
+void ShowText(const char* name, const std::string& text, glm::vec2 position, glm::vec3 tint)
 {
-    GameObject* overlay = FindByName(kOverlayName);
-    if (!overlay)
+    GameObject* shown = FindByName(name);
+    if (!shown)
     {
         try
         {
-            overlay = CreateFromArchetype(kOverlayArchetype);
+            shown = CreateFromArchetype(kOverlayArchetype);
         }
         catch (const ReaderError&)
         {
             return;
         }
-        if (!overlay)
+        if (!shown)
             return;
-        overlay->SetName(kOverlayName);
-        overlay->renderLayer = -10.0f;
-        SetTextTint(overlay, kOverlayTint);
-        if (Transform* t = TransformOf(overlay))
+        shown->SetName(name);
+        shown->renderLayer = -10.0f;
+        SetTextTint(shown, tint);
+        if (Transform* t = TransformOf(shown))
         {
             t->isHUD = true;
-            t->position = {-920.0f, 470.0f};
+            t->position = position;
             t->scale = {16.0f, 22.4f};
             t->dirty = true;
         }
-        AddObject(overlay);
+        AddObject(shown);
         ObjectManager::sortNeeded = true;
     }
-    SetShownText(overlay, OverlayText());
-    if (Transform* t = TransformOf(overlay))
+    SetShownText(shown, text);
+    if (Transform* t = TransformOf(shown))
         t->Update(0.0f);
+}
+
+void ShowOverlay()
+{
+    ShowText(kOverlayName, OverlayText(), kOverlayPlace, kOverlayTint);
 }
 
 void Finish(Outcome outcome)
 {
     state.outcome = outcome;
-    if (GameObject* overlay = FindByName(kOverlayName))
-        DestroyObject(overlay);
+    for (const char* name : {kOverlayName, kMessageName})
+        if (GameObject* shown = FindByName(name))
+            DestroyObject(shown);
     state.active = false;
     if (replayDevices.previous)
         inputDevices = replayDevices.previous;
@@ -136,14 +164,51 @@ bool WonNow()
            (next->type == GsWin || next->type == GsCredits) && levelProgress.levelWon;
 }
 
+// The level asks for another screen than its win or a restart: the player of the replay died for
+// good or left, the run cannot win any more.
+bool LostNow()
+{
+    const iLevel* next = StateManager::next;
+    return StateManager::switchPending && !StateManager::restartPending && next && next->type != GsGenericLevel &&
+           !WonNow();
+}
+
+// The replay cannot win the level as it is now: the watch stops playing it, keeps the level as it
+// stands and says so, until a key, a click or kTellSeconds take the viewer back.
+void TellItNoLongerWins()
+{
+    state.outcome = Outcome::RanOut;
+    state.telling = true;
+    state.toldFor = 0.0f;
+    if (GameObject* overlay = FindByName(kOverlayName))
+        DestroyObject(overlay);
+    std::string text = "This run no longer wins the level.\n";
+    if (!state.replay.version.empty() && state.replay.version != ReplayVersion())
+        text += "It was made on version " + state.replay.version + " of the game; this is version " +
+                ReplayVersion() + ".\n";
+    else
+        text += "It was made on another version of the game or of its levels.\n";
+    text += "Press any key to go back to the level select.";
+    ShowText(kMessageName, text, kMessagePlace, kMessageTint);
+    std::fprintf(stderr, "The replay ended without winning the level: it was made on another version\n");
+}
+
+void BackFromTelling()
+{
+    Finish(Outcome::RanOut);
+    RequestState(GsLevelSelect);
+}
+
 void PlayFrame(bool draw);
 
-// The replay's input as a fresh game's (see PlayReplay): nothing held, the random generators
-// back at their start.
+// The replay's input as a fresh game's (see PlayReplay): nothing held, no pad, the random
+// generators back at their start.
 void FreshInput()
 {
     ResetRandomForReplay();
     replayDevices.devices = ScriptedInputDevices();
+    // The viewer's pads steer nothing of the replay: its pads are its own.
+    replayDevices.devices.ScriptPads();
     ResetInput();
     replayDevices.devices.SetWindowSize(state.replay.windowW, state.replay.windowH);
 }
@@ -162,6 +227,7 @@ void EnterLevel()
     FreshInput();
     heldKeys.clear();
     heldButtons.clear();
+    heldPads.clear();
     PlayFrame(true);
     if (StateManager::current != before && StateManager::current->type == GsGenericLevel)
         state.entering = false;
@@ -249,6 +315,7 @@ void Start(int levelIndex, Replay replay)
     state.replay = std::move(replay);
     heldKeys.clear();
     heldButtons.clear();
+    heldPads.clear();
     FreshInput();
     replayDevices.previous = inputDevices;
     inputDevices = &replayDevices.devices;
@@ -320,15 +387,39 @@ void SetSpeed(int speedIndex)
 std::string HeldInputText()
 {
     std::string text;
+    auto add = [&text](const std::string& name) {
+        if (!text.empty())
+            text += ' ';
+        text += name;
+    };
     for (int key : heldKeys)
-        text += (text.empty() ? "" : " ") + KeyName(key);
+        add(KeyName(key));
     static const char* const kButtons[] = {"", "LMB", "MMB", "RMB"};
     for (int button : heldButtons)
-        text += (text.empty() ? "" : " ") + std::string(button >= 1 && button <= 3 ? kButtons[button] : "Mouse");
+        add(button >= 1 && button <= 3 ? kButtons[button] : "Mouse");
+    // A pad's buttons by their hint names, its triggers and sticks past half their travel.
+    constexpr int kHalf = 16384;
+    for (const auto& [id, pad] : heldPads)
+    {
+        for (int b = 0; b < PadButton::LeftTrigger; ++b)
+            if ((static_cast<Uint32>(pad.b) >> b) & 1u)
+                add(PadHintName(static_cast<PadCode>(b)));
+        if (pad.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > kHalf)
+            add(PadHintName(PadButton::LeftTrigger));
+        if (pad.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > kHalf)
+            add(PadHintName(PadButton::RightTrigger));
+        if (pad.axes[SDL_CONTROLLER_AXIS_LEFTX] < -kHalf)
+            add("STICK-LEFT");
+        if (pad.axes[SDL_CONTROLLER_AXIS_LEFTX] > kHalf)
+            add("STICK-RIGHT");
+        if (std::abs(pad.axes[SDL_CONTROLLER_AXIS_RIGHTX]) > kHalf / 4 ||
+            std::abs(pad.axes[SDL_CONTROLLER_AXIS_RIGHTY]) > kHalf / 4)
+            add("AIM");
+    }
     return text;
 }
 
-Outcome RunFrame(InputDevices& viewer)
+Outcome RunFrame(InputDevices& viewer, float dt)
 {
     if (!state.active)
         return state.outcome;
@@ -337,8 +428,14 @@ Outcome RunFrame(InputDevices& viewer)
     {
         if (event.type == SDL_QUIT)
         {
-            Finish(Outcome::Left);
+            Finish(state.telling ? Outcome::RanOut : Outcome::Left);
             frameLoop.running = false;
+            return state.outcome;
+        }
+        const bool press = (event.type == SDL_KEYDOWN && !event.key.repeat) || event.type == SDL_MOUSEBUTTONDOWN;
+        if (state.telling && press)
+        {
+            BackFromTelling();
             return state.outcome;
         }
         if (event.type == SDL_KEYDOWN && !event.key.repeat)
@@ -347,17 +444,40 @@ Outcome RunFrame(InputDevices& viewer)
             return state.outcome;
     }
 
+    if (state.telling)
+    {
+        state.toldFor += dt;
+        if (state.toldFor >= kTellSeconds)
+            BackFromTelling();
+        else
+            RedrawFrame();
+        return state.outcome;
+    }
     if (state.entering)
     {
         EnterLevel();
         return state.outcome;
     }
-    int frames = 0;
+    // The replay is played by its own frames, each with the dt it was recorded with, as many as
+    // the real time passed (times the speed) has come to: a long or a short real frame, a viewer
+    // at another pace, changes how many are drawn, never how they play.
     if (!state.paused)
+        state.credit += dt * kSpeeds[state.speedIndex];
+    if (state.nextFrame >= state.replay.frames.size() && !state.paused)
     {
-        state.credit += kSpeeds[state.speedIndex];
-        frames = static_cast<int>(state.credit);
-        state.credit -= static_cast<float>(frames);
+        TellItNoLongerWins();
+        RedrawFrame();
+        return state.outcome;
+    }
+    int frames = 0;
+    float due = state.credit;
+    while (!state.paused && frames < kMostFramesAtOnce && state.nextFrame + frames < state.replay.frames.size())
+    {
+        const float frameDt = state.replay.frames[state.nextFrame + frames].dt;
+        if (due < frameDt * kDueShare)
+            break;
+        due -= frameDt;
+        ++frames;
     }
     if (frames == 0)
     {
@@ -365,20 +485,25 @@ Outcome RunFrame(InputDevices& viewer)
         RedrawFrame();
         return state.outcome;
     }
+    state.credit = due;
     for (int i = 0; i < frames; ++i)
     {
-        if (state.nextFrame >= state.replay.frames.size())
-        {
-            Finish(Outcome::RanOut);
-            std::fprintf(stderr, "The replay ended without winning the level: it was made on another version\n");
-            RequestState(GsLevelSelect);
-            return state.outcome;
-        }
+        // A switch asked for from outside the replay (the game's own, a test's) is no loss of it.
+        const bool askedBefore = StateManager::switchPending;
         PlayFrame(i == frames - 1);
+        // The frame carried out a switch asked for before it: the level was left, and with it the
+        // watch (LevelShutDown).
+        if (!state.active)
+            return state.outcome;
         if (WonNow())
         {
             Finish(Outcome::Won);
             RequestState(GsLevelSelect);
+            return state.outcome;
+        }
+        if (!askedBefore && LostNow())
+        {
+            TellItNoLongerWins();
             return state.outcome;
         }
     }

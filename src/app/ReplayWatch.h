@@ -39,11 +39,15 @@ void LevelShutDown();
 // What a watch has come to.
 enum class Outcome { Watching, Won, RanOut, Left };
 
-// One frame of the game while watching, in place of RunFrame: the viewer's keys from `viewer`,
-// then as many replay frames as the speed asks (none on a paused or a slow frame, which only
-// redraws). Ends the watch when the level is won (back to the level select), when the replay
-// runs out without a win, or on the viewer's request.
-Outcome RunFrame(InputDevices& viewer);
+// One frame of the game while watching, in place of RunFrame, `dt` seconds after the last: the
+// viewer's keys from `viewer`, then as many replay frames, each simulated with its own recorded
+// dt, as that time times the speed has come to (none on a paused frame, or one shorter than the
+// next replay frame, which only redraws). Ends the watch when the level is won (back to the level
+// select) or on the viewer's request. A replay that can no longer win (it runs out, or the level
+// goes to another screen than its win) answers RanOut from then on and says so on screen over
+// the level as it stands, until a key, a click or a few seconds take the viewer back to the level
+// select, and the watch ends.
+Outcome RunFrame(InputDevices& viewer, float dt = 1.0f / 60.0f);
 
 // The state of the watch, for the overlay and for tests.
 struct State
@@ -54,7 +58,9 @@ struct State
     int speedIndex = 1;
     int levelIndex = -1;
     size_t nextFrame = 0;
-    float credit = 0.0f;
+    float credit = 0.0f;  // real seconds, times the speed, not yet played
+    bool telling = false;  // the replay cannot win; the watch says so
+    float toldFor = 0.0f;
     Outcome outcome = Outcome::Watching;
     Replay replay;
 };
@@ -62,6 +68,6 @@ const State& Current();
 void SetPaused(bool paused);
 void SetSpeed(int speedIndex);
 
-// What the replay's input holds now: "Left Right Space", "LMB", ...; for the overlay.
+// What the replay's input holds now: "Left Right Space", "LMB", "A RT AIM", ...; for the overlay.
 std::string HeldInputText();
 }

@@ -24,6 +24,7 @@
 #include "input/Pad.h"
 #include "objects/JsonFile.h"
 #include "ui/PlayerNotice.h"
+#include "ui/RunResults.h"
 
 namespace fs = std::filesystem;
 
@@ -225,6 +226,23 @@ void WritePadSettings()
 }
 }
 
+namespace
+{
+// The ghost of the best run, shown or not. A file from before the ghost has no key: it is shown.
+constexpr const char* kGhostKey = "Ghost";
+
+void ReadGhostSwitch()
+{
+    if (root[kGhostKey].isBool())
+        playerOptions.ghostShown = root[kGhostKey].asBool();
+}
+
+void WriteGhostSwitch()
+{
+    root[kGhostKey] = playerOptions.ghostShown;
+}
+}
+
 void LoadSaveData()
 {
     const std::string folder = GameFolder();
@@ -278,6 +296,7 @@ void LoadSaveData()
                 ButtonMap::keys[i] = static_cast<KeyCode>(stored[i].asInt() & 0xFF);
     ApplyStoredSettings();
     ReadPadSettings();
+    ReadGhostSwitch();
 }
 
 namespace
@@ -375,7 +394,7 @@ void ResetProgress()
     // What each level cost, the best full run and the player's settings are no progress: a new
     // game is often the start of a run against that best.
     Json::Value kept(Json::objectValue);
-    for (const char* key : {"Button Controls", "Statistics", "Campaign", "Timer", "Assist", kPadControlsKey, kPadSnapKey})
+    for (const char* key : {"Button Controls", "Statistics", "Campaign", "Timer", "Assist", kPadControlsKey, kPadSnapKey, kGhostKey})
         if (root.isMember(key) && !root[key].isNull())
             kept[key] = root[key];
     root = kept;
@@ -458,6 +477,7 @@ bool WriteSaveData()
     RememberWindowPlace();
     WriteDisplaySettings(root);
     WritePadSettings();
+    WriteGhostSwitch();
     if (SaveData::saveFilePath.empty())
         return false;
     const bool ok = ReplaceFileAtomically(SaveData::saveFilePath, SaveDataText());

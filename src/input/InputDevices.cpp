@@ -1,6 +1,9 @@
 #include "input/InputDevices.h"
 
+#include <algorithm>
+
 #include "input/Input.h"
+#include "input/Pad.h"
 
 namespace
 {
@@ -8,6 +11,45 @@ SdlInputDevices sdlDevices;
 }
 
 InputDevices* inputDevices = &sdlDevices;
+
+bool PadReading::operator==(const PadReading& other) const
+{
+    return id == other.id && buttons == other.buttons && std::equal(std::begin(axes), std::end(axes), other.axes);
+}
+
+void InputDevices::ReadPads(std::vector<PadReading>& pads)
+{
+    Pad::ReadSdlPads(pads);
+}
+
+void ScriptedInputDevices::SetPad(const PadReading& reading)
+{
+    padsScripted = true;
+    for (PadReading& pad : scriptedPads)
+        if (pad.id == reading.id)
+        {
+            pad = reading;
+            return;
+        }
+    scriptedPads.push_back(reading);
+}
+
+void ScriptedInputDevices::RemovePad(SDL_JoystickID id)
+{
+    scriptedPads.erase(std::remove_if(scriptedPads.begin(), scriptedPads.end(),
+                                      [id](const PadReading& pad) { return pad.id == id; }),
+                       scriptedPads.end());
+}
+
+void ScriptedInputDevices::ReadPads(std::vector<PadReading>& out)
+{
+    if (!padsScripted)
+    {
+        InputDevices::ReadPads(out);
+        return;
+    }
+    out = scriptedPads;
+}
 
 bool SdlInputDevices::PollEvent(SDL_Event* event)
 {

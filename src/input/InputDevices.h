@@ -5,6 +5,18 @@
 
 #include <SDL2/SDL.h>
 
+// One pad as the input step reads it: SDL's id for it while it is plugged in, its buttons (bit b
+// is SDL game-controller button b) and its axes in SDL_GameControllerAxis order, as SDL gives them
+// (sticks -32768 to 32767, y down; triggers 0 to 32767).
+struct PadReading
+{
+    SDL_JoystickID id = -1;
+    Uint32 buttons = 0;
+    Sint16 axes[SDL_CONTROLLER_AXIS_MAX] = {};
+
+    bool operator==(const PadReading& other) const;
+};
+
 // Where input comes from: SDL's event queue and device state in the game, a script in tests and
 // tools. The input step reads only through this, so a replay feeds the very same code path.
 class InputDevices
@@ -19,6 +31,9 @@ public:
     virtual Uint32 MouseState(int* x, int* y) = 0;
     // The window's size in pixels.
     virtual void WindowSize(int* w, int* h) = 0;
+    // Every pad plugged in now, in the order they came; the pad step reads them once a frame.
+    // Unless a class says otherwise, the game controllers SDL has (Pad::ReadSdlPads).
+    virtual void ReadPads(std::vector<PadReading>& pads);
 };
 
 // The real devices, through SDL.
@@ -54,6 +69,14 @@ public:
     void SetWindowSize(int w, int h);
     void Quit();
     void Push(const SDL_Event& event) { pending.push_back(event); }
+    // The pads from now on are the script's alone, not SDL's: none until SetPad plugs one in.
+    void ScriptPads() { padsScripted = true; }
+    // A scripted pad plugged in, or the new state of one (by its id); RemovePad pulls it out.
+    void SetPad(const PadReading& reading);
+    void RemovePad(SDL_JoystickID id);
+    void ReadPads(std::vector<PadReading>& pads) override;
+    // The scripted pads, for a script that changes them.
+    std::vector<PadReading> Pads() const { return scriptedPads; }
 
 private:
     std::deque<SDL_Event> pending;
@@ -63,6 +86,8 @@ private:
     int mouseY = 0;
     int windowW = 1920;
     int windowH = 1017;
+    bool padsScripted = false;
+    std::vector<PadReading> scriptedPads;
 };
 
 // The source the input step reads; the SDL devices unless a driver installed another.

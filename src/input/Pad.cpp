@@ -35,30 +35,42 @@ constexpr int kStickLeft = PadButton::kCount + 2;
 constexpr int kStickRight = PadButton::kCount + 3;
 constexpr int kInputs = PadButton::kCount + 4;
 
+// A game controller SDL has opened for the game.
 struct OpenPad
 {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
+};
+
+// A pad as the input step last read it, whoever supplied the reading (SDL, a replay).
+struct KnownPad
+{
+    SDL_JoystickID id = -1;
     // What was down when last read.
     bool down[kInputs] = {};
+    float rightX = 0.0f;
+    float rightY = 0.0f;
 };
 
 struct PadState
 {
     bool started = false;
-    std::vector<OpenPad> pads;
+    std::vector<OpenPad> open;
+    std::vector<KnownPad> pads;
     // The pad that drives, -1 before any pad was used.
     SDL_JoystickID driving = -1;
     // The driving pad's inputs as flags.
     KeyRecord records[kInputs];
     // How long the right stick has been pushed all the way.
     float fullPushTime = 0.0f;
+    // This frame's readings; kept to spare the allocation.
+    std::vector<PadReading> readings;
 };
 PadState state;
 
-float AxisOf(SDL_GameController* c, SDL_GameControllerAxis axis)
+float AxisOf(const PadReading& reading, SDL_GameControllerAxis axis)
 {
-    return static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
+    return static_cast<float>(reading.axes[axis]) / 32767.0f;
 }
 
 // A stick way or trigger as down: on past kStickOn, off under kStickOff.
@@ -67,27 +79,26 @@ bool Past(float value, bool wasDown)
     return value >= (wasDown ? kStickOff : kStickOn);
 }
 
-void ReadPad(const OpenPad& pad, bool now[kInputs])
+void ReadInputs(const PadReading& reading, const bool wasDown[kInputs], bool now[kInputs])
 {
-    SDL_GameController* c = pad.controller;
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < PadButton::LeftTrigger; ++b)
-        now[b] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
+        now[b] = (reading.buttons >> b) & 1u;
     now[PadButton::LeftTrigger] =
-        Past(AxisOf(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT), pad.down[PadButton::LeftTrigger]);
+        Past(AxisOf(reading, SDL_CONTROLLER_AXIS_TRIGGERLEFT), wasDown[PadButton::LeftTrigger]);
     now[PadButton::RightTrigger] =
-        Past(AxisOf(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), pad.down[PadButton::RightTrigger]);
-    const float x = AxisOf(c, SDL_CONTROLLER_AXIS_LEFTX);
-    const float y = AxisOf(c, SDL_CONTROLLER_AXIS_LEFTY);
-    now[kStickUp] = Past(-y, pad.down[kStickUp]);
-    now[kStickDown] = Past(y, pad.down[kStickDown]);
-    now[kStickLeft] = Past(-x, pad.down[kStickLeft]);
-    now[kStickRight] = Past(x, pad.down[kStickRight]);
+        Past(AxisOf(reading, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), wasDown[PadButton::RightTrigger]);
+    const float x = AxisOf(reading, SDL_CONTROLLER_AXIS_LEFTX);
+    const float y = AxisOf(reading, SDL_CONTROLLER_AXIS_LEFTY);
+    now[kStickUp] = Past(-y, wasDown[kStickUp]);
+    now[kStickDown] = Past(y, wasDown[kStickDown]);
+    now[kStickLeft] = Past(-x, wasDown[kStickLeft]);
+    now[kStickRight] = Past(x, wasDown[kStickRight]);
 }
 
-float RightStickPush(const OpenPad& pad, float* x, float* y)
+float RightStickPush(const KnownPad& pad, float* x, float* y)
 {
-    *x = AxisOf(pad.controller, SDL_CONTROLLER_AXIS_RIGHTX);
-    *y = AxisOf(pad.controller, SDL_CONTROLLER_AXIS_RIGHTY);
+    *x = pad.rightX;
+    *y = pad.rightY;
     return std::min(1.0f, std::hypot(*x, *y));
 }
 
@@ -99,35 +110,35 @@ void LetGo()
             r.released = true;
 }
 
-OpenPad* Driving()
+KnownPad* Driving()
 {
-    for (OpenPad& pad : state.pads)
+    for (KnownPad& pad : state.pads)
         if (pad.id == state.driving)
             return &pad;
     return nullptr;
 }
 
-void ClosePulledOut()
+const PadReading* ReadingOf(SDL_JoystickID id)
 {
-    bool drivingGone = false;
-    for (auto it = state.pads.begin(); it != state.pads.end();)
+    for (const PadReading& reading : state.readings)
+        if (reading.id == id)
+            return &reading;
+    return nullptr;
+}
+
+// SDL's side: controllers pulled out are closed, those plugged in opened.
+void CloseDetached()
+{
+    for (auto it = state.open.begin(); it != state.open.end();)
     {
         if (SDL_GameControllerGetAttached(it->controller))
         {
             ++it;
             continue;
         }
-        if (it->id == state.driving)
-        {
-            drivingGone = true;
-            LetGo();
-            state.driving = -1;
-        }
         SDL_GameControllerClose(it->controller);
-        it = state.pads.erase(it);
+        it = state.open.erase(it);
     }
-    if (drivingGone && inputHooks.padRemoved)
-        inputHooks.padRemoved();
 }
 
 void OpenPluggedIn()
@@ -138,7 +149,7 @@ void OpenPluggedIn()
         if (!SDL_IsGameController(i))
             continue;
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
-        const bool known = std::any_of(state.pads.begin(), state.pads.end(),
+        const bool known = std::any_of(state.open.begin(), state.open.end(),
                                        [id](const OpenPad& pad) { return pad.id == id; });
         if (known)
             continue;
@@ -147,11 +158,62 @@ void OpenPluggedIn()
         if (!pad.controller)
             continue;
         pad.id = id;
-        // What is down as the pad arrives was not pressed: it counts from its next press.
-        ReadPad(pad, pad.down);
+        state.open.push_back(pad);
+    }
+}
+
+// The pads read this frame against those read before: the ones gone are forgotten (the driving
+// one reported through inputHooks.padRemoved), the ones new are taken in with what they hold
+// already, which counts from its next press.
+void FollowPlugging()
+{
+    bool drivingGone = false;
+    for (auto it = state.pads.begin(); it != state.pads.end();)
+    {
+        if (ReadingOf(it->id))
+        {
+            ++it;
+            continue;
+        }
+        if (it->id == state.driving)
+        {
+            drivingGone = true;
+            LetGo();
+            state.driving = -1;
+        }
+        it = state.pads.erase(it);
+    }
+    if (drivingGone && inputHooks.padRemoved)
+        inputHooks.padRemoved();
+    for (const PadReading& reading : state.readings)
+    {
+        const bool known = std::any_of(state.pads.begin(), state.pads.end(),
+                                       [&](const KnownPad& pad) { return pad.id == reading.id; });
+        if (known)
+            continue;
+        KnownPad pad;
+        pad.id = reading.id;
+        const bool nothing[kInputs] = {};
+        ReadInputs(reading, nothing, pad.down);
         state.pads.push_back(pad);
     }
 }
+}
+
+void Pad::ReadSdlPads(std::vector<PadReading>& pads)
+{
+    pads.clear();
+    for (const OpenPad& open : state.open)
+    {
+        PadReading reading;
+        reading.id = open.id;
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b)
+            if (SDL_GameControllerGetButton(open.controller, static_cast<SDL_GameControllerButton>(b)))
+                reading.buttons |= 1u << b;
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+            reading.axes[a] = SDL_GameControllerGetAxis(open.controller, static_cast<SDL_GameControllerAxis>(a));
+        pads.push_back(reading);
+    }
 }
 
 void Pad::StartPads()
@@ -169,7 +231,7 @@ void Pad::StopPads()
 {
     if (!state.started)
         return;
-    for (OpenPad& pad : state.pads)
+    for (OpenPad& pad : state.open)
         SDL_GameControllerClose(pad.controller);
     state = PadState{};
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -204,20 +266,27 @@ void Pad::ForgetPadInput()
 
 void Pad::UpdatePads()
 {
-    if (!state.started)
-        return;
-    // The game's event pump already brings the pads up to date; a test feeding scripted events
-    // pumps nothing, so the pads are brought up to date here as well.
-    SDL_GameControllerUpdate();
-    ClosePulledOut();
-    OpenPluggedIn();
+    if (state.started)
+    {
+        // The game's event pump already brings the pads up to date; a test feeding scripted
+        // events pumps nothing, so the pads are brought up to date here as well.
+        SDL_GameControllerUpdate();
+        CloseDetached();
+        OpenPluggedIn();
+    }
+    // The pads as the input devices give them: SDL's in the game, a replay's while one plays.
+    inputDevices->ReadPads(state.readings);
+    FollowPlugging();
 
     // Any pad pressed or pushed becomes the one that drives.
     bool startPressed = false;
-    for (OpenPad& pad : state.pads)
+    for (KnownPad& pad : state.pads)
     {
+        const PadReading& reading = *ReadingOf(pad.id);
         bool now[kInputs];
-        ReadPad(pad, now);
+        ReadInputs(reading, pad.down, now);
+        pad.rightX = AxisOf(reading, SDL_CONTROLLER_AXIS_RIGHTX);
+        pad.rightY = AxisOf(reading, SDL_CONTROLLER_AXIS_RIGHTY);
         float rx = 0.0f;
         float ry = 0.0f;
         bool used = RightStickPush(pad, &rx, &ry) > kCursorDeadZone;
@@ -259,7 +328,7 @@ void Pad::UpdatePads()
 
 bool Pad::CursorStep(float dt, float* dx, float* dy)
 {
-    const OpenPad* pad = Driving();
+    const KnownPad* pad = Driving();
     float x = 0.0f;
     float y = 0.0f;
     const float push = pad ? RightStickPush(*pad, &x, &y) : 0.0f;

@@ -2,7 +2,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "input/Input.h"
+#include "input/InputDevices.h"
 
 // Pads: every game controller SDL knows (its built-in mapping database, plus SDL_GAMECONTROLLERCONFIG
 // and SDL_GAMECONTROLLERCONFIG_FILE, which SDL reads when the controller subsystem starts). Pads
@@ -67,13 +70,16 @@ bool queryMenu(PadMenuAction action, KeyFlag flag);
 // including the action's own.
 bool assign(ButtonMap::Button action, PadCode code);
 
-// The number of pads open now.
+// The number of pads the input step read last.
 int PadCount();
+// Every game controller SDL has open for the game, as it stands now; what the input devices give
+// the pad step unless they say otherwise (InputDevices::ReadPads). None before StartPads.
+void ReadSdlPads(std::vector<PadReading>& pads);
 
 // For the input step (Input.cpp), in frame order. BeginPadFrame clears the one-frame flags with
-// the keys'; UpdatePads opens the pads plugged in and closes those pulled out (reporting the
-// driving one through inputHooks.padRemoved), picks the pad used last and reads it, reporting
-// Start through inputHooks.escape; CursorStep says how far the right stick moves the cursor in
+// the keys'; UpdatePads opens the pads plugged in and closes those pulled out, takes the pads
+// the input devices give (forgetting those gone, the driving one reported through
+// inputHooks.padRemoved), picks the pad used last and reads it, reporting Start through inputHooks.escape; CursorStep says how far the right stick moves the cursor in
 // `dt` seconds, in world units, y up: false when the stick rests.
 void BeginPadFrame();
 void UpdatePads();

@@ -3,7 +3,9 @@
 #include "ui/RunResults.h"
 #include "audio/SoundSystem.h"
 #include "input/Assist.h"
+#include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
+#include "objects/Transform.h"
 #include "ui/MenuScreens.h"
 #include "ui/ScreenText.h"
 #include "ui/UiSound.h"
@@ -28,8 +30,20 @@ constexpr float kFirstRowY = 50.0f;
 constexpr float kRowStep = 100.0f;
 constexpr float kSpeedX = 300.0f;
 constexpr float kSpeedY = 150.0f;
-constexpr float kTimerSwitchX = -450.0f;
-constexpr float kTimerSwitchY = -200.0f;
+// The options page's own on/off switches, in the left column: the button, its label and what it
+// switches.
+struct OptionSwitch
+{
+    const char* button;
+    const char* label;
+    const char* name;
+    bool PlayerOptions::*value;
+};
+constexpr OptionSwitch kOptionSwitches[] = {
+    {"OptionsTimer", "OptionsTimerLabel", "Timer", &PlayerOptions::timerShown},
+    {"OptionsGhost", "OptionsGhostLabel", "Ghost", &PlayerOptions::ghostShown},
+};
+constexpr float kOptionSwitchX = -450.0f;
 
 bool IsOn(const SwitchRow& row)
 {
@@ -53,10 +67,15 @@ void ChangeSpeed(int steps)
     PlayInterfaceEffect(kClickEffect);
 }
 
-void ShowTimerSwitch()
+// The label stays on its button's row, where the content put it.
+void ShowOptionSwitch(const OptionSwitch& option)
 {
-    PlaceCentredText("OptionsTimerLabel", SwitchLabel("Timer", playerOptions.timerShown), kTimerSwitchX,
-                     kTimerSwitchY);
+    const GameObject* label = FindByName(option.label);
+    const Transform* t = label ? label->GetComponent<Transform>(CtTransform) : nullptr;
+    if (!t)
+        return;
+    PlaceCentredText(option.label, SwitchLabel(option.name, playerOptions.*option.value), kOptionSwitchX,
+                     t->position.y);
 }
 }
 
@@ -76,14 +95,17 @@ void RefreshAssistScreen()
     }
 }
 
-void BindTimerSwitch()
+void BindOptionSwitches()
 {
-    GiveButtonAction("OptionsTimer", [](GameObject*) {
-        playerOptions.timerShown = !playerOptions.timerShown;
-        ShowTimerSwitch();
-        PlayInterfaceEffect(kClickEffect);
-    });
-    ShowTimerSwitch();
+    for (const OptionSwitch& option : kOptionSwitches)
+    {
+        GiveButtonAction(option.button, [&option](GameObject*) {
+            playerOptions.*option.value = !(playerOptions.*option.value);
+            ShowOptionSwitch(option);
+            PlayInterfaceEffect(kClickEffect);
+        });
+        ShowOptionSwitch(option);
+    }
 }
 
 AssistScreen::AssistScreen()

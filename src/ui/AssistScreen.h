@@ -21,5 +21,5 @@ void RefreshAssistScreen();
 // A switch's label as the screen shows it: "Air jumps: on".
 std::string SwitchLabel(const std::string& name, bool on);
 
-// The options screen's timer switch: its action and its label.
-void BindTimerSwitch();
+// The options screen's on/off switches (the timer, the ghost): their actions and their labels.
+void BindOptionSwitches();

@@ -272,7 +272,7 @@ OptionsScreen::OptionsScreen()
 void OptionsScreen::Init()
 {
     ResetToStart();
-    BindTimerSwitch();
+    BindOptionSwitches();
     BlackBackground();
     PlaceCameraAtOrigin();
     PlayInterfaceMusic(kMenuMusic);

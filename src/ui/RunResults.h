@@ -14,6 +14,7 @@
 struct PlayerOptions
 {
     bool timerShown = false;  // the level's time on the HUD; the win screen shows it either way
+    bool ghostShown = true;   // the ghost of the level's best run, while the level is played
 
     void Reset() { *this = PlayerOptions{}; }
 };

@@ -138,11 +138,15 @@ def options(a):
         s.text(left, y + 50, label, "LabelBold", CYAN)
         s.lf.add("Slider", (left, y), name=bar, behavior={"type": 24, "HandleName": bar + "Handle"})
         s.lf.add("SliderHandle", (left, y), name=bar + "Handle")
-    s.button(left, -100, "Display", options_page("Display"))
-    s.button(left, -200, "Fullscreen", {"type": 29})
-    # The screen gives the timer switch its action and its label when it is built.
-    s.button(left, -300, "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
-    s.button(left, -400, "Assist", state_button(GS_ASSIST))
+    # Five rows under the sliders, on rows of their own: a row shared with the key caps would
+    # put a slider and a cap side by side in the focus's reading order.
+    rows = [-50, -150, -250, -350, -450]
+    s.button(left, rows[0], "Display", options_page("Display"))
+    s.button(left, rows[1], "Fullscreen", {"type": 29})
+    # The screen gives the on/off switches their actions and their labels when it is built.
+    s.button(left, rows[2], "Timer: off", state_button(0), name="OptionsTimer", label_name="OptionsTimerLabel")
+    s.button(left, rows[3], "Ghost: on", state_button(0), name="OptionsGhost", label_name="OptionsGhostLabel")
+    s.button(left, rows[4], "Assist", state_button(GS_ASSIST))
     # The assist screen comes back here, so this leads on to where the options are reached from.
     s.button(0, -450, "Back", state_button(GS_MAIN_MENU), mult=(0.8, 0.8))
     s.text(450, 350, "Controls", "LabelBold", CYAN)
