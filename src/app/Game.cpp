@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/Allocator.h"
 #include "app/DisplaySettings.h"
 #include "app/Readers.h"
 #include "app/GameHooks.h"
@@ -58,6 +59,7 @@ float FramePacer::Measure(FrameClock& clock)
 
 bool StartGame()
 {
+    TuneAllocator();
     RegisterReaders();
     InstallGameHooks();
     if (!InitRenderer())

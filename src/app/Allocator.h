@@ -1,0 +1,12 @@
+#pragma once
+// How the C library's allocator hands memory back to the system.
+
+// Large blocks (pictures being decoded, the GL driver's texel storage, level documents) are
+// served from mappings of their own and returned the moment they are freed. Left alone, glibc
+// raises that size each time such a block is freed, so after the first pictures every large
+// buffer comes from the heap instead, and the holes the freed ones leave stay resident. Call it
+// before the window opens, so the driver's first blocks are placed the same way.
+void TuneAllocator();
+
+// The block size from which TuneAllocator serves blocks from mappings of their own.
+inline constexpr int kOwnMappingBytes = 128 * 1024;
