@@ -19,7 +19,10 @@
 #include <optional>
 #include <set>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include <GL/glew.h>
@@ -61,14 +64,25 @@ bool AfterFrame(int frame)
 
 // What the resident size is made of, in MiB: the pictures' textures (picture and font caches),
 // the samples the sound system holds, every other texture, render buffer and buffer of the GL
-// context (render targets, vertex data), and the rest (code, the driver, the heap).
+// context (render targets, vertex data), and from the process's own map of its memory: pages
+// mapped from files (the code and data of the game, the GL driver and the libraries), anonymous
+// data (the heap: it holds the three above, since the software driver keeps texels there),
+// thread stacks, code the driver compiled (its shaders) and memory shared with others (the X
+// server's images of the window).
 struct Split
 {
     double resident = 0.0;
     double pictures = 0.0;
     double sounds = 0.0;
     double gl = 0.0;
-    double files = 0.0; // of the rest: pages mapped from files (the code of the game, driver, libraries)
+    double files = 0.0;      // mapped from files
+    double driver = 0.0;     // of those, the GL driver's (llvmpipe, LLVM, the dispatch)
+    double written = 0.0;    // of those, pages written and so private copies (relocations, data)
+    double anonymous = 0.0;  // anonymous data: the heap and every other private mapping
+    double freeSpace = 0.0;  // of that, what the allocator holds free (resident or not)
+    double stacks = 0.0;
+    double compiled = 0.0;   // anonymous executable pages: the driver's compiled shaders
+    double shared = 0.0;     // shared memory and device mappings
 };
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -105,11 +119,75 @@ double TextureBytes(GLuint texture)
     return bytes;
 }
 
+bool IsDriverFile(const std::string& path)
+{
+    for (const char* part : {"_dri.so", "libLLVM", "libgallium", "libglapi", "libGLX_mesa"})
+        if (path.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Sorts every mapping of /proc/self/smaps by what it holds, adding up their resident sizes. A
+// thread's stack is an anonymous mapping right above its guard page, an inaccessible page.
+void ReadMappings(Split& split)
+{
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    double* part = nullptr;
+    bool driver = false;
+    unsigned long guardEnd = 0;  // the end of the last inaccessible anonymous mapping
+    while (std::getline(in, line))
+    {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %n", &from, &to, perms, &pathAt) >= 3 &&
+            line.find(':') > line.find(' '))
+        {
+            const std::string path = pathAt > 0 ? line.substr(static_cast<size_t>(pathAt)) : "";
+            driver = false;
+            if (perms[3] == 's' || path.rfind("/dev/", 0) == 0 || path.rfind("/SYSV", 0) == 0 ||
+                path.rfind("/memfd:", 0) == 0)
+                part = &split.shared;
+            else if (!path.empty() && path[0] == '/')
+            {
+                part = &split.files;
+                driver = IsDriverFile(path);
+            }
+            else if (path == "[stack]")
+                part = &split.stacks;
+            else if (path == "[heap]")
+                part = &split.anonymous;
+            else if (!path.empty())
+                part = &split.shared;  // the kernel's pages: [vdso], [vvar]
+            else if (perms[2] == 'x')
+                part = &split.compiled;
+            else if (perms[0] == 'r' && from == guardEnd)
+                part = &split.stacks;
+            else
+                part = &split.anonymous;
+            if (path.empty() && perms[0] == '-')
+                guardEnd = to;
+            continue;
+        }
+        if (part == &split.files && line.rfind("Anonymous:", 0) == 0)
+            split.written += std::atof(line.c_str() + 10) / 1024.0;
+        if (part && line.rfind("Rss:", 0) == 0)
+        {
+            const double mib = std::atof(line.c_str() + 4) / 1024.0;
+            *part += mib;
+            if (driver)
+                split.driver += mib;
+        }
+    }
+    split.freeSpace = static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+}
+
 Split MeasureSplit()
 {
     Split split;
     split.resident = ResidentMiB();
-    split.files = StatusKb("RssFile") / 1024.0;
+    ReadMappings(split);
     std::set<GLuint> pictures;
     for (const auto* cache : {&TextureCache::pictures, &FontCache::fonts})
         for (const auto& [key, texture] : *cache)
@@ -164,8 +242,20 @@ Split MeasureSplit()
 
 void PrintSplit(const char* when, const Split& s)
 {
-    std::printf("@split\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\n", when, s.resident, s.pictures, s.sounds, s.gl,
-                s.files);
+    std::printf("@split\t%s", when);
+    for (double v : {s.resident, s.pictures, s.sounds, s.gl, s.files, s.driver, s.written, s.anonymous, s.freeSpace,
+                     s.stacks, s.compiled, s.shared})
+        std::printf("\t%.9g", v);
+    std::printf("\n");
+}
+
+Split ParseSplit(const std::vector<std::string>& f)
+{
+    std::vector<double> v;
+    for (size_t i = 2; i < f.size(); ++i)
+        v.push_back(std::atof(f[i].c_str()));
+    v.resize(12, 0.0);
+    return Split{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]};
 }
 
 struct LevelPlay
@@ -212,7 +302,7 @@ int ChildPlay(const std::vector<std::string>& levels, bool quick)
         FrameDriver driver;
         driver.Step(1.0f / 60.0f);
     }
-    std::printf("@started\t%.9g\n", ResidentMiB());
+    std::printf("@started\t%.9g\t%.9g\n", ResidentMiB(), PeakResidentMiB());
     PrintSplit("started", MeasureSplit());
     const int perLevel = quick ? 30 : kPlayFramesPerLevel;
     // The split at the peak is taken where the resident size was largest at the end of a level.
@@ -272,41 +362,67 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
     return 0;
 }
 
-// Rows for the parts of `totals` (one per run): pictures, sounds, GL objects and the rest, which
-// is each run's total less its three measured parts.
+// Rows for the parts of `totals` (one per run): pictures, sounds, GL objects, what is mapped from
+// files, the rest of the heap and the rest of the mappings; where the total is a peak reached
+// between two measurements, also what was held only for a moment: the total less the resident
+// size where the split was taken. The parts of each run add up to its total.
 void AddSplitRows(Output& out, const std::string& when, const std::vector<Split>& splits,
-                  const std::vector<double>& totals, const std::string& note)
+                  const std::vector<double>& totals, const std::string& note, bool passing)
 {
     if (splits.empty() || splits.size() != totals.size())
     {
-        out.Missing(kSection, when + ": pictures, sounds, GL objects, the rest", "not measured");
+        out.Missing(kSection, when + ": pictures, sounds, GL objects, files, heap, the rest", "not measured");
         return;
     }
-    std::vector<double> pictures, sounds, gl, rest, files;
-    for (size_t i = 0; i < splits.size(); ++i)
+    auto median = [&](auto part) {
+        std::vector<double> v;
+        for (size_t i = 0; i < splits.size(); ++i)
+            v.push_back(part(splits[i], totals[i]));
+        return Summarise(v);
+    };
+    auto ownData = [](const Split& s) { return s.pictures + s.sounds + s.gl; };
+    char filesNote[240], heapNote[160], restNote[200];
+    std::snprintf(filesNote, sizeof filesNote,
+                  "code and data of the game and its libraries; of which %.1f MiB the GL driver (llvmpipe and LLVM), "
+                  "%.1f MiB written (private copies), the rest clean pages the system may take back",
+                  median([](const Split& s, double) { return s.driver; }).median,
+                  median([](const Split& s, double) { return s.written; }).median);
+    std::snprintf(heapNote, sizeof heapNote, "anonymous data less the three above; the allocator holds %.1f MiB free",
+                  median([](const Split& s, double) { return s.freeSpace; }).median);
+    std::snprintf(restNote, sizeof restNote,
+                  "thread stacks %.2f, the driver's compiled shaders %.2f, shared and kernel pages %.2f MiB",
+                  median([](const Split& s, double) { return s.stacks; }).median,
+                  median([](const Split& s, double) { return s.compiled; }).median,
+                  median([](const Split& s, double) { return s.shared; }).median);
+    struct Part
     {
-        pictures.push_back(splits[i].pictures);
-        sounds.push_back(splits[i].sounds);
-        gl.push_back(splits[i].gl);
-        rest.push_back(totals[i] - splits[i].pictures - splits[i].sounds - splits[i].gl);
-        files.push_back(splits[i].files);
-    }
-    char restNote[120];
-    std::snprintf(restNote, sizeof restNote, "of which %.1f MiB mapped from files: the code of the game, the GL driver and libraries",
-                  Summarise(files).median);
-    const struct
-    {
-        const char* part;
-        const std::vector<double>& values;
-    } parts[] = {{"pictures", pictures}, {"sounds", sounds}, {"GL objects", gl}, {"the rest", rest}};
-    for (const auto& p : parts)
+        const char* name;
+        Stats value;
+        std::string note;
+    };
+    std::vector<Part> parts = {
+        {"pictures", median([](const Split& s, double) { return s.pictures; }), note},
+        {"sounds", median([](const Split& s, double) { return s.sounds; }), "decoded samples and stream buffers"},
+        {"GL objects", median([](const Split& s, double) { return s.gl; }),
+         "every other texture (render targets), render buffer and buffer"},
+        {"mapped from files", median([](const Split& s, double) { return s.files; }), filesNote},
+        {"heap", median([&](const Split& s, double) { return s.anonymous - ownData(s); }), heapNote},
+        {"the rest", median([&](const Split& s, double total) {
+             return (passing ? s.resident : total) - s.files - s.anonymous;
+         }),
+         restNote},
+    };
+    if (passing)
+        parts.push_back({"held only for a moment", median([](const Split& s, double total) { return total - s.resident; }),
+                         "the peak less the resident size where the split was taken"});
+    for (const Part& p : parts)
     {
         Row r;
         r.section = kSection;
-        r.name = when + ": " + p.part;
+        r.name = when + ": " + p.name;
         r.unit = "MiB";
-        r.value = Summarise(p.values);
-        r.note = &p == parts ? note : &p == parts + 3 ? restNote : "";
+        r.value = p.value;
+        r.note = p.note;
         out.Add(r);
     }
 }
@@ -416,6 +532,7 @@ int main(int argc, char* argv[])
     Child loopChild(self + " --child loop");
 
     std::vector<double> started;
+    std::vector<double> startPeaks;
     std::vector<double> peaks;
     std::vector<std::string> hows;
     std::vector<Split> startedSplits;
@@ -429,18 +546,17 @@ int main(int argc, char* argv[])
         std::vector<std::string> these;
         for (const auto& f : c->lines)
         {
-            if (f.size() >= 2 && f[0] == "@started")
+            if (f.size() >= 3 && f[0] == "@started")
+            {
                 started.push_back(std::atof(f[1].c_str()));
+                startPeaks.push_back(std::atof(f[2].c_str()));
+            }
             else if (f.size() >= 2 && f[0] == "@peak")
                 peaks.push_back(std::atof(f[1].c_str()));
             else if (f.size() >= 3 && f[0] == "@how")
                 these.push_back(f[2]);
-            else if (f.size() >= 7 && f[0] == "@split")
-            {
-                Split s{std::atof(f[2].c_str()), std::atof(f[3].c_str()), std::atof(f[4].c_str()),
-                        std::atof(f[5].c_str()), std::atof(f[6].c_str())};
-                (f[1] == "started" ? startedSplits : peakSplits).push_back(s);
-            }
+            else if (f.size() >= 14 && f[0] == "@split")
+                (f[1] == "started" ? startedSplits : peakSplits).push_back(ParseSplit(f));
         }
         hows = these;
     }
@@ -467,10 +583,19 @@ int main(int argc, char* argv[])
     if (peaks.empty())
         peak.note = "not measured: the play did not finish";
     out.Add(peak);
+    Row startPeak;
+    startPeak.section = kSection;
+    startPeak.name = "peak during start-up, no level entered yet";
+    startPeak.unit = "MiB";
+    startPeak.value = Summarise(startPeaks);
+    startPeak.floor = floor.value.median;
+    startPeak.note = "the largest resident size before the first level";
+    if (!startPeaks.empty())
+        out.Add(startPeak);
     AddSplitRows(out, "after start-up", startedSplits, started,
-                 "textures by their texel sizes; sounds: decoded samples and stream buffers");
+                 "textures of the picture and font caches, by their texel sizes", false);
     AddSplitRows(out, "peak", peakSplits, peaks,
-                 "taken at the largest resident size at the end of a level; the rest is the peak less the three");
+                 "split taken at the largest resident size at the end of a level", true);
 
     std::vector<double> first;
     std::vector<double> last;
