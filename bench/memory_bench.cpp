@@ -42,6 +42,9 @@ constexpr int kFramesPerMinute = 3600;
 constexpr int kPlayFramesPerLevel = 600;
 constexpr int kWindowW = kSmallWindowW;
 constexpr int kWindowH = kSmallWindowH;
+// The window the game's own size is measured on: a full-HD screen less a title bar.
+constexpr int kFullW = 1920;
+constexpr int kFullH = 1017;
 
 // The replay player's per-frame callback reads these.
 struct LoopState
@@ -291,6 +294,26 @@ void PlayLevel(const LevelPlay& p, int frameLimit)
     frameLoop.running = true;
 }
 
+// The game as a player starts it on a full-size window, the driver's rasteriser threads and all:
+// prints the split after start-up and once the heaviest level has been entered and drawn.
+int ChildFullSize(const std::vector<std::string>& levels)
+{
+    const std::string heaviest = levels.size() > 1 ? HeaviestLevel(levels) : levels.front();
+    if (!StartGameWindowed(kFullW, kFullH))
+        return 1;
+    FrameDriver driver;
+    driver.Step(1.0f / 60.0f);
+    PrintSplit("full started", MeasureSplit());
+    EnterLevel(heaviest, driver);
+    for (int frame = 0; frame < 10; ++frame)
+        driver.Step(1.0f / 60.0f);
+    PrintSplit("full level", MeasureSplit());
+    std::printf("@fulllevel\t%s\n", heaviest.c_str());
+    std::fflush(stdout);
+    ShutdownGame();
+    return 0;
+}
+
 // Plays every level once, in list order, drawing on the small window; prints the resident size
 // after start-up and the peak.
 int ChildPlay(const std::vector<std::string>& levels, bool quick)
@@ -512,6 +535,8 @@ int main(int argc, char* argv[])
     {
         try
         {
+            if (options.rest[1] == "full")
+                return ChildFullSize(levels);
             return options.rest[1] == "loop" ? ChildLoop(levels, options.quick) : ChildPlay(levels, options.quick);
         }
         catch (const std::exception& error)
@@ -530,6 +555,7 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run)
         plays.push_back(std::make_unique<Child>(self + " --child play"));
     Child loopChild(self + " --child loop");
+    Child fullChild(self + " --child full");
 
     std::vector<double> started;
     std::vector<double> startPeaks;
@@ -596,6 +622,40 @@ int main(int argc, char* argv[])
                  "textures of the picture and font caches, by their texel sizes", false);
     AddSplitRows(out, "peak", peakSplits, peaks,
                  "split taken at the largest resident size at the end of a level", true);
+
+    // The same split for the game on a full-size window, as a player runs it: the render targets,
+    // the window's own buffers and the rasteriser threads' bins grow with the window.
+    fullChild.Finish();
+    std::vector<Split> fullStarted, fullLevel;
+    std::string fullLevelName;
+    for (const auto& f : fullChild.lines)
+    {
+        if (f.size() >= 14 && f[0] == "@split")
+            (f[1] == "full started" ? fullStarted : fullLevel).push_back(ParseSplit(f));
+        else if (f.size() >= 2 && f[0] == "@fulllevel")
+            fullLevelName = LevelName(f[1]);
+    }
+    const std::string full = std::to_string(kFullW) + " x " + std::to_string(kFullH);
+    for (const auto& [when, splits] : {std::pair{std::string("after start-up"), &fullStarted}, std::pair{"in " + fullLevelName, &fullLevel}})
+    {
+        std::vector<double> totals;
+        for (const Split& split : *splits)
+            totals.push_back(split.resident);
+        Row total;
+        total.section = kSection;
+        total.name = full + " window, " + when;
+        total.unit = "MiB";
+        total.value = Summarise(totals);
+        total.floor = floor.value.median;
+        total.note = "the game as a player starts it: rasteriser threads, a window of that size; one run";
+        if (totals.empty())
+        {
+            out.Missing(kSection, total.name, "not measured: the game did not start on that window");
+            continue;
+        }
+        out.Add(total);
+        AddSplitRows(out, full + ", " + when, *splits, totals, "textures of the picture and font caches", false);
+    }
 
     std::vector<double> first;
     std::vector<double> last;
