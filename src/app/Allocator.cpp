@@ -7,3 +7,8 @@ void TuneAllocator()
     // Setting it at all turns off glibc's raising of it.
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 }
+
+void ReturnFreeMemory()
+{
+    malloc_trim(0);
+}

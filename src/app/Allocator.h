@@ -8,5 +8,10 @@
 // before the window opens, so the driver's first blocks are placed the same way.
 void TuneAllocator();
 
+// Hands the pages of freed blocks back to the system, in every thread's heap: what reading a level
+// and building its objects left free between blocks still in use. For when a state has been
+// entered; it takes a few milliseconds at most.
+void ReturnFreeMemory();
+
 // The block size from which TuneAllocator serves blocks from mappings of their own.
 inline constexpr int kOwnMappingBytes = 128 * 1024;
