@@ -14,8 +14,16 @@
 // the table's time on a software rasteriser. The processes run side by side, since only memory
 // is measured. Without a listed level it plays a stand-in level.
 //
+// Each total is split by what holds it: pictures, sounds and GL objects as the game and the driver
+// report them, the rest from the process's map of its own memory (pages mapped from files, the
+// heap, stacks, the driver's compiled shaders, shared pages). Beside them:
+//   - the GL driver alone: a process that draws one triangle on the same small window, nothing of
+//     the game, and what the game holds above it;
+//   - the game as a player starts it on a 1920 x 1017 window, rasteriser threads and all, after
+//     start-up and in the heaviest level.
+//
 //   memory_bench [--quick] [--rows] [--bin DIR]
-//   memory_bench --child play|loop    one measurement, for the parent
+//   memory_bench --child play|loop|driver|full    one measurement, for the parent
 #include <optional>
 #include <set>
 
@@ -294,6 +302,52 @@ void PlayLevel(const LevelPlay& p, int frameLimit)
     frameLoop.running = true;
 }
 
+// What the GL driver alone holds: a process that opens a small window with its GL context, builds
+// one trivial program, draws a triangle with it and presents the frame, with none of the game.
+int ChildDriverFloor()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWindowW, kWindowH,
+                                          SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    glewExperimental = GL_TRUE;
+    if (!context || glewInit() != GLEW_OK)
+        return 1;
+    const char* vertex = "#version 130\nin vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fragment = "#version 130\nout vec4 c; void main() { c = vec4(1.0, 0.5, 0.0, 1.0); }";
+    const GLuint program = glCreateProgram();
+    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}})
+    {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    glUseProgram(program);
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+    PrintSplit("driver", MeasureSplit());
+    std::fflush(stdout);
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
+
 // The game as a player starts it on a full-size window, the driver's rasteriser threads and all:
 // prints the split after start-up and once the heaviest level has been entered and drawn.
 int ChildFullSize(const std::vector<std::string>& levels)
@@ -535,6 +589,11 @@ int main(int argc, char* argv[])
     {
         try
         {
+            if (options.rest[1] == "driver")
+            {
+                RasteriseOnCallingThread();
+                return ChildDriverFloor();
+            }
             if (options.rest[1] == "full")
                 return ChildFullSize(levels);
             return options.rest[1] == "loop" ? ChildLoop(levels, options.quick) : ChildPlay(levels, options.quick);
@@ -556,6 +615,9 @@ int main(int argc, char* argv[])
         plays.push_back(std::make_unique<Child>(self + " --child play"));
     Child loopChild(self + " --child loop");
     Child fullChild(self + " --child full");
+    std::vector<std::unique_ptr<Child>> drivers;
+    for (int run = 0; run < runs; ++run)
+        drivers.push_back(std::make_unique<Child>(self + " --child driver"));
 
     std::vector<double> started;
     std::vector<double> startPeaks;
@@ -622,6 +684,58 @@ int main(int argc, char* argv[])
                  "textures of the picture and font caches, by their texel sizes", false);
     AddSplitRows(out, "peak", peakSplits, peaks,
                  "split taken at the largest resident size at the end of a level", true);
+
+    // What the GL driver holds with none of the game, and what the game holds above it.
+    std::vector<Split> driverSplits;
+    std::vector<double> driverTotals;
+    for (auto& c : drivers)
+    {
+        c->Finish();
+        for (const auto& f : c->lines)
+            if (f.size() >= 14 && f[0] == "@split" && f[1] == "driver")
+            {
+                driverSplits.push_back(ParseSplit(f));
+                driverTotals.push_back(driverSplits.back().resident);
+            }
+    }
+    if (driverTotals.empty())
+        out.Missing(kSection, "the GL driver alone", "not measured: no window with a GL context");
+    else
+    {
+        Row driver;
+        driver.section = kSection;
+        driver.name = "the GL driver alone: a window, one program, one triangle";
+        driver.unit = "MiB";
+        driver.value = Summarise(driverTotals);
+        auto median = [&](double Split::*part) {
+            std::vector<double> v;
+            for (const Split& split : driverSplits)
+                v.push_back(split.*part);
+            return Summarise(v).median;
+        };
+        char note[240];
+        std::snprintf(note, sizeof note,
+                      "this program drawing one triangle on a %d x %d window, nothing of the game: %.1f MiB mapped "
+                      "from files (%.1f the GL driver's), %.1f MiB anonymous",
+                      kWindowW, kWindowH, median(&Split::files), median(&Split::driver), median(&Split::anonymous));
+        driver.note = note;
+        out.Add(driver);
+        for (const auto& [name, values] : {std::pair{std::string("after start-up"), &started},
+                                           std::pair{std::string("peak over a play of every level"), &peaks}})
+        {
+            std::vector<double> above;
+            for (double v : *values)
+                above.push_back(v - driver.value.median);
+            Row r;
+            r.section = kSection;
+            r.name = name + ", above the GL driver alone";
+            r.unit = "MiB";
+            r.value = Summarise(above);
+            r.note = "what the game itself adds";
+            if (!above.empty())
+                out.Add(r);
+        }
+    }
 
     // The same split for the game on a full-size window, as a player runs it: the render targets,
     // the window's own buffers and the rasteriser threads' bins grow with the window.
