@@ -439,6 +439,19 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
     return 0;
 }
 
+// A row of this section in MiB.
+Row MiBRow(const std::string& name, const Stats& value, const std::string& note, double floor = 0.0)
+{
+    Row r;
+    r.section = kSection;
+    r.name = name;
+    r.unit = "MiB";
+    r.value = value;
+    r.floor = floor;
+    r.note = note;
+    return r;
+}
+
 // Rows for the parts of `totals` (one per run): pictures, sounds, GL objects, what is mapped from
 // files, the rest of the heap and the rest of the mappings; where the total is a peak reached
 // between two measurements, also what was held only for a moment: the total less the resident
@@ -493,15 +506,7 @@ void AddSplitRows(Output& out, const std::string& when, const std::vector<Split>
         parts.push_back({"held only for a moment", median([](const Split& s, double total) { return total - s.resident; }),
                          "the peak less the resident size where the split was taken"});
     for (const Part& p : parts)
-    {
-        Row r;
-        r.section = kSection;
-        r.name = when + ": " + p.name;
-        r.unit = "MiB";
-        r.value = p.value;
-        r.note = p.note;
-        out.Add(r);
-    }
+        out.Add(MiBRow(when + ": " + p.name, p.value, p.note));
 }
 
 std::vector<std::string> SplitFields(const std::string& line)
@@ -671,15 +676,9 @@ int main(int argc, char* argv[])
     if (peaks.empty())
         peak.note = "not measured: the play did not finish";
     out.Add(peak);
-    Row startPeak;
-    startPeak.section = kSection;
-    startPeak.name = "peak during start-up, no level entered yet";
-    startPeak.unit = "MiB";
-    startPeak.value = Summarise(startPeaks);
-    startPeak.floor = floor.value.median;
-    startPeak.note = "the largest resident size before the first level";
     if (!startPeaks.empty())
-        out.Add(startPeak);
+        out.Add(MiBRow("peak during start-up, no level entered yet", Summarise(startPeaks),
+                       "the largest resident size before the first level", floor.value.median));
     AddSplitRows(out, "after start-up", startedSplits, started,
                  "textures of the picture and font caches, by their texel sizes", false);
     AddSplitRows(out, "peak", peakSplits, peaks,
@@ -702,11 +701,6 @@ int main(int argc, char* argv[])
         out.Missing(kSection, "the GL driver alone", "not measured: no window with a GL context");
     else
     {
-        Row driver;
-        driver.section = kSection;
-        driver.name = "the GL driver alone: a window, one program, one triangle";
-        driver.unit = "MiB";
-        driver.value = Summarise(driverTotals);
         auto median = [&](double Split::*part) {
             std::vector<double> v;
             for (const Split& split : driverSplits)
@@ -718,7 +712,7 @@ int main(int argc, char* argv[])
                       "this program drawing one triangle on a %d x %d window, nothing of the game: %.1f MiB mapped "
                       "from files (%.1f the GL driver's), %.1f MiB anonymous",
                       kWindowW, kWindowH, median(&Split::files), median(&Split::driver), median(&Split::anonymous));
-        driver.note = note;
+        const Row driver = MiBRow("the GL driver alone: a window, one program, one triangle", Summarise(driverTotals), note);
         out.Add(driver);
         for (const auto& [name, values] : {std::pair{std::string("after start-up"), &started},
                                            std::pair{std::string("peak over a play of every level"), &peaks}})
@@ -726,14 +720,8 @@ int main(int argc, char* argv[])
             std::vector<double> above;
             for (double v : *values)
                 above.push_back(v - driver.value.median);
-            Row r;
-            r.section = kSection;
-            r.name = name + ", above the GL driver alone";
-            r.unit = "MiB";
-            r.value = Summarise(above);
-            r.note = "what the game itself adds";
             if (!above.empty())
-                out.Add(r);
+                out.Add(MiBRow(name + ", above the GL driver alone", Summarise(above), "what the game itself adds"));
         }
     }
 
@@ -755,19 +743,15 @@ int main(int argc, char* argv[])
         std::vector<double> totals;
         for (const Split& split : *splits)
             totals.push_back(split.resident);
-        Row total;
-        total.section = kSection;
-        total.name = full + " window, " + when;
-        total.unit = "MiB";
-        total.value = Summarise(totals);
-        total.floor = floor.value.median;
-        total.note = "the game as a player starts it: rasteriser threads, a window of that size; one run";
+        const std::string name = full + " window, " + when;
         if (totals.empty())
         {
-            out.Missing(kSection, total.name, "not measured: the game did not start on that window");
+            out.Missing(kSection, name, "not measured: the game did not start on that window");
             continue;
         }
-        out.Add(total);
+        out.Add(MiBRow(name, Summarise(totals),
+                       "the game as a player starts it: rasteriser threads, a window of that size; one run",
+                       floor.value.median));
         AddSplitRows(out, full + ", " + when, *splits, totals, "textures of the picture and font caches", false);
     }
 
