@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,43 @@ TEST(Allocator, ReturnsEveryLargeBlockOnceFreed)
                 return false;
         }
         return true;
+    });
+    EXPECT_TRUE(ok);
+}
+
+// A frame's small blocks, taken and freed frame after frame: the heap keeps their space between
+// frames instead of giving it back and growing again every frame, while a switch's
+// ReturnFreeMemory still gives it back.
+TEST(Allocator, KeepsAFramesSmallBlocksUntilTheyAreReturned)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitiser's allocator replaces glibc's";
+#endif
+    const bool ok = InChild([] {
+        TuneAllocator();
+        constexpr int kBlocks = 1000;
+        constexpr size_t kBlockBytes = 2048;  // 2 MiB a frame in all, below kKeptTopBytes
+        static_assert(kBlocks * kBlockBytes < static_cast<size_t>(kKeptTopBytes));
+        std::vector<void*> blocks(kBlocks);
+        const size_t before = mallinfo2().arena;
+        size_t heapAfterFirst = 0;
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            for (void*& b : blocks)
+            {
+                b = std::malloc(kBlockBytes);
+                std::memset(b, frame, kBlockBytes);
+            }
+            for (void* b : blocks)
+                std::free(b);
+            const size_t heap = mallinfo2().arena;
+            if (frame == 0)
+                heapAfterFirst = heap;
+            else if (heap != heapAfterFirst || heap < before + kBlocks * kBlockBytes / 2)
+                return false;
+        }
+        ReturnFreeMemory();
+        return mallinfo2().arena < heapAfterFirst;
     });
     EXPECT_TRUE(ok);
 }

@@ -15,3 +15,6 @@ void ReturnFreeMemory();
 
 // The block size from which TuneAllocator serves blocks from mappings of their own.
 inline constexpr int kOwnMappingBytes = 128 * 1024;
+// How much free space the top of the heap keeps for the next frame's blocks before it is given
+// back (ReturnFreeMemory gives it back too).
+inline constexpr int kKeptTopBytes = 4 * 1024 * 1024;
