@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/Allocator.h"
 #include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/Readers.h"
@@ -148,6 +149,7 @@ long StatusKb(const char* field)
 
 bool StartGameWindowed(int width, int height)
 {
+    TuneAllocator();
     if (!InitRendererWindowed(width, height))
         return false;
     StartSubsystems();
@@ -156,6 +158,7 @@ bool StartGameWindowed(int width, int height)
 
 void StartGameWithoutWindow()
 {
+    TuneAllocator();
     StartSubsystems();
 }
 

@@ -14,12 +14,23 @@
 // the table's time on a software rasteriser. The processes run side by side, since only memory
 // is measured. Without a listed level it plays a stand-in level.
 //
+// Each total is split by what holds it: pictures, sounds and GL objects as the game and the driver
+// report them, the rest from the process's map of its own memory (pages mapped from files, the
+// heap, stacks, the driver's compiled shaders, shared pages). Beside them:
+//   - the GL driver alone: a process that draws one triangle on the same small window, nothing of
+//     the game, and what the game holds above it;
+//   - the game as a player starts it on a 1920 x 1017 window, rasteriser threads and all, after
+//     start-up and in the heaviest level.
+//
 //   memory_bench [--quick] [--rows] [--bin DIR]
-//   memory_bench --child play|loop    one measurement, for the parent
+//   memory_bench --child play|loop|driver|full    one measurement, for the parent
 #include <optional>
 #include <set>
 
+#include <malloc.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include <GL/glew.h>
@@ -39,6 +50,9 @@ constexpr int kFramesPerMinute = 3600;
 constexpr int kPlayFramesPerLevel = 600;
 constexpr int kWindowW = kSmallWindowW;
 constexpr int kWindowH = kSmallWindowH;
+// The window the game's own size is measured on: a full-HD screen less a title bar.
+constexpr int kFullW = 1920;
+constexpr int kFullH = 1017;
 
 // The replay player's per-frame callback reads these.
 struct LoopState
@@ -61,14 +75,25 @@ bool AfterFrame(int frame)
 
 // What the resident size is made of, in MiB: the pictures' textures (picture and font caches),
 // the samples the sound system holds, every other texture, render buffer and buffer of the GL
-// context (render targets, vertex data), and the rest (code, the driver, the heap).
+// context (render targets, vertex data), and from the process's own map of its memory: pages
+// mapped from files (the code and data of the game, the GL driver and the libraries), anonymous
+// data (the heap: it holds the three above, since the software driver keeps texels there),
+// thread stacks, code the driver compiled (its shaders) and memory shared with others (the X
+// server's images of the window).
 struct Split
 {
     double resident = 0.0;
     double pictures = 0.0;
     double sounds = 0.0;
     double gl = 0.0;
-    double files = 0.0; // of the rest: pages mapped from files (the code of the game, driver, libraries)
+    double files = 0.0;      // mapped from files
+    double driver = 0.0;     // of those, the GL driver's (llvmpipe, LLVM, the dispatch)
+    double written = 0.0;    // of those, pages written and so private copies (relocations, data)
+    double anonymous = 0.0;  // anonymous data: the heap and every other private mapping
+    double freeSpace = 0.0;  // of that, what the allocator holds free (resident or not)
+    double stacks = 0.0;
+    double compiled = 0.0;   // anonymous executable pages: the driver's compiled shaders
+    double shared = 0.0;     // shared memory and device mappings
 };
 
 constexpr double kMiB = 1024.0 * 1024.0;
@@ -105,11 +130,75 @@ double TextureBytes(GLuint texture)
     return bytes;
 }
 
+bool IsDriverFile(const std::string& path)
+{
+    for (const char* part : {"_dri.so", "libLLVM", "libgallium", "libglapi", "libGLX_mesa"})
+        if (path.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Sorts every mapping of /proc/self/smaps by what it holds, adding up their resident sizes. A
+// thread's stack is an anonymous mapping right above its guard page, an inaccessible page.
+void ReadMappings(Split& split)
+{
+    std::ifstream in("/proc/self/smaps");
+    std::string line;
+    double* part = nullptr;
+    bool driver = false;
+    unsigned long guardEnd = 0;  // the end of the last inaccessible anonymous mapping
+    while (std::getline(in, line))
+    {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        int pathAt = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s %*s %*s %*s %n", &from, &to, perms, &pathAt) >= 3 &&
+            line.find(':') > line.find(' '))
+        {
+            const std::string path = pathAt > 0 ? line.substr(static_cast<size_t>(pathAt)) : "";
+            driver = false;
+            if (perms[3] == 's' || path.rfind("/dev/", 0) == 0 || path.rfind("/SYSV", 0) == 0 ||
+                path.rfind("/memfd:", 0) == 0)
+                part = &split.shared;
+            else if (!path.empty() && path[0] == '/')
+            {
+                part = &split.files;
+                driver = IsDriverFile(path);
+            }
+            else if (path == "[stack]")
+                part = &split.stacks;
+            else if (path == "[heap]")
+                part = &split.anonymous;
+            else if (!path.empty())
+                part = &split.shared;  // the kernel's pages: [vdso], [vvar]
+            else if (perms[2] == 'x')
+                part = &split.compiled;
+            else if (perms[0] == 'r' && from == guardEnd)
+                part = &split.stacks;
+            else
+                part = &split.anonymous;
+            if (path.empty() && perms[0] == '-')
+                guardEnd = to;
+            continue;
+        }
+        if (part == &split.files && line.rfind("Anonymous:", 0) == 0)
+            split.written += std::atof(line.c_str() + 10) / 1024.0;
+        if (part && line.rfind("Rss:", 0) == 0)
+        {
+            const double mib = std::atof(line.c_str() + 4) / 1024.0;
+            *part += mib;
+            if (driver)
+                split.driver += mib;
+        }
+    }
+    split.freeSpace = static_cast<double>(mallinfo2().fordblks) / (1024.0 * 1024.0);
+}
+
 Split MeasureSplit()
 {
     Split split;
     split.resident = ResidentMiB();
-    split.files = StatusKb("RssFile") / 1024.0;
+    ReadMappings(split);
     std::set<GLuint> pictures;
     for (const auto* cache : {&TextureCache::pictures, &FontCache::fonts})
         for (const auto& [key, texture] : *cache)
@@ -164,8 +253,20 @@ Split MeasureSplit()
 
 void PrintSplit(const char* when, const Split& s)
 {
-    std::printf("@split\t%s\t%.9g\t%.9g\t%.9g\t%.9g\t%.9g\n", when, s.resident, s.pictures, s.sounds, s.gl,
-                s.files);
+    std::printf("@split\t%s", when);
+    for (double v : {s.resident, s.pictures, s.sounds, s.gl, s.files, s.driver, s.written, s.anonymous, s.freeSpace,
+                     s.stacks, s.compiled, s.shared})
+        std::printf("\t%.9g", v);
+    std::printf("\n");
+}
+
+Split ParseSplit(const std::vector<std::string>& f)
+{
+    std::vector<double> v;
+    for (size_t i = 2; i < f.size(); ++i)
+        v.push_back(std::atof(f[i].c_str()));
+    v.resize(12, 0.0);
+    return Split{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]};
 }
 
 struct LevelPlay
@@ -201,6 +302,72 @@ void PlayLevel(const LevelPlay& p, int frameLimit)
     frameLoop.running = true;
 }
 
+// What the GL driver alone holds: a process that opens a small window with its GL context, builds
+// one trivial program, draws a triangle with it and presents the frame, with none of the game.
+int ChildDriverFloor()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 1;
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWindowW, kWindowH,
+                                          SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    glewExperimental = GL_TRUE;
+    if (!context || glewInit() != GLEW_OK)
+        return 1;
+    const char* vertex = "#version 130\nin vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fragment = "#version 130\nout vec4 c; void main() { c = vec4(1.0, 0.5, 0.0, 1.0); }";
+    const GLuint program = glCreateProgram();
+    for (const auto& [stage, source] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}})
+    {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    glUseProgram(program);
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, 0.0f, 1.0f};
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+    PrintSplit("driver", MeasureSplit());
+    std::fflush(stdout);
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
+
+// The game as a player starts it on a full-size window, the driver's rasteriser threads and all:
+// prints the split after start-up and once the heaviest level has been entered and drawn.
+int ChildFullSize(const std::vector<std::string>& levels)
+{
+    const std::string heaviest = levels.size() > 1 ? HeaviestLevel(levels) : levels.front();
+    if (!StartGameWindowed(kFullW, kFullH))
+        return 1;
+    FrameDriver driver;
+    driver.Step(1.0f / 60.0f);
+    PrintSplit("full started", MeasureSplit());
+    EnterLevel(heaviest, driver);
+    for (int frame = 0; frame < 10; ++frame)
+        driver.Step(1.0f / 60.0f);
+    PrintSplit("full level", MeasureSplit());
+    std::printf("@fulllevel\t%s\n", heaviest.c_str());
+    std::fflush(stdout);
+    ShutdownGame();
+    return 0;
+}
+
 // Plays every level once, in list order, drawing on the small window; prints the resident size
 // after start-up and the peak.
 int ChildPlay(const std::vector<std::string>& levels, bool quick)
@@ -212,7 +379,7 @@ int ChildPlay(const std::vector<std::string>& levels, bool quick)
         FrameDriver driver;
         driver.Step(1.0f / 60.0f);
     }
-    std::printf("@started\t%.9g\n", ResidentMiB());
+    std::printf("@started\t%.9g\t%.9g\n", ResidentMiB(), PeakResidentMiB());
     PrintSplit("started", MeasureSplit());
     const int perLevel = quick ? 30 : kPlayFramesPerLevel;
     // The split at the peak is taken where the resident size was largest at the end of a level.
@@ -272,43 +439,74 @@ int ChildLoop(const std::vector<std::string>& levels, bool quick)
     return 0;
 }
 
-// Rows for the parts of `totals` (one per run): pictures, sounds, GL objects and the rest, which
-// is each run's total less its three measured parts.
+// A row of this section in MiB.
+Row MiBRow(const std::string& name, const Stats& value, const std::string& note, double floor = 0.0)
+{
+    Row r;
+    r.section = kSection;
+    r.name = name;
+    r.unit = "MiB";
+    r.value = value;
+    r.floor = floor;
+    r.note = note;
+    return r;
+}
+
+// Rows for the parts of `totals` (one per run): pictures, sounds, GL objects, what is mapped from
+// files, the rest of the heap and the rest of the mappings; where the total is a peak reached
+// between two measurements, also what was held only for a moment: the total less the resident
+// size where the split was taken. The parts of each run add up to its total.
 void AddSplitRows(Output& out, const std::string& when, const std::vector<Split>& splits,
-                  const std::vector<double>& totals, const std::string& note)
+                  const std::vector<double>& totals, const std::string& note, bool passing)
 {
     if (splits.empty() || splits.size() != totals.size())
     {
-        out.Missing(kSection, when + ": pictures, sounds, GL objects, the rest", "not measured");
+        out.Missing(kSection, when + ": pictures, sounds, GL objects, files, heap, the rest", "not measured");
         return;
     }
-    std::vector<double> pictures, sounds, gl, rest, files;
-    for (size_t i = 0; i < splits.size(); ++i)
+    auto median = [&](auto part) {
+        std::vector<double> v;
+        for (size_t i = 0; i < splits.size(); ++i)
+            v.push_back(part(splits[i], totals[i]));
+        return Summarise(v);
+    };
+    auto ownData = [](const Split& s) { return s.pictures + s.sounds + s.gl; };
+    char filesNote[240], heapNote[160], restNote[200];
+    std::snprintf(filesNote, sizeof filesNote,
+                  "code and data of the game and its libraries; of which %.1f MiB the GL driver (llvmpipe and LLVM), "
+                  "%.1f MiB written (private copies), the rest clean pages the system may take back",
+                  median([](const Split& s, double) { return s.driver; }).median,
+                  median([](const Split& s, double) { return s.written; }).median);
+    std::snprintf(heapNote, sizeof heapNote, "anonymous data less the three above; the allocator holds %.1f MiB free",
+                  median([](const Split& s, double) { return s.freeSpace; }).median);
+    std::snprintf(restNote, sizeof restNote,
+                  "thread stacks %.2f, the driver's compiled shaders %.2f, shared and kernel pages %.2f MiB",
+                  median([](const Split& s, double) { return s.stacks; }).median,
+                  median([](const Split& s, double) { return s.compiled; }).median,
+                  median([](const Split& s, double) { return s.shared; }).median);
+    struct Part
     {
-        pictures.push_back(splits[i].pictures);
-        sounds.push_back(splits[i].sounds);
-        gl.push_back(splits[i].gl);
-        rest.push_back(totals[i] - splits[i].pictures - splits[i].sounds - splits[i].gl);
-        files.push_back(splits[i].files);
-    }
-    char restNote[120];
-    std::snprintf(restNote, sizeof restNote, "of which %.1f MiB mapped from files: the code of the game, the GL driver and libraries",
-                  Summarise(files).median);
-    const struct
-    {
-        const char* part;
-        const std::vector<double>& values;
-    } parts[] = {{"pictures", pictures}, {"sounds", sounds}, {"GL objects", gl}, {"the rest", rest}};
-    for (const auto& p : parts)
-    {
-        Row r;
-        r.section = kSection;
-        r.name = when + ": " + p.part;
-        r.unit = "MiB";
-        r.value = Summarise(p.values);
-        r.note = &p == parts ? note : &p == parts + 3 ? restNote : "";
-        out.Add(r);
-    }
+        const char* name;
+        Stats value;
+        std::string note;
+    };
+    std::vector<Part> parts = {
+        {"pictures", median([](const Split& s, double) { return s.pictures; }), note},
+        {"sounds", median([](const Split& s, double) { return s.sounds; }), "decoded samples and stream buffers"},
+        {"GL objects", median([](const Split& s, double) { return s.gl; }),
+         "every other texture (render targets), render buffer and buffer"},
+        {"mapped from files", median([](const Split& s, double) { return s.files; }), filesNote},
+        {"heap", median([&](const Split& s, double) { return s.anonymous - ownData(s); }), heapNote},
+        {"the rest", median([&](const Split& s, double total) {
+             return (passing ? s.resident : total) - s.files - s.anonymous;
+         }),
+         restNote},
+    };
+    if (passing)
+        parts.push_back({"held only for a moment", median([](const Split& s, double total) { return total - s.resident; }),
+                         "the peak less the resident size where the split was taken"});
+    for (const Part& p : parts)
+        out.Add(MiBRow(when + ": " + p.name, p.value, p.note));
 }
 
 std::vector<std::string> SplitFields(const std::string& line)
@@ -396,6 +594,13 @@ int main(int argc, char* argv[])
     {
         try
         {
+            if (options.rest[1] == "driver")
+            {
+                RasteriseOnCallingThread();
+                return ChildDriverFloor();
+            }
+            if (options.rest[1] == "full")
+                return ChildFullSize(levels);
             return options.rest[1] == "loop" ? ChildLoop(levels, options.quick) : ChildPlay(levels, options.quick);
         }
         catch (const std::exception& error)
@@ -414,8 +619,13 @@ int main(int argc, char* argv[])
     for (int run = 0; run < runs; ++run)
         plays.push_back(std::make_unique<Child>(self + " --child play"));
     Child loopChild(self + " --child loop");
+    Child fullChild(self + " --child full");
+    std::vector<std::unique_ptr<Child>> drivers;
+    for (int run = 0; run < runs; ++run)
+        drivers.push_back(std::make_unique<Child>(self + " --child driver"));
 
     std::vector<double> started;
+    std::vector<double> startPeaks;
     std::vector<double> peaks;
     std::vector<std::string> hows;
     std::vector<Split> startedSplits;
@@ -429,18 +639,17 @@ int main(int argc, char* argv[])
         std::vector<std::string> these;
         for (const auto& f : c->lines)
         {
-            if (f.size() >= 2 && f[0] == "@started")
+            if (f.size() >= 3 && f[0] == "@started")
+            {
                 started.push_back(std::atof(f[1].c_str()));
+                startPeaks.push_back(std::atof(f[2].c_str()));
+            }
             else if (f.size() >= 2 && f[0] == "@peak")
                 peaks.push_back(std::atof(f[1].c_str()));
             else if (f.size() >= 3 && f[0] == "@how")
                 these.push_back(f[2]);
-            else if (f.size() >= 7 && f[0] == "@split")
-            {
-                Split s{std::atof(f[2].c_str()), std::atof(f[3].c_str()), std::atof(f[4].c_str()),
-                        std::atof(f[5].c_str()), std::atof(f[6].c_str())};
-                (f[1] == "started" ? startedSplits : peakSplits).push_back(s);
-            }
+            else if (f.size() >= 14 && f[0] == "@split")
+                (f[1] == "started" ? startedSplits : peakSplits).push_back(ParseSplit(f));
         }
         hows = these;
     }
@@ -467,10 +676,84 @@ int main(int argc, char* argv[])
     if (peaks.empty())
         peak.note = "not measured: the play did not finish";
     out.Add(peak);
+    if (!startPeaks.empty())
+        out.Add(MiBRow("peak during start-up, no level entered yet", Summarise(startPeaks),
+                       "the largest resident size before the first level", floor.value.median));
     AddSplitRows(out, "after start-up", startedSplits, started,
-                 "textures by their texel sizes; sounds: decoded samples and stream buffers");
+                 "textures of the picture and font caches, by their texel sizes", false);
     AddSplitRows(out, "peak", peakSplits, peaks,
-                 "taken at the largest resident size at the end of a level; the rest is the peak less the three");
+                 "split taken at the largest resident size at the end of a level", true);
+
+    // What the GL driver holds with none of the game, and what the game holds above it.
+    std::vector<Split> driverSplits;
+    std::vector<double> driverTotals;
+    for (auto& c : drivers)
+    {
+        c->Finish();
+        for (const auto& f : c->lines)
+            if (f.size() >= 14 && f[0] == "@split" && f[1] == "driver")
+            {
+                driverSplits.push_back(ParseSplit(f));
+                driverTotals.push_back(driverSplits.back().resident);
+            }
+    }
+    if (driverTotals.empty())
+        out.Missing(kSection, "the GL driver alone", "not measured: no window with a GL context");
+    else
+    {
+        auto median = [&](double Split::*part) {
+            std::vector<double> v;
+            for (const Split& split : driverSplits)
+                v.push_back(split.*part);
+            return Summarise(v).median;
+        };
+        char note[240];
+        std::snprintf(note, sizeof note,
+                      "this program drawing one triangle on a %d x %d window, nothing of the game: %.1f MiB mapped "
+                      "from files (%.1f the GL driver's), %.1f MiB anonymous",
+                      kWindowW, kWindowH, median(&Split::files), median(&Split::driver), median(&Split::anonymous));
+        const Row driver = MiBRow("the GL driver alone: a window, one program, one triangle", Summarise(driverTotals), note);
+        out.Add(driver);
+        for (const auto& [name, values] : {std::pair{std::string("after start-up"), &started},
+                                           std::pair{std::string("peak over a play of every level"), &peaks}})
+        {
+            std::vector<double> above;
+            for (double v : *values)
+                above.push_back(v - driver.value.median);
+            if (!above.empty())
+                out.Add(MiBRow(name + ", above the GL driver alone", Summarise(above), "what the game itself adds"));
+        }
+    }
+
+    // The same split for the game on a full-size window, as a player runs it: the render targets,
+    // the window's own buffers and the rasteriser threads' bins grow with the window.
+    fullChild.Finish();
+    std::vector<Split> fullStarted, fullLevel;
+    std::string fullLevelName;
+    for (const auto& f : fullChild.lines)
+    {
+        if (f.size() >= 14 && f[0] == "@split")
+            (f[1] == "full started" ? fullStarted : fullLevel).push_back(ParseSplit(f));
+        else if (f.size() >= 2 && f[0] == "@fulllevel")
+            fullLevelName = LevelName(f[1]);
+    }
+    const std::string full = std::to_string(kFullW) + " x " + std::to_string(kFullH);
+    for (const auto& [when, splits] : {std::pair{std::string("after start-up"), &fullStarted}, std::pair{"in " + fullLevelName, &fullLevel}})
+    {
+        std::vector<double> totals;
+        for (const Split& split : *splits)
+            totals.push_back(split.resident);
+        const std::string name = full + " window, " + when;
+        if (totals.empty())
+        {
+            out.Missing(kSection, name, "not measured: the game did not start on that window");
+            continue;
+        }
+        out.Add(MiBRow(name, Summarise(totals),
+                       "the game as a player starts it: rasteriser threads, a window of that size; one run",
+                       floor.value.median));
+        AddSplitRows(out, full + ", " + when, *splits, totals, "textures of the picture and font caches", false);
+    }
 
     std::vector<double> first;
     std::vector<double> last;

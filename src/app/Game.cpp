@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/Allocator.h"
 #include "app/DisplaySettings.h"
 #include "app/PictureLoading.h"
 #include "app/Readers.h"
@@ -61,6 +62,7 @@ float FramePacer::Measure(FrameClock& clock)
 
 bool OpenGame()
 {
+    TuneAllocator();
     RegisterReaders();
     InstallGameHooks();
     if (!InitRenderer())

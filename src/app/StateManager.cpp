@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Allocator.h"
 #include "app/Game.h"
 #include "app/GenericLevel.h"
 #include "app/PictureLoading.h"
@@ -164,6 +165,8 @@ void PerformStateSwitch()
     ForgetOverlays();
 
     current->Init();
+    // Reading the level and building its objects leave free pages between the blocks they keep.
+    ReturnFreeMemory();
     // A quit the player was asked about is asked again in the new state, not dropped with the
     // old state's window.
     AskQuitAgain();

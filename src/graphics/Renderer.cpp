@@ -295,6 +295,10 @@ bool OpenWindow(int width, int height, Uint32 extraFlags)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Fail("no video device");
+    // Nothing is drawn with depth or stencil tests: the window needs neither buffer, each as
+    // large as the window.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     window = SDL_CreateWindow("Tessel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | extraFlags);
     if (!window)
