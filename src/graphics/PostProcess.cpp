@@ -590,7 +590,7 @@ bool ReducedBlurPasses()
     }
     const glm::ivec2 size = glowTarget.size;
     WriteOutright();
-    glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[GlowTarget::ReducedMask]);
     glViewport(0, 0, size.x, size.y);
     glUseProgram(reduced.reduce.id);
     UploadMatrix(reduced.reduce.transform, kFullScreen);
@@ -600,9 +600,10 @@ bool ReducedBlurPasses()
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
     PointAtScreenQuad(reduced.reduce.aPos, reduced.reduce.aTexCoords);
     DrawScreenQuad();
-    // The glow ends in glowTarget.textures[0].
-    FoldedPass(reduced.axes[0], glowTarget.textures[0], glowTarget.framebuffers[1], size);
-    FoldedPass(reduced.axes[1], glowTarget.textures[1], glowTarget.framebuffers[0], size);
+    FoldedPass(reduced.axes[0], glowTarget.textures[GlowTarget::ReducedMask],
+               glowTarget.framebuffers[GlowTarget::BlurredAlongX], size);
+    FoldedPass(reduced.axes[1], glowTarget.textures[GlowTarget::BlurredAlongX],
+               glowTarget.framebuffers[GlowTarget::Glow], size);
     BackToObjectBlending();
     return true;
 }
@@ -625,7 +626,7 @@ void MergeReducedGlow()
     glUniform2f(reduced.glowOffset, 1.0f / texels.x, 1.0f / texels.y);
     glUniform1f(glGetUniformLocation(m.id, "strength"), bloomStrength);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, glowTarget.textures[0]);
+    glBindTexture(GL_TEXTURE_2D, glowTarget.textures[GlowTarget::Glow]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
     glActiveTexture(GL_TEXTURE0); // object drawing relies on unit 0

@@ -11,7 +11,7 @@ void BeginScene();
 // takes the mask's colour, elsewhere min(1, scene + glow).
 void ApplyBloom();
 // The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1], or with the reduced
-// blur into Renderer::glowTarget.textures[0].
+// blur into Renderer::glowTarget's Glow texture.
 void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
 // black) through the curved-screen shader, animated by gameTime unless screenMotion holds it.

@@ -204,13 +204,13 @@ void DeletePingPong()
 void CreateGlowTarget(int w, int h)
 {
     glowTarget.size = GlowTargetSize(glm::ivec2(w, h));
-    glGenFramebuffers(2, glowTarget.framebuffers);
-    glGenTextures(2, glowTarget.textures);
-    for (int i = 0; i < 2; ++i)
+    glGenFramebuffers(GlowTarget::StageCount, glowTarget.framebuffers);
+    glGenTextures(GlowTarget::StageCount, glowTarget.textures);
+    for (int i = 0; i < GlowTarget::StageCount; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[i]);
-        SpecifyTexture(glowTarget.textures[i], fullPrecisionBlur ? GL_RGBA32F : GL_RGBA16F, GL_FLOAT,
-                       glowTarget.size.x, glowTarget.size.y, true);
+        const GLint format = fullPrecisionBlur ? GL_RGBA32F : i == GlowTarget::Glow ? GL_RGBA16F : GL_RGBA8;
+        SpecifyTexture(glowTarget.textures[i], format, GL_FLOAT, glowTarget.size.x, glowTarget.size.y, true);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTarget.textures[i], 0);
         glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
@@ -220,8 +220,8 @@ void CreateGlowTarget(int w, int h)
 void DeleteBlurTargets()
 {
     DeletePingPong();
-    glDeleteFramebuffers(2, glowTarget.framebuffers);
-    glDeleteTextures(2, glowTarget.textures);
+    glDeleteFramebuffers(GlowTarget::StageCount, glowTarget.framebuffers);
+    glDeleteTextures(GlowTarget::StageCount, glowTarget.textures);
     glowTarget = GlowTarget{};
 }
 

@@ -190,18 +190,29 @@ extern float screenCurve;
 // The game's glow is blurred at a reduced size: each glow texel stands for a block of
 // kGlowReduction x kGlowReduction scene pixels, and one more texel at each end of either axis holds
 // the scene's first or last row or column alone (the blur weighs the edge pixels apart from their
-// neighbours). Two half-float targets of glowSize, made and resized with the scene target.
+// neighbours). Three targets of glowSize, made and resized with the scene target: the reduced
+// mask and the mask blurred along x in RGBA8 (a software rasteriser samples 8-bit texels about twice
+// as fast as half floats, and each is read by a pass of many taps whose sum evens out the rounding),
+// and the finished glow in half floats (read once per scene pixel, enlarged).
 inline constexpr int kGlowReduction = 2;
 glm::ivec2 GlowTargetSize(glm::ivec2 scene);
 struct GlowTarget
 {
-    unsigned int framebuffers[2]{};
-    unsigned int textures[2]{};
+    enum Stage
+    {
+        ReducedMask,
+        BlurredAlongX,
+        Glow,
+        StageCount
+    };
+    unsigned int framebuffers[StageCount]{};
+    unsigned int textures[StageCount]{};
     glm::ivec2 size{0, 0};
 };
 extern GlowTarget glowTarget;
 
-// The blur targets hold half-precision floats. Full precision (32-bit) is for measuring: some
+// The full-size blur's targets and the finished glow hold half-precision floats. Full precision
+// (32-bit, every blur target) is for measuring: some
 // drivers truncate every half-float write, so a long chain of passes drifts darker by about one
 // half-float step per pass. Re-creates the blur targets when the renderer runs.
 extern bool fullPrecisionBlur;
