@@ -7,8 +7,8 @@
 // median, minimum and maximum over the runs.
 //
 // On the 1920 x 1017 window also the draw pass and the post-processing at render scale 75 % and
-// 50 % against 100 %, measured in turns; and the whole frame at 100 % and at 50 % in turns, against
-// the clearing and presenting of the frames at 100 %.
+// 50 % against 100 %, measured in turns; and from the same turns the whole frame at 100 % and at
+// 50 % against the clearing and presenting of the frames at 100 %.
 //
 // Also times every frame of entering the level (asking for it as the level select does, its
 // reading and the first frames of its opening transition) and reports the slowest.
@@ -52,8 +52,8 @@ struct Measured
     std::vector<double> scaledDraw[kScaleCount], scaledPost[kScaleCount];
     // Every frame from asking for the level until its opening transition has run a second.
     std::vector<double> entering;
-    // The clear and present of the frames at 100 %, and the whole frame at 100 % and at 50 %.
-    std::vector<double> wholeFloor, wholeFull, wholeHalf;
+    // Per render scale: the whole frame; and the clear and present of the frames at 100 %.
+    std::vector<double> scaledWhole[kScaleCount], scaledFloor;
 };
 
 const int kEnteringFrames = 90;
@@ -105,30 +105,9 @@ void MeasureScales(bool quick, Measured& m)
             const FrameSteps s = TimedFrame(dt, true);
             m.scaledDraw[i].push_back(s.draw);
             m.scaledPost[i].push_back(s.post + s.present);
-        }
-    Renderer::SetRenderScale(RenderScale::Full);
-}
-
-// The whole frame at 100 % and at 50 % in turns, each against the clear and present of the
-// frames at 100 % from the same rounds. A new size re-creates the targets: one untimed frame after
-// each switch.
-void MeasureWholeFrames(bool quick, Measured& m)
-{
-    const int rounds = quick ? 1 : 9;
-    const float dt = 1.0f / 60.0f;
-    for (int round = 0; round < rounds; ++round)
-        for (RenderScale scale : {RenderScale::Full, RenderScale::Half})
-        {
-            Renderer::SetRenderScale(scale);
-            TimedFrame(dt, true);
-            const FrameSteps s = TimedFrame(dt, true);
-            if (scale == RenderScale::Full)
-            {
-                m.wholeFloor.push_back(s.clear + s.present);
-                m.wholeFull.push_back(s.Total());
-            }
-            else
-                m.wholeHalf.push_back(s.Total());
+            m.scaledWhole[i].push_back(s.Total());
+            if (kScales[i] == RenderScale::Full)
+                m.scaledFloor.push_back(s.clear + s.present);
         }
     Renderer::SetRenderScale(RenderScale::Full);
 }
@@ -174,23 +153,23 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
         r.note = note;
         out.Add(r);
     }
-    if (!m.wholeFloor.empty())
+    if (!m.scaledFloor.empty())
     {
         Row wf = floor;
         wf.section = "Whole frame of " + LevelName(level) + " at 1920 x 1017, by render scale";
         wf.name = "clear and present only, at 100 %";
-        wf.value = Summarise(m.wholeFloor);
+        wf.value = Summarise(m.scaledFloor);
         out.Add(wf);
         Row whole = wf;
         whole.isFloor = false;
         whole.floor = wf.value.median;
         whole.note = "simulation step included; against the floor at 100 %, in turns";
-        whole.name = "whole frame at 100 % render scale";
-        whole.value = Summarise(m.wholeFull);
-        out.Add(whole);
-        whole.name = "whole frame at 50 % render scale";
-        whole.value = Summarise(m.wholeHalf);
-        out.Add(whole);
+        for (int i : {0, kScaleCount - 1})
+        {
+            whole.name = std::string("whole frame at ") + (i == 0 ? "100" : "50") + " % render scale";
+            whole.value = Summarise(m.scaledWhole[i]);
+            out.Add(whole);
+        }
     }
     if (!m.scaledDraw[0].empty())
     {
@@ -280,10 +259,7 @@ int main(int argc, char* argv[])
                 TimedFrame(1.0f / 60.0f, true);
                 Measure(options.quick, m);
                 if (reference)
-                {
                     MeasureScales(options.quick, m);
-                    MeasureWholeFrames(options.quick, m);
-                }
                 AddRows(out, section, level, ListedObjects(), m);
             }
             if (reference)
