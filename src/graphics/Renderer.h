@@ -212,9 +212,9 @@ struct GlowTarget
 extern GlowTarget glowTarget;
 
 // The full-size blur's targets and the finished glow hold half-precision floats. Full precision
-// (32-bit, every blur target) is for measuring: some
-// drivers truncate every half-float write, so a long chain of passes drifts darker by about one
-// half-float step per pass. Re-creates the blur targets when the renderer runs.
+// (32-bit, every blur target) is for measuring: some drivers truncate every half-float write, so a
+// long chain of passes drifts darker by about one half-float step per pass. Re-creates the blur
+// targets when the renderer runs.
 extern bool fullPrecisionBlur;
 void SetBlurPrecision(bool full);
 
