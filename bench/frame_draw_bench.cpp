@@ -7,7 +7,8 @@
 // median, minimum and maximum over the runs.
 //
 // On the 1920 x 1017 window also the draw pass and the post-processing at render scale 75 % and
-// 50 % against 100 %, measured in turns.
+// 50 % against 100 %, measured in turns; and from the same turns the whole frame at 100 % and at
+// 50 % against the clearing and presenting of the frames at 100 %.
 //
 // Also times every frame of entering the level (asking for it as the level select does, its
 // reading and the first frames of its opening transition) and reports the slowest.
@@ -51,6 +52,8 @@ struct Measured
     std::vector<double> scaledDraw[kScaleCount], scaledPost[kScaleCount];
     // Every frame from asking for the level until its opening transition has run a second.
     std::vector<double> entering;
+    // Per render scale: the whole frame; and the clear and present of the frames at 100 %.
+    std::vector<double> scaledWhole[kScaleCount], scaledFloor;
 };
 
 const int kEnteringFrames = 90;
@@ -104,6 +107,9 @@ void MeasureScales(bool quick, Measured& m)
             const FrameSteps s = TimedFrame(dt, true);
             m.scaledDraw[i].push_back(s.draw);
             m.scaledPost[i].push_back(s.post + s.present);
+            m.scaledWhole[i].push_back(s.Total());
+            if (kScales[i] == RenderScale::Full)
+                m.scaledFloor.push_back(s.clear + s.present);
         }
     Renderer::SetRenderScale(RenderScale::Full);
 }
@@ -148,6 +154,24 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
                       m.entering.size(), worst - Summarise(m.frame).median);
         r.note = note;
         out.Add(r);
+    }
+    if (!m.scaledFloor.empty())
+    {
+        Row wf = floor;
+        wf.section = "Whole frame of " + LevelName(level) + " at 1920 x 1017, by render scale";
+        wf.name = "clear and present only, at 100 %";
+        wf.value = Summarise(m.scaledFloor);
+        out.Add(wf);
+        Row whole = wf;
+        whole.isFloor = false;
+        whole.floor = wf.value.median;
+        whole.note = "simulation step included; against the floor at 100 %, in turns";
+        for (int i : {0, kScaleCount - 1})
+        {
+            whole.name = std::string("whole frame at ") + (i == 0 ? "100" : "50") + " % render scale";
+            whole.value = Summarise(m.scaledWhole[i]);
+            out.Add(whole);
+        }
     }
     if (!m.scaledDraw[0].empty())
     {

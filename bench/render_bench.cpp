@@ -250,8 +250,8 @@ int main(int argc, char* argv[])
     const Timing naiveBlur = Measure(drawScene, withMethod(naive25, BlurBloomMask));
     PostProcess::blurChoice.blurMethod = folded25;
     const Timing combine = Measure(drawScene, [] {
-        CombinePass(Renderer::sceneTarget.textures[0], Renderer::pingPong.textures[1], true);
-        CombinePass(Renderer::sceneTarget.textures[0], Renderer::sceneTarget.textures[1], false);
+        CombinePass(Renderer::pingPong.textures[1], true);
+        CombinePass(Renderer::sceneTarget.textures[1], false);
     });
     PostProcess::blurChoice.blurMethod = reduced;
     const Timing bloom = Measure(drawScene, [] { ApplyBloom(); });

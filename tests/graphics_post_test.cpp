@@ -226,6 +226,34 @@ TEST_F(ReadiedGlow, DrawsTheSamePictureAsOneBuiltInTheFrameAndLeavesTheDrawingSt
     EXPECT_EQ(ReadSceneTarget(0), readiedAhead) << "the glow built in the frame";
 }
 
+// The full-size blur's two half-float targets are the largest the renderer has; the game's own blur
+// never needs them, so they exist only once that blur has run, and only at the size in force.
+TEST_F(Bloom, TheFullSizeBlurTargetsAreMadeOnlyWhenThatBlurRuns)
+{
+    AddBox(0.0f, 0.0f, 40.0f, 30.0f, glm::vec3(1.0f, 0.8f, 0.2f), true);
+    for (int width : {kGlWindowWidth + 40, kGlWindowWidth})
+    {
+        SCOPED_TRACE(width);
+        // A new size drops whatever an earlier full-size blur made.
+        ResizeRenderer(width, kGlWindowHeight);
+        PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
+        RenderFrame();
+        EXPECT_EQ(Renderer::pingPong.framebuffers[0], 0u);
+        EXPECT_EQ(Renderer::pingPong.textures[1], 0u);
+
+        PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Folded;
+        RenderFrame();
+        ASSERT_NE(Renderer::pingPong.textures[1], 0u);
+        GLint w = 0;
+        GLint h = 0;
+        glBindTexture(GL_TEXTURE_2D, Renderer::pingPong.textures[1]);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(glm::ivec2(w, h), Renderer::targetSize);
+    }
+}
+
 TEST_F(Bloom, ARotatedCameraDoesNotTurnTheFullScreenPasses)
 {
     AddBox(-50.0f, 30.0f, 60.0f, 20.0f, glm::vec3(1.0f, 0.5f, 0.0f), false);

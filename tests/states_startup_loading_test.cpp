@@ -175,9 +175,13 @@ TEST_F(StartupLoadingTest, LoadingBehindTheSplashFinishesThenTheMainMenuShows)
     }
     const std::vector<std::string> level = PicturesOfLevel({levelCatalog.levelList[0] + "Level.json", {}, {}});
     for (const std::string& name : level)
+    {
         if (std::find(menu.begin(), menu.end(), name) == menu.end() &&
             name.find("Background_") == std::string::npos && fs::exists(std::string(kPicturesDir) + name))
+        {
             EXPECT_EQ(TextureCache::pictures.count(std::string(kPicturesDir) + name), 0u) << name;
+        }
+    }
 
     // The splash then plays out as ever: two logos of three seconds each, then the main menu.
     ASSERT_TRUE(RunFramesUntil([] { return CurrentState() == GsMainMenu; }, 200));

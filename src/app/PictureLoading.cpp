@@ -46,23 +46,23 @@ LevelShown PictureLoading::Shown(const iLevel* state)
     case GsGenericLevel:
         return ListedLevel(levelProgress.levelFile, levelProgress.currentLevelIndex);
     case GsSplash:
-        return {"SplashScreenLevel.json", screen};
+        return {"SplashScreenLevel.json", screen, {}};
     case GsMainMenu:
-        return {"MainMenuLevel.json", screen};
+        return {"MainMenuLevel.json", screen, {}};
     case GsPresentation2:
-        return {"NameLevel.json", screen};
+        return {"NameLevel.json", screen, {}};
     case GsWin:
-        return {winShared.winScreenFile, screen};
+        return {winShared.winScreenFile, screen, {}};
     case GsLose:
-        return {"LoseScreenLevel.json", screen};
+        return {"LoseScreenLevel.json", screen, {}};
     case GsCredits:
-        return {"CreditsScreenLevel.json", screen};
+        return {"CreditsScreenLevel.json", screen, {}};
     case GsOptions:
-        return {OptionsPageFile(optionsShared.shown), screen};
+        return {OptionsPageFile(optionsShared.shown), screen, {}};
     case GsLevelSelect:
-        return {"LevelSelectLevel.json", screen};
+        return {"LevelSelectLevel.json", screen, {}};
     case GsAssist:
-        return {"AssistScreenLevel.json", screen};
+        return {"AssistScreenLevel.json", screen, {}};
     default:
         return {};
     }

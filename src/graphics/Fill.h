@@ -24,7 +24,7 @@ public:
     // translation terms from glyph to glyph and so changes the array; a Texture accepts none and
     // then keeps the transform already set in its program. Does nothing without a renderer.
     virtual void Draw(float* transform) = 0;
-    // The archetype's "bloom": the fill's colour also goes into the bloom and particle masks.
+    // The archetype's "bloom": the fill's colour also goes into the bloom mask.
     virtual void SetBloom(bool on) { bloom = on; }
     // The GL program the fill draws with.
     virtual unsigned int Program() const = 0;

@@ -420,6 +420,26 @@ void DrawScreenQuad()
         glDisable(GL_SCISSOR_TEST);
 }
 
+// The blur passes write every pixel of their target outright; the merges blend onto the scene,
+// alpha 0 adding their colour to it and alpha 1 putting their colour in its place. Objects draw
+// with ordinary alpha blending, to which every pass returns.
+void WriteOutright()
+{
+    glDisable(GL_BLEND);
+}
+
+void BlendOntoScene()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void BackToObjectBlending()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void ClearPingPong()
 {
     const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -432,6 +452,9 @@ void ClearPingPong()
 
 void ReferenceBlur()
 {
+    EnsurePingPong();
+    ClearPingPong();
+    WriteOutright();
     glUseProgram(blurProgram.id);
     UploadMatrix(blurProgram.transform, kFullScreen);
     PointAtScreenQuad(blurProgram.aPos, blurProgram.aTexCoords);
@@ -447,6 +470,7 @@ void ReferenceBlur()
         horizontal = !horizontal;
         first = false;
     }
+    BackToObjectBlending();
 }
 
 // The full-screen quad drawn with one program over the pixels from `from` to `to` (exclusive) along
@@ -505,8 +529,11 @@ bool FoldedBlurPasses()
     }
     // Horizontal and vertical steps commute, so all horizontal ones can run first. Like the
     // reference, the glow ends in pingPong[1].
+    EnsurePingPong();
+    WriteOutright();
     FoldedPass(axes[0], sceneTarget.textures[1], pingPong.framebuffers[0], targetSize);
     FoldedPass(axes[1], pingPong.textures[0], pingPong.framebuffers[1], targetSize);
+    BackToObjectBlending();
     return true;
 }
 
@@ -621,9 +648,10 @@ constexpr int kReducedPasses = 3;
 void ReducedPass(int pass)
 {
     const glm::ivec2 size = glowTarget.size;
+    WriteOutright();
     if (pass == 0)
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[0]);
+        glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[GlowTarget::ReducedMask]);
         glViewport(0, 0, size.x, size.y);
         glUseProgram(reduced.reduce.id);
         UploadMatrix(reduced.reduce.transform, kFullScreen);
@@ -634,11 +662,13 @@ void ReducedPass(int pass)
         PointAtScreenQuad(reduced.reduce.aPos, reduced.reduce.aTexCoords);
         DrawScreenQuad();
     }
-    // The glow ends in glowTarget.textures[0].
     else if (pass == 1)
-        FoldedPass(reduced.axes[0], glowTarget.textures[0], glowTarget.framebuffers[1], size);
+        FoldedPass(reduced.axes[0], glowTarget.textures[GlowTarget::ReducedMask],
+                   glowTarget.framebuffers[GlowTarget::BlurredAlongX], size);
     else
-        FoldedPass(reduced.axes[1], glowTarget.textures[1], glowTarget.framebuffers[0], size);
+        FoldedPass(reduced.axes[1], glowTarget.textures[GlowTarget::BlurredAlongX],
+                   glowTarget.framebuffers[GlowTarget::Glow], size);
+    BackToObjectBlending();
 }
 
 // False when the reduced glow cannot be had; the caller then runs the full-size blur.
@@ -651,26 +681,16 @@ bool ReducedBlurPasses()
     return true;
 }
 
-// The merged picture in the combine target becomes the scene attachment; the old scene texture
-// takes the next merge.
-void TakeMergedScene()
+// Both merges of the bloom in one pass onto the scene, the reduced glow enlarged by the linear
+// filter.
+void MergeReducedGlow()
 {
-    std::swap(sceneTarget.textures[0], combineTarget.texture);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, combineTarget.texture, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTarget.textures[0], 0);
-}
-
-// Both merges of the bloom in one pass, the reduced glow enlarged by the linear filter, into the
-// combine target; taken as the scene unless only the driver's first draw of it is wanted.
-void MergeReducedGlow(bool take = true)
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.pictureFramebuffer);
     glViewport(0, 0, targetSize.x, targetSize.y);
+    BlendOntoScene();
     const PostProgram& m = reduced.merge;
     glUseProgram(m.id);
     UploadMatrix(m.transform, kFullScreen);
-    glUniform1i(glGetUniformLocation(m.id, "scene"), 0);
     glUniform1i(reduced.mask, 1);
     glUniform1i(reduced.glow, 2);
     // Scene pixel i lies at (i + 0.5) / kGlowReduction + 1 glow texels, past the end texel.
@@ -678,17 +698,14 @@ void MergeReducedGlow(bool take = true)
     glUniform2f(reduced.glowScale, 1.0f / (kGlowReduction * texels.x), 1.0f / (kGlowReduction * texels.y));
     glUniform2f(reduced.glowOffset, 1.0f / texels.x, 1.0f / texels.y);
     glUniform1f(glGetUniformLocation(m.id, "strength"), bloomStrength);
-    const GLuint textures[3] = {sceneTarget.textures[0], sceneTarget.textures[1], glowTarget.textures[0]};
-    // Unit 0 last: object drawing relies on it.
-    for (int unit = 2; unit >= 0; --unit)
-    {
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, textures[unit]);
-    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, glowTarget.textures[GlowTarget::Glow]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
+    glActiveTexture(GL_TEXTURE0); // object drawing relies on unit 0
     PointAtScreenQuad(m.aPos, m.aTexCoords);
     DrawScreenQuad();
-    if (take)
-        TakeMergedScene();
+    BackToObjectBlending();
 }
 
 // Where PrepareReducedGlow is: 0 to start the weights, 1 waiting for them, 2 to build the
@@ -725,7 +742,6 @@ void BeginScene()
     const float background[4] = {screenState.backgroundColor.r, screenState.backgroundColor.g, screenState.backgroundColor.b, screenState.backgroundColor.a};
     glClearBufferfv(GL_COLOR, 0, background);
     glClearBufferfv(GL_COLOR, 1, black);
-    glClearBufferfv(GL_COLOR, 2, black);
     bloomDrawn = false;
 }
 
@@ -742,7 +758,6 @@ void BlurBloomMask()
     if (PostProcess::blurChoice.blurMethod == BlurMethod::Reference || !FoldedBlurPasses())
     {
         PostProcess::blurChoice.lastBlur = BlurMethod::Reference;
-        ClearPingPong();
         ReferenceBlur();
     }
 }
@@ -763,30 +778,28 @@ void ApplyBloom()
         return;
     }
     BlurBloomMask();
-    CombinePass(sceneTarget.textures[0], pingPong.textures[1], true);
-    CombinePass(sceneTarget.textures[0], sceneTarget.textures[1], false);
+    CombinePass(pingPong.textures[1], true);
+    CombinePass(sceneTarget.textures[1], false);
 }
 
-void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool additive)
+void CombinePass(unsigned int secondTexture, bool additive)
 {
     if (!Ready())
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.pictureFramebuffer);
     glViewport(0, 0, targetSize.x, targetSize.y);
+    BlendOntoScene();
     glUseProgram(combineProgram.id);
     UploadMatrix(combineProgram.transform, kFullScreen);
-    glUniform1i(glGetUniformLocation(combineProgram.id, "scene"), 0);
     glUniform1i(glGetUniformLocation(combineProgram.id, "bloomBlur"), 1);
     glUniform1i(combineProgram.control, additive ? 1 : 0);
     glUniform1f(glGetUniformLocation(combineProgram.id, "strength"), additive ? bloomStrength : 1.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, sceneTexture);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, secondTexture);
+    glActiveTexture(GL_TEXTURE0); // object drawing relies on unit 0
     PointAtScreenQuad(combineProgram.aPos, combineProgram.aTexCoords);
     DrawScreenQuad();
-    glActiveTexture(GL_TEXTURE0); // object drawing relies on unit 0
-    TakeMergedScene();
+    BackToObjectBlending();
 }
 
 void PresentScreen()
@@ -849,14 +862,14 @@ bool PrepareReducedGlow()
         done = !ReducedReady();
     else
     {
-        // One pixel of each pass, into the glow and combine targets, which every bloom writes
+        // One pixel of each pass, into the glow targets and the scene, which every frame writes
         // afresh before it reads them: the driver readies the program here and not in a frame.
         warmingUp = true;
         if (preparing - 3 < kReducedPasses)
             ReducedPass(preparing - 3);
         else
         {
-            MergeReducedGlow(false);
+            MergeReducedGlow();
             done = true;
         }
         warmingUp = false;

@@ -4,22 +4,21 @@
 // scene, the unblurred mask is stamped back on top so glowing objects stay crisp, and the result
 // goes to the window through the curved-screen pass. Each step does nothing without a renderer.
 
-// Binds the scene target and clears its three attachments (the scene to the background colour,
-// the bloom and particle masks to black). First drawing step of every frame.
+// Binds the scene target and clears its two attachments (the scene to the background colour, the
+// bloom mask to black). First drawing step of every frame.
 void BeginScene();
 // Blurs the bloom mask and merges it into the scene: wherever the mask is not black the scene
 // takes the mask's colour, elsewhere min(1, scene + glow).
 void ApplyBloom();
 // The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1], or with the reduced
-// blur into Renderer::glowTarget.textures[0].
+// blur into Renderer::glowTarget's Glow texture.
 void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
 // black) through the curved-screen shader, animated by gameTime unless screenMotion holds it.
 void PresentScreen();
-// One merge into the scene attachment: additive adds `second` to `scene`; otherwise `second`
-// replaces the scene wherever it is not black. Written into a separate texture that then takes
-// the scene attachment's place, so no pass reads the texture it writes.
-void CombinePass(unsigned int sceneTexture, unsigned int secondTexture, bool additive);
+// One merge onto the scene attachment: additive adds `second` to the scene; otherwise `second`
+// replaces the scene wherever it is not black. `second` is never the scene texture itself.
+void CombinePass(unsigned int secondTexture, bool additive);
 
 namespace PostProcess
 {

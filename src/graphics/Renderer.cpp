@@ -37,7 +37,6 @@ ScreenQuad screenQuad;
 
 SceneTarget sceneTarget;
 PingPong pingPong;
-CombineTarget combineTarget;
 glm::ivec2 targetSize{0, 0};
 GlowTarget glowTarget;
 bool fullPrecisionBlur = false;
@@ -167,76 +166,75 @@ void SpecifyTexture(GLuint texture, GLint internalFormat, GLenum type, int w, in
 void AttachSceneTextures()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, sceneTarget.textures[i], 0);
     // An incomplete target is not fatal: the frame simply shows nothing.
     glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
-    glDrawBuffers(3, buffers);
+    const GLenum buffers[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, buffers);
+}
+
+void AttachPictureTexture()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.pictureFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTarget.textures[0], 0);
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void CreateSceneTarget(int w, int h)
 {
     glGenFramebuffers(1, &sceneTarget.framebuffer);
-    glGenTextures(3, sceneTarget.textures);
+    glGenTextures(2, sceneTarget.textures);
     for (GLuint texture : sceneTarget.textures)
         SpecifyTexture(texture, GL_RGB8, GL_UNSIGNED_BYTE, w, h, true);
     AttachSceneTextures();
-
-    glGenFramebuffers(1, &combineTarget.framebuffer);
-    glGenTextures(1, &combineTarget.texture);
-    SpecifyTexture(combineTarget.texture, GL_RGB8, GL_UNSIGNED_BYTE, w, h, true);
-    glBindFramebuffer(GL_FRAMEBUFFER, combineTarget.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, combineTarget.texture, 0);
-    glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glDrawBuffer(GL_COLOR_ATTACHMENT0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenFramebuffers(1, &sceneTarget.pictureFramebuffer);
+    AttachPictureTexture();
     targetSize = glm::ivec2(w, h);
 }
 
-void CreatePingPong(int w, int h)
+void DeletePingPong()
 {
-    glGenFramebuffers(2, pingPong.framebuffers);
-    glGenTextures(2, pingPong.textures);
-    for (int i = 0; i < 2; ++i)
+    if (pingPong.framebuffers[0])
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, pingPong.framebuffers[i]);
-        SpecifyTexture(pingPong.textures[i], fullPrecisionBlur ? GL_RGB32F : GL_RGB16F, GL_FLOAT, w, h, true);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPong.textures[i], 0);
-        glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glDeleteFramebuffers(2, pingPong.framebuffers);
+        glDeleteTextures(2, pingPong.textures);
     }
+    pingPong = PingPong{};
+}
+
+void CreateGlowTarget(int w, int h)
+{
     glowTarget.size = GlowTargetSize(glm::ivec2(w, h));
-    glGenFramebuffers(2, glowTarget.framebuffers);
-    glGenTextures(2, glowTarget.textures);
-    for (int i = 0; i < 2; ++i)
+    glGenFramebuffers(GlowTarget::StageCount, glowTarget.framebuffers);
+    glGenTextures(GlowTarget::StageCount, glowTarget.textures);
+    for (int i = 0; i < GlowTarget::StageCount; ++i)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[i]);
-        SpecifyTexture(glowTarget.textures[i], fullPrecisionBlur ? GL_RGBA32F : GL_RGBA16F, GL_FLOAT,
-                       glowTarget.size.x, glowTarget.size.y, true);
+        const GLint format = fullPrecisionBlur ? GL_RGBA32F : i == GlowTarget::Glow ? GL_RGBA16F : GL_RGBA8;
+        SpecifyTexture(glowTarget.textures[i], format, GL_FLOAT, glowTarget.size.x, glowTarget.size.y, true);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glowTarget.textures[i], 0);
         glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void DeletePingPong()
+void DeleteBlurTargets()
 {
-    glDeleteFramebuffers(2, pingPong.framebuffers);
-    glDeleteTextures(2, pingPong.textures);
-    pingPong = PingPong{};
-    glDeleteFramebuffers(2, glowTarget.framebuffers);
-    glDeleteTextures(2, glowTarget.textures);
+    DeletePingPong();
+    glDeleteFramebuffers(GlowTarget::StageCount, glowTarget.framebuffers);
+    glDeleteTextures(GlowTarget::StageCount, glowTarget.textures);
     glowTarget = GlowTarget{};
 }
 
 void DeleteSceneTarget()
 {
     glDeleteFramebuffers(1, &sceneTarget.framebuffer);
-    glDeleteTextures(3, sceneTarget.textures);
+    glDeleteFramebuffers(1, &sceneTarget.pictureFramebuffer);
+    glDeleteTextures(2, sceneTarget.textures);
     sceneTarget = SceneTarget{};
-    glDeleteFramebuffers(1, &combineTarget.framebuffer);
-    glDeleteTextures(1, &combineTarget.texture);
-    combineTarget = CombineTarget{};
 }
 
 void BuildResources(int targetW, int targetH)
@@ -259,7 +257,7 @@ void BuildResources(int targetW, int targetH)
     screenQuad.fill = MakeBuffer(GL_ELEMENT_ARRAY_BUFFER, kQuadFill, sizeof kQuadFill);
 
     blurProgram = BuildPostProgram(Shaders::blurFragment, "blur", "horizontal");
-    CreatePingPong(targetW, targetH);
+    CreateGlowTarget(targetW, targetH);
     CreatePostResources();
 }
 
@@ -286,7 +284,7 @@ void ReleaseResources()
     glDeleteBuffers(3, screenBuffers);
     screenQuad = ScreenQuad{};
     DeleteSceneTarget();
-    DeletePingPong();
+    DeleteBlurTargets();
     targetSize = glm::ivec2(0, 0);
 }
 
@@ -330,7 +328,7 @@ bool OpenWindow(int width, int height, Uint32 extraFlags)
 }
 
 // Steps after the window: blending, viewport fit, camera, programs, meshes and targets.
-bool BuildAfterWindow(int windowW, int windowH, int targetW, int targetH)
+bool BuildAfterWindow(int windowW, int windowH)
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -347,7 +345,9 @@ bool BuildAfterWindow(int windowW, int windowH, int targetW, int targetH)
 
     try
     {
-        BuildResources(targetW, targetH);
+        // At the size the viewport fit asks for, so that no target is made twice.
+        const glm::ivec2 size = SceneTargetSize(glm::ivec2(screenState.viewportSize), appliedScale);
+        BuildResources(size.x, size.y);
     }
     catch (const ShaderError& error)
     {
@@ -400,8 +400,25 @@ void SetBlurPrecision(bool full)
     fullPrecisionBlur = full;
     if (!ready)
         return;
-    DeletePingPong();
-    CreatePingPong(targetSize.x, targetSize.y);
+    DeleteBlurTargets();
+    CreateGlowTarget(targetSize.x, targetSize.y);
+}
+
+void EnsurePingPong()
+{
+    if (!ready || pingPong.framebuffers[0])
+        return;
+    glGenFramebuffers(2, pingPong.framebuffers);
+    glGenTextures(2, pingPong.textures);
+    for (int i = 0; i < 2; ++i)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, pingPong.framebuffers[i]);
+        SpecifyTexture(pingPong.textures[i], fullPrecisionBlur ? GL_RGB32F : GL_RGB16F, GL_FLOAT, targetSize.x,
+                       targetSize.y, true);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pingPong.textures[i], 0);
+        glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 }
 
@@ -489,7 +506,7 @@ bool InitRenderer()
     SDL_GetWindowSize(window, &w, &h);
     screenState.windowed = 0;
     screenState.targetAspect = 1920.0f / 1017.0f;
-    if (!BuildAfterWindow(w, h, 1920, 1018))
+    if (!BuildAfterWindow(w, h))
         return false;
     ResizeRenderer(w, h);
     return true;
@@ -506,7 +523,7 @@ bool InitRendererWindowed(int width, int height)
     SDL_GetWindowSize(window, &w, &h);
     screenState.windowed = 1;
     screenState.targetAspect = 1920.0f / 1017.0f;
-    if (!BuildAfterWindow(w, h, 1920, 1018))
+    if (!BuildAfterWindow(w, h))
         return false;
     ResizeRenderer(w, h);
     return true;
@@ -544,12 +561,12 @@ void FitTargets()
         return;
     if (size == targetSize)
         return;
-    DeletePingPong();
-    CreatePingPong(size.x, size.y);
+    DeleteBlurTargets();
+    CreateGlowTarget(size.x, size.y);
     for (GLuint texture : sceneTarget.textures)
         SpecifyTexture(texture, GL_RGB8, GL_UNSIGNED_BYTE, size.x, size.y, false);
-    SpecifyTexture(combineTarget.texture, GL_RGB8, GL_UNSIGNED_BYTE, size.x, size.y, false);
     AttachSceneTextures();
+    AttachPictureTexture();
     targetSize = size;
 }
 

@@ -114,26 +114,24 @@ struct ScreenQuad
     unsigned int fill = 0;
 };
 
-// Attachment 0 the scene, 1 the bloom mask, 2 the particle mask.
+// Attachment 0 the scene, 1 the bloom mask, both RGB8. `pictureFramebuffer` has the scene texture
+// alone: the bloom's merges blend onto the scene there while they read the mask.
 struct SceneTarget
 {
     unsigned int framebuffer = 0;
-    unsigned int textures[3]{};
+    unsigned int pictureFramebuffer = 0;
+    unsigned int textures[2]{};
 };
 
+// The full-size blurs' two half-float targets of targetSize. Only the folded and the reference
+// blur use them, so they are made when one of those first runs (EnsurePingPong) and dropped
+// whenever the targets are re-fitted.
 struct PingPong
 {
     unsigned int framebuffers[2]{};
     unsigned int textures[2]{};
 };
-
-// One framebuffer with one RGB8 texture: the combine passes write here instead of into the
-// scene texture they read, then the two textures trade places.
-struct CombineTarget
-{
-    unsigned int framebuffer = 0;
-    unsigned int texture = 0;
-};
+void EnsurePingPong();
 
 // What the screen shows and where. Written by InitRenderer and the fullscreen hot key (windowed,
 // targetAspect), by ResizeRenderer (viewport), by the level reader (backgroundColor); read by
@@ -166,9 +164,8 @@ extern ScreenQuad screenQuad;
 
 extern SceneTarget sceneTarget;
 extern PingPong pingPong;
-extern CombineTarget combineTarget;
 
-// Size in pixels of the scene, blur and combine targets: SceneTargetSize of the viewport at the
+// Size in pixels of the scene and full-size blur targets: SceneTargetSize of the viewport at the
 // render scale in force. Every drawing pass into them uses this as its viewport.
 extern glm::ivec2 targetSize;
 // The scene targets for a viewport of `viewport` pixels drawn at `fraction` of it: each axis
@@ -193,20 +190,31 @@ extern float screenCurve;
 // The game's glow is blurred at a reduced size: each glow texel stands for a block of
 // kGlowReduction x kGlowReduction scene pixels, and one more texel at each end of either axis holds
 // the scene's first or last row or column alone (the blur weighs the edge pixels apart from their
-// neighbours). Two half-float targets of glowSize, made and resized with the blur targets.
+// neighbours). Three targets of glowSize, made and resized with the scene target: the reduced
+// mask and the mask blurred along x in RGBA8 (a software rasteriser samples 8-bit texels about twice
+// as fast as half floats, and each is read by a pass of many taps whose sum evens out the rounding),
+// and the finished glow in half floats (read once per scene pixel, enlarged).
 inline constexpr int kGlowReduction = 2;
 glm::ivec2 GlowTargetSize(glm::ivec2 scene);
 struct GlowTarget
 {
-    unsigned int framebuffers[2]{};
-    unsigned int textures[2]{};
+    enum Stage
+    {
+        ReducedMask,
+        BlurredAlongX,
+        Glow,
+        StageCount
+    };
+    unsigned int framebuffers[StageCount]{};
+    unsigned int textures[StageCount]{};
     glm::ivec2 size{0, 0};
 };
 extern GlowTarget glowTarget;
 
-// The blur targets hold half-precision floats. Full precision (32-bit) is for measuring: some
-// drivers truncate every half-float write, so a long chain of passes drifts darker by about one
-// half-float step per pass. Re-creates the blur targets when the renderer runs.
+// The full-size blur's targets and the finished glow hold half-precision floats. Full precision
+// (32-bit, every blur target) is for measuring: some drivers truncate every half-float write, so a
+// long chain of passes drifts darker by about one half-float step per pass. Re-creates the blur
+// targets when the renderer runs.
 extern bool fullPrecisionBlur;
 void SetBlurPrecision(bool full);
 

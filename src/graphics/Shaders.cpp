@@ -19,20 +19,10 @@ uniform vec4 color;
 uniform bool bloom = false;
 layout(location = 0) out vec4 frag_color;
 layout(location = 1) out vec4 bloom_color;
-layout(location = 2) out vec4 part_color;
 void main()
 {
     frag_color = color;
-    if (bloom)
-    {
-        bloom_color = color;
-        part_color = color;
-    }
-    else
-    {
-        bloom_color = vec4(0.0, 0.0, 0.0, color.a);
-        part_color = vec4(0.0, 0.0, 0.0, color.a);
-    }
+    bloom_color = bloom ? color : vec4(0.0, 0.0, 0.0, color.a);
 }
 )";
 
@@ -56,21 +46,11 @@ uniform sampler2D usamp;
 uniform bool bloom = false;
 layout(location = 0) out vec4 frag_color;
 layout(location = 1) out vec4 bloom_color;
-layout(location = 2) out vec4 part_color;
 void main()
 {
     vec4 c = color * texture(usamp, vtexcoord);
     frag_color = c;
-    if (bloom)
-    {
-        bloom_color = c;
-        part_color = c;
-    }
-    else
-    {
-        bloom_color = vec4(0.0, 0.0, 0.0, c.a);
-        part_color = vec4(0.0, 0.0, 0.0, c.a);
-    }
+    bloom_color = bloom ? c : vec4(0.0, 0.0, 0.0, c.a);
 }
 )";
 
@@ -110,23 +90,16 @@ void main()
 const char* const combineFragment = R"(#version 330 core
 in vec2 TexCoords;
 layout(location = 0) out vec4 frag_color;
-layout(location = 1) out vec4 bloom_color;
-layout(location = 2) out vec4 part_color;
-uniform sampler2D scene;
 uniform sampler2D bloomBlur;
 uniform bool additive;
 uniform float strength = 1.0;
 void main()
 {
-    vec4 h = texture(scene, TexCoords);
-    vec4 b = texture(bloomBlur, TexCoords);
+    vec3 b = texture(bloomBlur, TexCoords).rgb;
     if (additive)
-        h += b * strength;
-    else if (b.rgb != vec3(0.0))
-        h = b;
-    frag_color = h;
-    bloom_color = vec4(0.0);
-    part_color = vec4(0.0);
+        frag_color = vec4(b * strength, 0.0);
+    else
+        frag_color = b != vec3(0.0) ? vec4(b, 1.0) : vec4(0.0);
 }
 )";
 
@@ -194,7 +167,6 @@ void main()
 const char* const glowMergeFragment = R"(#version 330 core
 in vec2 TexCoords;
 layout(location = 0) out vec4 frag_color;
-uniform sampler2D scene;
 uniform sampler2D mask;
 uniform sampler2D glow;
 uniform vec2 glowScale;
@@ -202,14 +174,15 @@ uniform vec2 glowOffset;
 uniform float strength = 1.0;
 void main()
 {
-    // The scene and the mask have the target's size: each pixel reads its own texel.
-    ivec2 pixel = ivec2(gl_FragCoord.xy);
-    vec3 glowed = max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
-    vec3 h = texelFetch(scene, pixel, 0).rgb + strength * glowed;
-    vec3 b = texelFetch(mask, pixel, 0).rgb;
+    // The mask has the target's size: each pixel reads its own texel.
+    vec3 b = texelFetch(mask, ivec2(gl_FragCoord.xy), 0).rgb;
     if (b != vec3(0.0))
-        h = b;
-    frag_color = vec4(h, 1.0);
+    {
+        frag_color = vec4(b, 1.0);
+        return;
+    }
+    vec3 glowed = max(texture(glow, gl_FragCoord.xy * glowScale + glowOffset).rgb, 0.0);
+    frag_color = vec4(strength * glowed, 0.0);
 }
 )";
 }

@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-// GLSL sources of the game's programs. The object programs write three outputs: the scene, the
-// bloom mask and the particle mask (black with the fill's own alpha unless the fill blooms).
+// GLSL sources of the game's programs. The object programs write two outputs: the scene and the
+// bloom mask (black with the fill's own alpha unless the fill blooms).
 namespace Shaders
 {
 extern const char* const shapeVertex;
@@ -18,14 +18,18 @@ extern const char* const spriteFragment;
 extern const char* const postVertex;
 // One 9-tap gaussian step along one axis; the reference the fast blur is measured against.
 extern const char* const blurFragment;
+// The merges below are blended onto the scene (one, one minus the source's alpha): alpha 0 adds
+// the colour to the scene, alpha 1 replaces the scene with it.
+// One merge of the full-size blur: the blur added (additive) or the mask put over the scene.
 extern const char* const combineFragment;
 extern const char* const screenFragment;
 // The bloom mask reduced for the game's blur: each output texel the mean of a block of 2 x 2 mask
 // pixels (one linear-filter fetch at the block's middle), the first and last texel of either axis
 // (at 0 and `last`) the mask's edge row or column alone.
 extern const char* const glowReduceFragment;
-// Both merges of the bloom at once: the scene plus the reduced glow (enlarged by the linear filter,
-// read at gl_FragCoord * glowScale + glowOffset), replaced by the mask wherever it is not black.
+// Both merges of the bloom at once: the reduced glow (enlarged by the linear filter, read at
+// gl_FragCoord * glowScale + glowOffset) added to the scene, the mask instead wherever it is not
+// black.
 extern const char* const glowMergeFragment;
 }
 

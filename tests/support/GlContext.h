@@ -37,7 +37,7 @@ protected:
 
 class Sprite;
 
-// One attachment of the scene target (0 scene, 1 bloom mask, 2 particle mask) as RGB bytes, rows
+// One attachment of the scene target (0 scene, 1 bloom mask) as RGB bytes, rows
 // bottom first, Renderer::targetSize wide and high.
 std::vector<uint8_t> ReadSceneTarget(int attachment);
 // The pixel at (x, y) of an attachment, from the bottom left, as 0-1 values.
