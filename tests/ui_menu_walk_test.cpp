@@ -213,6 +213,8 @@ protected:
     void Move() { Tap(OnSlider() ? GetParam().down : GetParam().next); }
     void Enter(GameStates root)
     {
+        // A watch left paused (the pad's Start) would hold the switch back for ever.
+        ReplayWatch::Stop();
         frameLoop.running = true;
         RequestState(root);
         Settle();
@@ -293,14 +295,10 @@ TEST_P(MenuWalk, ReachesEveryButtonAndEveryScreen)
         ASSERT_TRUE(reach()) << "the way back to " << screen << " is gone at " << stuck << ScreenName();
         if (screen == "quit" || remapShared.remapIndex >= 0)
             continue;
-        // A watch is steered by the viewer's keys alone: the pad's buttons do not reach it, and
-        // it would only be waited out.
-        if (device.pad && ReplayWatch::Active())
-            continue;
         const std::vector<GameObject*> order = FocusableButtons();
         if (order.empty())
             // Only play has no buttons to focus: its arrows run, Escape pauses; and watching,
-            // steered by its own keys.
+            // steered by its own keys and pad buttons.
             EXPECT_TRUE(screen == "level" || screen == "level / watching") << screen;
         else
         {

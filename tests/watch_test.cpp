@@ -2,6 +2,7 @@
 // select's watch button and played through the watch as the game runs it, wins its level without
 // the win counting as the player's; the viewer's pause, speeds and keys steer the watching alone.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include "app/Replay.h"
 #include "app/ReplayWatch.h"
 #include "app/StateManager.h"
+#include "input/InputDevices.h"
+#include "input/Pad.h"
+#include "behaviors/ObjectHelpers.h"
 #include "objects/GameObject.h"
 #include "objects/ObjectManager.h"
 #include "graphics/Sprite.h"
@@ -223,6 +227,64 @@ TEST_F(Watch, TheViewersKeysPauseSpeedUpRestartAndLeave)
     ASSERT_TRUE(ReplayWatch::StartSolution(index));
     viewer.KeyDown(SDLK_ESCAPE);
     EXPECT_EQ(ReplayWatch::RunFrame(viewer), ReplayWatch::Outcome::Left);
+    for (int frame = 0; frame < 600 && (StateManager::switchPending || StateManager::current->type != GsLevelSelect);
+         ++frame)
+        driver.Step(kFrame);
+    EXPECT_EQ(StateManager::current->type, GsLevelSelect);
+}
+
+// A pad steers the watch as the keys do. A button counts from its press: the A still held from
+// choosing Watch plays nothing, and a button held on changes the speed once.
+TEST_F(Watch, TheViewersPadPausesChangesTheSpeedAndLeaves)
+{
+    PadReading pad;
+    pad.id = 7;
+    auto hold = [&](std::initializer_list<PadCode> buttons) {
+        pad.buttons = 0;
+        for (const PadCode b : buttons)
+            pad.buttons |= 1u << b;
+        viewer.SetPad(pad);
+        return ReplayWatch::RunFrame(viewer);
+    };
+    ASSERT_TRUE(ReplayWatch::StartSolution(index));
+    hold({PadButton::A});
+    EnterWatchedLevel(viewer);
+    EXPECT_TRUE(ReplayWatch::Active()) << "the A that chose the watch played the level";
+
+    struct Step
+    {
+        std::vector<PadCode> held;
+        int speedIndex;
+        bool paused;
+    };
+    const Step steps[] = {
+        {{}, 1, false},
+        {{PadButton::RightShoulder}, 2, false},
+        {{PadButton::RightShoulder, PadButton::DpadRight}, 3, false},
+        {{PadButton::DpadRight}, 3, false},
+        {{PadButton::Start}, 3, true},
+        {{PadButton::Start, PadButton::LeftShoulder}, 2, true},
+        {{PadButton::DpadLeft}, 1, true},
+        {{PadButton::Start}, 1, false},
+    };
+    for (const Step& step : steps)
+    {
+        pad.buttons = 0;
+        for (const PadCode b : step.held)
+            pad.buttons |= 1u << b;
+        viewer.SetPad(pad);
+        ReplayWatch::RunFrame(viewer);
+        EXPECT_EQ(ReplayWatch::Current().speedIndex, step.speedIndex) << "after holding " << pad.buttons;
+        EXPECT_EQ(ReplayWatch::Current().paused, step.paused) << "after holding " << pad.buttons;
+    }
+    const GameObject* overlay = FindByName("WatchOverlay");
+    ASSERT_NE(overlay, nullptr);
+    const auto* sprite = overlay->GetComponent<Sprite>(CtSprite);
+    ASSERT_TRUE(sprite && sprite->GetText());
+    EXPECT_NE(sprite->GetText()->text.find("START pause"), std::string::npos) << sprite->GetText()->text;
+
+    hold({});
+    EXPECT_EQ(hold({PadButton::B}), ReplayWatch::Outcome::Left);
     for (int frame = 0; frame < 600 && (StateManager::switchPending || StateManager::current->type != GsLevelSelect);
          ++frame)
         driver.Step(kFrame);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -102,7 +104,17 @@ std::string OverlayText()
     std::string text = "Watching  " + SpeedText() + (state.paused ? "  paused" : "") + "\n";
     const std::string held = HeldInputText();
     text += held.empty() ? "-" : held;
-    text += "\nSpace pause  1-4 speed  Enter play  Esc back";
+    if (state.viewerUsedPad)
+    {
+        const PadCode order[] = {PadButton::Start, PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::A,
+                                 PadButton::B};
+        const char* const after[] = {" pause  ", "/", " speed  ", " play  ", " back"};
+        text += '\n';
+        for (size_t i = 0; i < std::size(order); ++i)
+            text.append(PadHintName(order[i])).append(after[i]);
+    }
+    else
+        text += "\nSpace pause  1-4 speed  Enter play  Esc back";
     return text;
 }
 
@@ -288,6 +300,48 @@ void ViewerKey(SDL_Keycode key)
     default: break;
     }
 }
+
+// The viewer's pad steers the watch as the keys do: Start pauses, A plays the level from its
+// start, B or Back goes back, the shoulders and the d-pad's left and right change the speed.
+SDL_Keycode ViewerKeyOfPadButton(PadCode button)
+{
+    switch (button)
+    {
+    case PadButton::Start: return SDLK_p;
+    case PadButton::A: return SDLK_RETURN;
+    case PadButton::B:
+    case PadButton::Back: return SDLK_ESCAPE;
+    case PadButton::LeftShoulder:
+    case PadButton::DpadLeft: return SDLK_MINUS;
+    case PadButton::RightShoulder:
+    case PadButton::DpadRight: return SDLK_PLUS;
+    default: return SDLK_UNKNOWN;
+    }
+}
+
+// The buttons of the viewer's pads pressed since the last read, in the order of their codes.
+std::vector<PadCode> ViewerPadPresses(InputDevices& viewer)
+{
+    std::vector<PadReading> pads;
+    viewer.ReadPads(pads);
+    std::vector<PadCode> presses;
+    for (const PadReading& pad : pads)
+    {
+        const auto known = state.viewerPads.find(pad.id);
+        // What the pads hold as the watch starts counts as held before; a pad plugged in later
+        // presses what it holds.
+        const Uint32 before = known != state.viewerPads.end() ? known->second
+                              : state.viewerPadsRead      ? 0u
+                                                          : pad.buttons;
+        state.viewerPads[pad.id] = pad.buttons;
+        const Uint32 pressed = pad.buttons & ~before;
+        for (PadCode b = 0; b < 32; ++b)
+            if ((pressed >> b) & 1u)
+                presses.push_back(b);
+    }
+    state.viewerPadsRead = true;
+    return presses;
+}
 }
 
 std::string SolutionPath(const std::string& levelName)
@@ -313,6 +367,7 @@ void Start(int levelIndex, Replay replay)
     state.active = true;
     state.levelIndex = levelIndex;
     state.replay = std::move(replay);
+    state.viewerUsedPad = inputShared.lastDevice == InputDevice::Pad;
     heldKeys.clear();
     heldButtons.clear();
     heldPads.clear();
@@ -439,7 +494,23 @@ Outcome RunFrame(InputDevices& viewer, float dt)
             return state.outcome;
         }
         if (event.type == SDL_KEYDOWN && !event.key.repeat)
+        {
+            state.viewerUsedPad = false;
             ViewerKey(event.key.keysym.sym);
+        }
+        if (!state.active)
+            return state.outcome;
+    }
+    for (const PadCode button : ViewerPadPresses(viewer))
+    {
+        state.viewerUsedPad = true;
+        if (state.telling)
+        {
+            BackFromTelling();
+            return state.outcome;
+        }
+        if (const SDL_Keycode key = ViewerKeyOfPadButton(button); key != SDLK_UNKNOWN)
+            ViewerKey(key);
         if (!state.active)
             return state.outcome;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
+
+#include <SDL2/SDL.h>
 
 #include "app/Replay.h"
 
@@ -63,6 +66,11 @@ struct State
     float toldFor = 0.0f;
     Outcome outcome = Outcome::Watching;
     Replay replay;
+    // The viewer's pads as last read, by id: a button steers the watch from its press, so the
+    // one that chose the watch, still held, does nothing.
+    std::map<SDL_JoystickID, Uint32> viewerPads;
+    bool viewerPadsRead = false;
+    bool viewerUsedPad = false;  // the overlay names the pad's buttons
 };
 const State& Current();
 void SetPaused(bool paused);
