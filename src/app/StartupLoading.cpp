@@ -4,6 +4,8 @@
 #include <exception>
 #include <thread>
 
+#include <SDL2/SDL.h>
+
 #include "app/DisplaySettings.h"
 #include "app/PictureLoading.h"
 #include "app/SaveData.h"
@@ -52,6 +54,9 @@ void OpenSound()
     {
         // Sound never keeps the game from starting; init reports its own problems.
     }
+    // SDL keeps storage of its own (its error text) for a thread it did not start, until the
+    // thread says it is done with SDL.
+    SDL_TLSCleanup();
     soundOpened = true;
 }
 
