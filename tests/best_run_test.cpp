@@ -264,11 +264,13 @@ TEST(GhostPath, APlaceBetweenTwoPointsLiesOnTheLineBetweenThem)
 }
 
 // Steps until the level select is up, as a play starts from it.
-void BackToTheLevelSelect(FrameDriver& driver)
+// The frames of the switch are simulated without drawing: nothing here looks at them, and a
+// drawn frame costs a fifth of a second on a software renderer.
+void BackToTheLevelSelect(FrameDriver&)
 {
     RequestState(GsLevelSelect);
     for (int frame = 0; frame < 600 && (StateManager::current->type != GsLevelSelect || StateManager::switchPending); ++frame)
-        driver.Step(kFrame);
+        SimulateOnly(kFrame);
     ASSERT_EQ(StateManager::current->type, GsLevelSelect);
 }
 
@@ -418,7 +420,7 @@ TEST_F(BestRunTest, TheGhostShowsForAKeptPathWithTheSwitchOnAndNotWhileWatching)
             if (c.watched)
                 ReplayWatch::RunFrame(viewer);
             else
-                driver.Step(kFrame);
+                SimulateOnly(kFrame);
             entered = entered || StateManager::current->type == GsGenericLevel;
             seen = seen || Ghost() != nullptr;
         }
