@@ -38,13 +38,15 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvi
 constexpr float kFrame = 1.0f / 60.0f;
 
 // Runs frames until the level select is the current state, showing level `index`.
-void OpenLevelSelect(FrameDriver& driver, int index)
+// The frames of the switch are simulated without drawing: nothing here looks at them, and a
+// drawn frame costs a fifth of a second on a software renderer.
+void OpenLevelSelect(FrameDriver&, int index)
 {
     levelSelectShared.selectedIndex = index;
     RequestState(GsLevelSelect);
     for (int frame = 0; frame < 600; ++frame)
     {
-        driver.Step(kFrame);
+        SimulateOnly(kFrame);
         if (StateManager::current->type == GsLevelSelect && !StateManager::switchPending)
             return;
     }
