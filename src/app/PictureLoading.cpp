@@ -11,7 +11,14 @@
 #include "graphics/Texture.h"
 #include "objects/LevelPictures.h"
 #include "objects/LevelReader.h"
+#include "ui/AssistScreen.h"
+#include "ui/ConfirmationWindow.h"
 #include "ui/DisplayPage.h"
+#include "ui/LevelSelect.h"
+#include "ui/MenuScreens.h"
+#include "ui/PauseMenu.h"
+#include "ui/RemapPrompt.h"
+#include "ui/SplashScreen.h"
 
 namespace
 {
@@ -19,7 +26,7 @@ namespace
 const char* const kBackground = "Background";
 // The sprite a screen's background shows until it picks another: the last.
 constexpr int kScreenBackground = 3;
-const char* const kOverlays[] = {"PauseMenuLevel.json", "UI_QuitLevel.json", "remapLevel.json"};
+const char* const kOverlays[] = {kPauseMenuFile, kConfirmationFile, kRemapPromptFile};
 // What a level's behaviours make as it runs: the cursor's particles, frame and status text, the
 // frame's highlight, score pop-ups and notices, the speech bars and the boss's fire.
 const std::vector<std::string> kMadeInLevels = {
@@ -46,23 +53,23 @@ LevelShown PictureLoading::Shown(const iLevel* state)
     case GsGenericLevel:
         return ListedLevel(levelProgress.levelFile, levelProgress.currentLevelIndex);
     case GsSplash:
-        return {"SplashScreenLevel.json", screen, {}};
+        return {kSplashFile, screen, {}};
     case GsMainMenu:
-        return {"MainMenuLevel.json", screen, {}};
+        return {kMainMenuFile, screen, {}};
     case GsPresentation2:
-        return {"NameLevel.json", screen, {}};
+        return {kPresentationFile, screen, {}};
     case GsWin:
         return {winShared.winScreenFile, screen, {}};
     case GsLose:
-        return {"LoseScreenLevel.json", screen, {}};
+        return {kLoseScreenFile, screen, {}};
     case GsCredits:
-        return {"CreditsScreenLevel.json", screen, {}};
+        return {kCreditsFile, screen, {}};
     case GsOptions:
         return {OptionsPageFile(optionsShared.shown), screen, {}};
     case GsLevelSelect:
-        return {"LevelSelectLevel.json", screen, {}};
+        return {kLevelSelectFile, screen, {}};
     case GsAssist:
-        return {"AssistScreenLevel.json", screen, {}};
+        return {kAssistFile, screen, {}};
     default:
         return {};
     }
@@ -70,7 +77,7 @@ LevelShown PictureLoading::Shown(const iLevel* state)
 
 void PictureLoading::QueueStartup()
 {
-    PicturePreload::QueueLevel({"MainMenuLevel.json", {{kBackground, kScreenBackground}}, {}});
+    PicturePreload::QueueLevel({kMainMenuFile, {{kBackground, kScreenBackground}}, {}});
     for (const char* overlay : kOverlays)
         PicturePreload::QueueLevel({overlay, {}, {}});
 }

@@ -128,7 +128,7 @@ void AssistScreen::Init()
 
 void AssistScreen::Load()
 {
-    ReadScreenLevel("AssistScreenLevel.json");
+    ReadScreenLevel(kAssistFile);
 }
 
 void AssistScreen::Unload()

@@ -4,6 +4,8 @@
 
 #include "app/GameFlow.h"
 
+inline constexpr const char* kAssistFile = "AssistScreenLevel.json";
+
 // The assist screen, reached from the options: game speed from 50 to 100 % in steps of 10, and
 // switches for invulnerability, air jumps, endless pastes and reduced flashing. Reads
 // "AssistScreenLevel.json" in Load; Init gives its placeholder buttons their actions and texts.

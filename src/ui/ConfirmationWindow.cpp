@@ -60,7 +60,7 @@ void OpenConfirmation(GameObject* button, const ButtonAction& guarded)
     confirmationShared.savedInputEnabled = inputShared.inputEnabled;
     inputShared.inputEnabled = true;
 
-    windowObjects = ReadOverlayLevel("UI_QuitLevel.json");
+    windowObjects = ReadOverlayLevel(kConfirmationFile);
     for (GameObject* obj : windowObjects)
         if (auto* t = obj->GetComponent<Transform>(CtTransform))
             t->Update(0.0f);

@@ -7,6 +7,9 @@
 
 class GameObject;
 
+// The window every confirmation opens.
+inline constexpr const char* kConfirmationFile = "UI_QuitLevel.json";
+
 // A small modal window, read from "UI_QuitLevel.json", that asks before an action runs. While
 // it is open `confirmationOpen` holds the game (dt 0) and only the window's own buttons react:
 // "ConfirmationYes" runs the guarded action, "ConfirmationNo" and "ConfirmationX" close it.

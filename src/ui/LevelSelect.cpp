@@ -160,7 +160,7 @@ void BuildScreen()
     const int i = levelSelectShared.selectedIndex;
 
     DestroyAll();
-    for (GameObject* obj : ReadLevel("LevelSelectLevel.json"))
+    for (GameObject* obj : ReadLevel(kLevelSelectFile))
         if (obj->name != "CURSOR")
             if (Transform* t = TransformOf(obj))
             {

@@ -8,6 +8,8 @@
 
 class GameObject;
 
+inline constexpr const char* kLevelSelectFile = "LevelSelectLevel.json";
+
 // The level select: one level of the level list at a time, with its name, number, best time, par
 // time and score, and behind the interface the level itself, live, with the camera gliding along its
 // checkpoints. The arrows step through the levels reached; changing the level restarts the

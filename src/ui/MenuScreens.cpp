@@ -65,7 +65,7 @@ MainMenu::MainMenu()
 
 void MainMenu::Init()
 {
-    ReadScreenLevel("MainMenuLevel.json");
+    ReadScreenLevel(kMainMenuFile);
     PlayerNotice::ShowOnScreen();
     PlayInterfaceMusic(kMenuMusic);
 }
@@ -88,7 +88,7 @@ Presentation2::Presentation2()
 
 void Presentation2::Load()
 {
-    ReadScreenLevel("NameLevel.json");
+    ReadScreenLevel(kPresentationFile);
 }
 
 void Presentation2::Update(float dt)
@@ -152,7 +152,7 @@ void LoseScreen::Init()
 
 void LoseScreen::Load()
 {
-    ReadScreenLevel("LoseScreenLevel.json");
+    ReadScreenLevel(kLoseScreenFile);
 }
 
 void LoseScreen::Unload()
@@ -178,7 +178,7 @@ void CreditsScreen::Init()
 
 void CreditsScreen::Load()
 {
-    ReadScreenLevel("CreditsScreenLevel.json");
+    ReadScreenLevel(kCreditsFile);
 }
 
 void CreditsScreen::LoadPage()

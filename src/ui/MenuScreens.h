@@ -7,6 +7,12 @@
 
 class GameObject;
 
+// The level files the screens read.
+inline constexpr const char* kMainMenuFile = "MainMenuLevel.json";
+inline constexpr const char* kPresentationFile = "NameLevel.json";
+inline constexpr const char* kLoseScreenFile = "LoseScreenLevel.json";
+inline constexpr const char* kCreditsFile = "CreditsScreenLevel.json";
+
 // The menu screens: thin states that read one level file of interface objects and start their
 // music; their buttons do the rest. The splash screen and the level select have files of their
 // own.

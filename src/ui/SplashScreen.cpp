@@ -16,7 +16,7 @@ SplashScreen::SplashScreen()
 
 void SplashScreen::Load()
 {
-    ReadScreenLevel("SplashScreenLevel.json");
+    ReadScreenLevel(kSplashFile);
 }
 
 void SplashScreen::Init()

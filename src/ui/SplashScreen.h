@@ -4,6 +4,8 @@
 
 class Sprite;
 
+inline constexpr const char* kSplashFile = "SplashScreenLevel.json";
+
 // The first screen: the two studio logos, "Velmora_Logo" then "Marrowfern_Logo", each fading in
 // for 0.5 s, holding for 2 s and fading out for 0.5 s; then the main menu. From the start of the
 // second logo on, the Jump or Skip key goes to the main menu at once. Reads
