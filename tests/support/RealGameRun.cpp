@@ -1,5 +1,6 @@
 #include "support/RealGameRun.h"
 #include "support/JsonText.h"
+#include "support/XServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,63 +43,17 @@ public:
     }
 
 private:
-    SmallDisplay()
+    SmallDisplay() : server(480, 270)
     {
-        int fds[2];
-        if (pipe(fds) != 0)
+        name = server.display;
+        if (name.empty())
         {
-            Fallback();
-            return;
+            const char* display = std::getenv("DISPLAY");
+            name = display ? display : "";
         }
-        pid = fork();
-        if (pid == 0)
-        {
-            // The display goes with this test program, however that ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "480x270x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-        {
-            Fallback();
-            return;
-        }
-        name = ":" + number;
-    }
-    ~SmallDisplay()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    void Fallback()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-        const char* display = std::getenv("DISPLAY");
-        name = display ? display : "";
     }
 
-    pid_t pid = -1;
+    OwnXServer server;
     std::string name;
 };
 

@@ -1,14 +1,13 @@
 #include "support/XServer.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
-
-extern char** environ;
 
 OwnXServer::OwnXServer(int width, int height)
 {
@@ -16,27 +15,39 @@ OwnXServer::OwnXServer(int width, int height)
     int fds[2];
     if (pipe(fds) != 0)
         return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> argv = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
-    std::vector<char*> args;
-    for (std::string& a : argv)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid = fork();
+    if (pid == 0)
+    {
+        // The server goes with the test program, however that ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(fds[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 1);
+        dup2(null, 2);
+        // Without -noreset the server starts over each time its last client leaves, and a
+        // window opened in that moment finds no display ("x11 not available"): a test that
+        // closes its window and opens the next one at once would fail now and then.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
     close(fds[1]);
     std::string number;
+    pollfd p{fds[0], POLLIN, 0};
     char c = 0;
-    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+    while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
         number += c;
     close(fds[0]);
     if (!number.empty())
         display = ":" + number;
+    else if (pid > 0)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
 }
 
 OwnXServer::~OwnXServer()
