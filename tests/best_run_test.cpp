@@ -319,6 +319,7 @@ TEST_F(BestRunTest, TheGhostRetracesTheKeptRunAndTheLevelPlaysAsWithoutIt)
         alone.push_back(LevelNow());
     });
     ASSERT_TRUE(levelProgress.levelWon);
+    const auto heardAlone = heard;
     StepUntilTheLevelIsLeft(driver);
     const Replay kept = LoadReplay(path);
     size_t placed = 0;
@@ -357,11 +358,11 @@ TEST_F(BestRunTest, TheGhostRetracesTheKeptRunAndTheLevelPlaysAsWithoutIt)
             ADD_FAILURE() << "the level went otherwise beside the ghost, from frame " << i;
             break;
         }
-    // (The footsteps' pace is carried over from the play before, so the sounds of two plays are
-    // not compared one for one.)
+    // Both plays sound the same, one sound for one; none of them through the ghost.
     EXPECT_FALSE(heard.empty());
     for (const auto& [through, alias] : heard)
         EXPECT_NE(through, "GHOST") << "the ghost played sound " << alias;
+    EXPECT_EQ(heard, heardAlone) << "the second play sounds otherwise";
     StepUntilTheLevelIsLeft(driver);
 }
 

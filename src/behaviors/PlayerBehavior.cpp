@@ -112,6 +112,9 @@ void PlayerBehavior::Update(float dt)
 
 void PlayerBehavior::Enter()
 {
+    // A new player keeps nothing of the last level's: no blink half done, and the footsteps'
+    // pace starts over, so two plays of one run sound alike.
+    playerShared.Reset();
     if (Physics* physics = PhysicsOf(owner))
         physics->SetDrag(kStandingDrag, 0.0f);
     Collider* collider = ColliderOf(owner);
