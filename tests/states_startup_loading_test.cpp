@@ -277,16 +277,6 @@ TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNo
     }
 }
 
-// The pixels of a texture, bottom row first.
-std::vector<unsigned char> TexturePixels(unsigned int texture, int width, int height)
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMadeOfThem)
 {
     ASSERT_TRUE(OpenGame());
@@ -301,11 +291,11 @@ TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMade
             SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
                                     SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
         ASSERT_NE(library, 0u);
-        const std::vector<unsigned char> expected = TexturePixels(library, picture.width, picture.height);
+        const std::vector<unsigned char> expected = SampledPixels(library);
         glDeleteTextures(1, &library);
         const unsigned int preloaded = TextureCache::pictures[path];
         ASSERT_NE(preloaded, 0u) << path;
-        EXPECT_TRUE(TexturePixels(preloaded, picture.width, picture.height) == expected) << path;
+        EXPECT_TRUE(SampledPixels(preloaded) == expected) << path;
         ++compared;
     }
     EXPECT_GT(compared, 0);

@@ -14,7 +14,6 @@
 #include <malloc.h>
 
 #include <GL/glew.h>
-#include <SOIL/SOIL.h>
 
 #include "graphics/Color.h"
 #include "graphics/LogError.h"
@@ -76,8 +75,8 @@ bool ReadPicture(const std::string& path, DecodedPicture& picture)
 
 namespace
 {
-// Multiplies one row's colours by their alpha, rounded as the picture library does it in
-// LoadPicture: both ways give one texture.
+// Multiplies one row's colours by their alpha, rounded as the picture library does it: the
+// textures hold what they held when the library made them.
 void MultiplyAlpha(unsigned char* pixels, size_t bytes)
 {
     for (size_t x = 0; x < bytes; x += 4)
@@ -90,11 +89,53 @@ void MultiplyAlpha(unsigned char* pixels, size_t bytes)
 }
 }
 
+namespace
+{
+// The smallest layout that holds every texel of a picture whose colours are multiplied by alpha.
+TexelLayout SmallestLayout(const std::vector<unsigned char>& rgba)
+{
+    bool grey = true;
+    bool opaque = true;
+    bool coverage = true;
+    for (size_t x = 0; x + 3 < rgba.size() && grey; x += 4)
+    {
+        const unsigned char r = rgba[x];
+        grey = r == rgba[x + 1] && r == rgba[x + 2];
+        opaque = opaque && rgba[x + 3] == 255;
+        coverage = coverage && r == rgba[x + 3];
+    }
+    if (!grey)
+        return TexelLayout::Rgba;
+    if (coverage)
+        return TexelLayout::Coverage;
+    return opaque ? TexelLayout::Grey : TexelLayout::GreyAlpha;
+}
+
+// Keeps the channels of `layout` of each texel, in place, and frees the rest.
+void Pack(DecodedPicture& picture, TexelLayout layout)
+{
+    std::vector<unsigned char>& bytes = picture.rgba;
+    const size_t texels = bytes.size() / 4;
+    if (layout == TexelLayout::GreyAlpha)
+        for (size_t i = 0; i < texels; ++i)
+        {
+            bytes[2 * i] = bytes[4 * i];
+            bytes[2 * i + 1] = bytes[4 * i + 3];
+        }
+    else if (layout != TexelLayout::Rgba)
+        for (size_t i = 0; i < texels; ++i)
+            bytes[i] = bytes[4 * i];
+    bytes.resize(texels * static_cast<size_t>(TexelBytes(layout)));
+    bytes.shrink_to_fit();
+    picture.layout = layout;
+}
+}
+
 void PrepareForTexture(DecodedPicture& picture)
 {
     const size_t row = static_cast<size_t>(picture.width) * 4;
     const size_t rows = static_cast<size_t>(picture.height);
-    if (picture.rgba.size() != row * rows)
+    if (picture.layout != TexelLayout::Rgba || picture.rgba.size() != row * rows)
         return;
     // Turned in place, a row from each end at a time: a second copy of a large picture would
     // double what a batch of decoded pictures holds.
@@ -104,25 +145,53 @@ void PrepareForTexture(DecodedPicture& picture)
         std::swap_ranges(picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
                          picture.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
                          picture.rgba.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * row));
+    Pack(picture, SmallestLayout(picture.rgba));
 }
 
 namespace
 {
-// A texture of the picture's size, its pixels still to come; 0 without a renderer or when it is
-// larger than the driver's textures may be.
-unsigned int MakeEmptyTexture(int width, int height)
+// A texture of the picture's size and layout, its pixels still to come; 0 without a renderer or
+// when it is larger than the driver's textures may be. A layout of fewer channels is sampled
+// back to the same four values through the texture's swizzle.
+unsigned int MakeEmptyTexture(const DecodedPicture& picture)
 {
+    const int width = picture.width;
+    const int height = picture.height;
     if (!Renderer::Ready() || width < 1 || height < 1)
         return 0;
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width > largest || height > largest)
         return 0;
+    GLint internal = GL_RGBA8;
+    GLenum format = GL_RGBA;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    switch (picture.layout)
+    {
+    case TexelLayout::GreyAlpha:
+        internal = GL_RG8;
+        format = GL_RG;
+        swizzle[1] = swizzle[2] = GL_RED;
+        swizzle[3] = GL_GREEN;
+        break;
+    case TexelLayout::Grey:
+        internal = GL_R8;
+        format = GL_RED;
+        swizzle[1] = swizzle[2] = GL_RED;
+        swizzle[3] = GL_ONE;
+        break;
+    case TexelLayout::Coverage:
+        internal = GL_R8;
+        format = GL_RED;
+        swizzle[1] = swizzle[2] = swizzle[3] = GL_RED;
+        break;
+    case TexelLayout::Rgba: break;
+    }
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     // Cells of a sheet clamp to their own pixels, not to a border colour.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -134,10 +203,14 @@ unsigned int MakeEmptyTexture(int width, int height)
 // Rows [from, to) of a prepared picture into its texture.
 void UploadRows(unsigned int texture, const DecodedPicture& prepared, int from, int to)
 {
+    const int texel = TexelBytes(prepared.layout);
+    const GLenum format = texel == 1 ? GL_RED : texel == 2 ? GL_RG : GL_RGBA;
     glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows of one or two bytes a texel are packed tight, whatever their width.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, prepared.width, to - from, format, GL_UNSIGNED_BYTE,
+                    &prepared.rgba[static_cast<size_t>(from) * prepared.width * texel]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, prepared.width, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
-                    &prepared.rgba[static_cast<size_t>(from) * prepared.width * 4]);
 }
 }
 
@@ -148,23 +221,46 @@ unsigned int LoadPicture(const std::string& path)
     DecodedPicture picture;
     if (!ReadPicture(path, picture))
         return 0;
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (picture.width > largest || picture.height > largest)
-        return 0;
-    const unsigned int texture =
-        SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
-                                SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
-    if (texture == 0)
-        return 0;
-    // The picture library's own clamp mode samples a border colour at the edges; cells of a
-    // sheet must clamp to their own pixels.
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    PrepareForTexture(picture);
+    const unsigned int texture = MakeEmptyTexture(picture);
+    if (texture != 0)
+        UploadRows(texture, picture, 0, picture.height);
     return texture;
+}
+
+std::vector<unsigned char> SampledPixels(unsigned int texture)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // Read back, a texture gives its own channels, the missing ones as 0, 0 and 1; sampled, it
+    // gives them through its swizzle.
+    std::vector<unsigned char> stored(static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!stored.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, stored.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    std::vector<unsigned char> sampled(stored.size());
+    for (size_t at = 0; at < stored.size(); at += 4)
+        for (int c = 0; c < 4; ++c)
+        {
+            unsigned char& out = sampled[at + c];
+            switch (swizzle[c])
+            {
+            case GL_RED: out = stored[at]; break;
+            case GL_GREEN: out = stored[at + 1]; break;
+            case GL_BLUE: out = stored[at + 2]; break;
+            case GL_ALPHA: out = stored[at + 3]; break;
+            case GL_ONE: out = 255; break;
+            default: out = 0; break;
+            }
+        }
+    return sampled;
 }
 
 unsigned int TextureCache::Get(const std::string& path)
@@ -339,7 +435,7 @@ bool UploadBand()
         return true; // loaded on demand meanwhile, or no renderer to take it
     if (preload.texture == 0)
     {
-        preload.texture = MakeEmptyTexture(picture.width, picture.height);
+        preload.texture = MakeEmptyTexture(picture);
         preload.rowsDone = 0;
         if (preload.texture == 0)
             return true;
