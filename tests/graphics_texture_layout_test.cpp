@@ -2,10 +2,14 @@
 // alpha, a grey opaque picture as one channel), and sample to exactly what the picture library's
 // four-channel texture of them sampled to: drawn, magnified and minified, filtered, they give the
 // same values to the last bit.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <GL/glew.h>
 #include <SOIL/SOIL.h>
@@ -61,14 +65,18 @@ const Case kCases[] = {
          return {v, v, v, Spread(x, y, 4)};
      },
      TexelLayout::GreyAlpha},
+    {"colours, opaque",
+     [](int x, int y) -> std::vector<uint8_t> { return {Spread(x, y, 10), Spread(x, y, 11), Spread(x, y, 12), 255}; },
+     TexelLayout::Opaque},
     {"colours, see-through",
      [](int x, int y) -> std::vector<uint8_t> { return {Spread(x, y, 5), Spread(x, y, 6), Spread(x, y, 7), Spread(x, y, 8)}; },
      TexelLayout::Rgba},
-    // One coloured texel among greys keeps all four channels.
+    // One coloured texel among see-through greys keeps all four channels.
     {"greys with one colour",
      [](int x, int y) -> std::vector<uint8_t> {
          const uint8_t v = Spread(x, y, 9);
-         return {v, static_cast<uint8_t>(x == 20 && y == 15 ? v ^ 1 : v), v, 255};
+         const bool odd = x == 20 && y == 15;
+         return {v, static_cast<uint8_t>(odd ? v ^ 1 : v), v, static_cast<uint8_t>(odd ? 255 : 128 | Spread(x, y, 13))};
      },
      TexelLayout::Rgba},
 };
@@ -160,6 +168,49 @@ protected:
     GLuint colour = 0;
 };
 
+// Whether any page of [from, to) is in memory.
+bool AnyResident(const unsigned char* from, const unsigned char* to)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(to) / page * page;
+    if (end <= start)
+        return false;
+    std::vector<unsigned char> resident((end - start) / page);
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(start), end - start, resident.data()), 0);
+    return std::any_of(resident.begin(), resident.end(), [](unsigned char p) { return (p & 1) != 0; });
+}
+
+// A large picture packed into fewer channels no longer holds the bytes it left out: it is not
+// held whole beside its texture.
+TEST_F(TextureLayout, APackedPictureHoldsOnlyItsOwnChannels)
+{
+    const struct
+    {
+        const char* name;
+        uint8_t alpha;
+        TexelLayout layout;
+    } cases[] = {{"white ink", 200, TexelLayout::GreyAlpha}, {"opaque", 255, TexelLayout::Opaque}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int side = 512;
+        DecodedPicture picture;
+        picture.width = picture.height = side;
+        picture.rgba.assign(static_cast<size_t>(side) * side * 4, 255);
+        for (size_t a = 3; a < picture.rgba.size(); a += 4)
+            picture.rgba[a] = c.alpha;
+        if (c.layout == TexelLayout::Opaque)
+            picture.rgba[0] = 7;
+        PrepareForTexture(picture);
+        ASSERT_EQ(picture.layout, c.layout);
+        ASSERT_EQ(picture.rgba.size(), static_cast<size_t>(side) * side * TexelBytes(c.layout));
+        const unsigned char* data = picture.rgba.data();
+        EXPECT_TRUE(AnyResident(data, data + picture.rgba.size()));
+        EXPECT_FALSE(AnyResident(data + picture.rgba.size(), data + picture.rgba.capacity()));
+    }
+}
+
 // The quad turned a little and scaled, so its samples fall between texels: larger than the
 // picture's texels in the target, and smaller.
 std::vector<std::vector<float>> Transforms()
@@ -188,7 +239,6 @@ TEST_F(TextureLayout, EachPictureIsStoredInItsSmallestLayoutAndDrawsAsTheFourCha
         PrepareForTexture(prepared);
         EXPECT_EQ(prepared.layout, c.layout);
         EXPECT_EQ(prepared.rgba.size(), static_cast<size_t>(kPictureW) * kPictureH * TexelBytes(c.layout));
-        EXPECT_EQ(prepared.rgba.capacity(), prepared.rgba.size()) << "the channels left out are freed";
 
         const unsigned int library = LibraryTexture(rgba);
         const unsigned int ours = LoadPicture(path);

@@ -97,11 +97,11 @@ bool PictureLoading::Ready()
     return PicturePreload::Idle();
 }
 
-void PictureLoading::ReleaseFor(const iLevel* next)
+namespace
 {
-    const LevelShown shown = Shown(next);
-    if (shown.levelFile.empty())
-        return;
+// The paths of what `shown` and the overlays over it can show.
+std::set<std::string> KeptFor(const LevelShown& shown)
+{
     std::set<std::string> keep;
     auto add = [&](const std::vector<std::string>& names) {
         for (const std::string& name : names)
@@ -110,7 +110,22 @@ void PictureLoading::ReleaseFor(const iLevel* next)
     add(PicturesOfLevel(shown));
     for (const char* overlay : kOverlays)
         add(PicturesOfLevel({overlay, {}, {}}));
-    ReleasePicturesExcept(keep);
+    return keep;
+}
+}
+
+void PictureLoading::ReleaseLeftBehind(const iLevel* next)
+{
+    const LevelShown shown = Shown(next);
+    if (!shown.levelFile.empty())
+        ReleaseCachedPicturesExcept(KeptFor(shown));
+}
+
+void PictureLoading::ReleaseFor(const iLevel* next)
+{
+    const LevelShown shown = Shown(next);
+    if (!shown.levelFile.empty())
+        ReleasePicturesExcept(KeptFor(shown));
 }
 
 void PictureLoading::Forget()

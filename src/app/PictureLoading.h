@@ -21,6 +21,9 @@ void QueueAhead(const iLevel* next);
 bool Ready();
 // Releases the pictures neither `next` nor an overlay shows; states it cannot tell keep all.
 void ReleaseFor(const iLevel* next);
+// The same for the pictures already made, with those of `next` still on their way: for when the
+// old state is gone and before the rest of the next state's are made.
+void ReleaseLeftBehind(const iLevel* next);
 // The switch is done: the next one queues afresh.
 void Forget();
 // The level a screen leads into, whose pictures it decodes before the player picks it: the main

@@ -194,6 +194,7 @@ int TexelBytes(TexelLayout layout)
 {
     switch (layout)
     {
+    case TexelLayout::Opaque: return 3;
     case TexelLayout::GreyAlpha: return 2;
     case TexelLayout::Grey:
     case TexelLayout::Coverage: return 1;

@@ -34,6 +34,7 @@ std::string CheckPicture(const unsigned char* bytes, size_t size, PictureHeader*
 enum class TexelLayout
 {
     Rgba,      // four bytes a texel
+    Opaque,    // alpha 1 throughout: red, green and blue, three bytes a texel
     GreyAlpha, // red, green and blue equal: grey and alpha, two bytes a texel
     Grey,      // red, green and blue equal and opaque: one byte, alpha 1
     Coverage,  // all four equal (white ink multiplied by its alpha): one byte for each of them

@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <GL/glew.h>
 
@@ -97,36 +99,58 @@ TexelLayout SmallestLayout(const std::vector<unsigned char>& rgba)
     bool grey = true;
     bool opaque = true;
     bool coverage = true;
-    for (size_t x = 0; x + 3 < rgba.size() && grey; x += 4)
+    for (size_t x = 0; x + 3 < rgba.size() && (grey || opaque); x += 4)
     {
         const unsigned char r = rgba[x];
-        grey = r == rgba[x + 1] && r == rgba[x + 2];
+        grey = grey && r == rgba[x + 1] && r == rgba[x + 2];
         opaque = opaque && rgba[x + 3] == 255;
         coverage = coverage && r == rgba[x + 3];
     }
-    if (!grey)
-        return TexelLayout::Rgba;
-    if (coverage)
-        return TexelLayout::Coverage;
-    return opaque ? TexelLayout::Grey : TexelLayout::GreyAlpha;
+    if (grey)
+        return coverage ? TexelLayout::Coverage : opaque ? TexelLayout::Grey : TexelLayout::GreyAlpha;
+    return opaque ? TexelLayout::Opaque : TexelLayout::Rgba;
 }
 
-// Keeps the channels of `layout` of each texel, in place, and frees the rest.
+// Gives the pages past the bytes in use back to the system, without moving the bytes: a copy
+// would hold the picture twice for a moment, which is what packing it saves.
+void GiveBackUnused(std::vector<unsigned char>& bytes)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t base = reinterpret_cast<uintptr_t>(bytes.data());
+    const uintptr_t from = (base + bytes.size() + page - 1) / page * page;
+    const uintptr_t to = (base + bytes.capacity()) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+// Keeps the channels of `layout` of each texel, in place.
 void Pack(DecodedPicture& picture, TexelLayout layout)
 {
     std::vector<unsigned char>& bytes = picture.rgba;
     const size_t texels = bytes.size() / 4;
-    if (layout == TexelLayout::GreyAlpha)
+    switch (layout)
+    {
+    case TexelLayout::Opaque:
+        for (size_t i = 0; i < texels; ++i)
+            for (size_t c = 0; c < 3; ++c)
+                bytes[3 * i + c] = bytes[4 * i + c];
+        break;
+    case TexelLayout::GreyAlpha:
         for (size_t i = 0; i < texels; ++i)
         {
             bytes[2 * i] = bytes[4 * i];
             bytes[2 * i + 1] = bytes[4 * i + 3];
         }
-    else if (layout != TexelLayout::Rgba)
+        break;
+    case TexelLayout::Grey:
+    case TexelLayout::Coverage:
         for (size_t i = 0; i < texels; ++i)
             bytes[i] = bytes[4 * i];
+        break;
+    case TexelLayout::Rgba: break;
+    }
     bytes.resize(texels * static_cast<size_t>(TexelBytes(layout)));
-    bytes.shrink_to_fit();
+    GiveBackUnused(bytes);
     picture.layout = layout;
 }
 }
@@ -185,6 +209,10 @@ unsigned int MakeEmptyTexture(const DecodedPicture& picture)
         format = GL_RED;
         swizzle[1] = swizzle[2] = swizzle[3] = GL_RED;
         break;
+    case TexelLayout::Opaque:
+        // Three bytes a texel are held in four on the GL side anyway; alpha goes up as 1.
+        format = GL_RGB;
+        break;
     case TexelLayout::Rgba: break;
     }
     GLuint texture = 0;
@@ -204,9 +232,10 @@ unsigned int MakeEmptyTexture(const DecodedPicture& picture)
 void UploadRows(unsigned int texture, const DecodedPicture& prepared, int from, int to)
 {
     const int texel = TexelBytes(prepared.layout);
-    const GLenum format = texel == 1 ? GL_RED : texel == 2 ? GL_RG : GL_RGBA;
+    const GLenum formats[] = {GL_RED, GL_RG, GL_RGB, GL_RGBA};
+    const GLenum format = formats[texel - 1];
     glBindTexture(GL_TEXTURE_2D, texture);
-    // Rows of one or two bytes a texel are packed tight, whatever their width.
+    // Rows of one to three bytes a texel are packed tight, whatever their width.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, prepared.width, to - from, format, GL_UNSIGNED_BYTE,
                     &prepared.rgba[static_cast<size_t>(from) * prepared.width * texel]);
@@ -587,17 +616,11 @@ void PicturePreload::Stop()
     preload.readyBytes = 0;
 }
 
-void ReleasePicturesExcept(const std::set<std::string>& keep)
+namespace
 {
-    if (!Renderer::Ready())
-        return;
-    // What is still on its way to the cache is not the next state's either.
-    PicturePreload::Stop();
-    if (preload.texture != 0 && Renderer::Generation() == preload.generation)
-        glDeleteTextures(1, &preload.texture);
-    preload.texture = 0;
-    preload.uploading = false;
-    preload.current = {};
+// Deletes every cached picture not in `keep`, font sheets and the error picture apart.
+void DeleteCachedExcept(const std::set<std::string>& keep)
+{
     const std::set<unsigned int> kept = KeptTextures();
     std::vector<GLuint> names;
     for (auto it = TextureCache::pictures.begin(); it != TextureCache::pictures.end();)
@@ -612,11 +635,6 @@ void ReleasePicturesExcept(const std::set<std::string>& keep)
             names.push_back(it->second);
         it = TextureCache::pictures.erase(it);
     }
-    {
-        const std::lock_guard<std::mutex> hold(preload.lock);
-        preload.queued.clear();
-        preload.cachedWhenAsked.clear();
-    }
     if (names.empty())
         return;
     std::sort(names.begin(), names.end());
@@ -624,6 +642,32 @@ void ReleasePicturesExcept(const std::set<std::string>& keep)
     glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     // Sprites that still hold one find it again on their next draw.
     ++TextureCache::epoch;
+}
+}
+
+void ReleasePicturesExcept(const std::set<std::string>& keep)
+{
+    if (!Renderer::Ready())
+        return;
+    // What is still on its way to the cache is not the next state's either.
+    PicturePreload::Stop();
+    if (preload.texture != 0 && Renderer::Generation() == preload.generation)
+        glDeleteTextures(1, &preload.texture);
+    preload.texture = 0;
+    preload.uploading = false;
+    preload.current = {};
+    {
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        preload.queued.clear();
+        preload.cachedWhenAsked.clear();
+    }
+    DeleteCachedExcept(keep);
+}
+
+void ReleaseCachedPicturesExcept(const std::set<std::string>& keep)
+{
+    if (Renderer::Ready())
+        DeleteCachedExcept(keep);
 }
 
 void ReleasePictureCaches()

@@ -94,6 +94,10 @@ void Stop();
 // the spot, at its next draw.
 void ReleasePicturesExcept(const std::set<std::string>& keep);
 
+// Deletes the cached pictures ReleasePicturesExcept would, and leaves the preload going: what a
+// screen left behind goes before the next one's pictures are made, so both are not held at once.
+void ReleaseCachedPicturesExcept(const std::set<std::string>& keep);
+
 // Deletes every cached texture and empties both caches. Part of the renderer's shutdown: the
 // textures die with the context, and a later start must not reuse their names.
 void ReleasePictureCaches();
