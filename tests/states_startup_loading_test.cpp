@@ -277,6 +277,60 @@ TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNo
     }
 }
 
+// The paths of the pictures of `shown`.
+std::set<std::string> PicturePaths(const std::vector<LevelShown>& shown)
+{
+    std::set<std::string> paths;
+    for (const LevelShown& one : shown)
+        for (const std::string& name : PicturesOfLevel(one))
+            paths.insert(std::string(kPicturesDir) + name);
+    return paths;
+}
+
+// The pictures only the pause menu and the remap prompt show that are cached, leaving out those
+// `state`, the quit window or the main menu (made behind the splash) shows.
+std::set<std::string> PauseMenuPicturesHeld(const iLevel* state)
+{
+    std::set<std::string> own = PicturePaths({{"PauseMenuLevel.json", {}, {}}, {"remapLevel.json", {}, {}}});
+    for (const std::string& path : PicturePaths({{"UI_QuitLevel.json", {}, {}},
+                                                 {"MainMenuLevel.json", {{"Background", 3}}, {}},
+                                                 PictureLoading::Shown(state)}))
+        own.erase(path);
+    const std::set<std::string> cached = CachedPictures();
+    std::set<std::string> held;
+    for (const std::string& path : own)
+        if (cached.count(path))
+            held.insert(path);
+    return held;
+}
+
+// The pause menu opens over a level only, the remap prompt over its controls page and the options:
+// their own pictures are held where they can open and where a level is ahead, and nowhere else.
+TEST_F(StartupLoadingTest, ThePauseMenuAndRemapPicturesAreHeldOnlyWhereTheyCanOpenOrALevelIsAhead)
+{
+    ASSERT_TRUE(OpenGame());
+    StartupLoading::Finish();
+    ASSERT_FALSE(levelCatalog.levelList.empty());
+    EXPECT_EQ(PauseMenuPicturesHeld(StateManager::current), std::set<std::string>{}) << "behind the splash";
+    RequestState(GsCredits);
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsCredits);
+    EXPECT_EQ(PauseMenuPicturesHeld(StateManager::current), std::set<std::string>{}) << "in the credits";
+
+    const unsigned int loadedBefore = TextureCache::loadedOnTheSpot;
+    levelProgress.currentLevelIndex = 0;
+    GoToLevel(levelCatalog.levelList[0] + "Level.json");
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsGenericLevel);
+    const std::set<std::string> pauseMenu = PicturePaths({{"PauseMenuLevel.json", {}, {}}, {"remapLevel.json", {}, {}}});
+    for (const std::string& path : pauseMenu)
+        if (fs::exists(path) && path.find("Text.png") == std::string::npos)
+        {
+            EXPECT_EQ(CachedPictures().count(path), 1u) << path << " in a level";
+        }
+    EXPECT_EQ(TextureCache::loadedOnTheSpot, loadedBefore) << "the level waited for a picture";
+}
+
 TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMadeOfThem)
 {
     ASSERT_TRUE(OpenGame());
