@@ -33,6 +33,9 @@ const std::vector<std::string> kMadeInLevels = {
     "Label",           "Highlight",      "Color",            "Fire"};
 
 bool asked = false;
+// What the switch into a state keeps, read once for both of its releases (KeptFor).
+const iLevel* keptForState = nullptr;
+std::set<std::string> keptForIt;
 
 // A listed level, with the background its place in the list gives it.
 LevelShown ListedLevel(const std::string& levelFile, int index)
@@ -139,7 +142,7 @@ namespace
 {
 // The paths of what `next` and the overlays over it can show, and of the level it leads into,
 // which it would decode again at once; empty when `next` is a state it cannot tell.
-std::set<std::string> KeptFor(const iLevel* next)
+std::set<std::string> FilesKeptFor(const iLevel* next)
 {
     const LevelShown shown = PictureLoading::Shown(next);
     if (shown.levelFile.empty())
@@ -155,18 +158,28 @@ std::set<std::string> KeptFor(const iLevel* next)
             keep.insert(std::string(kPicturesDir) + name);
     return keep;
 }
+
+// FilesKeptFor, read once for both releases of a switch.
+const std::set<std::string>& KeptFor(const iLevel* next)
+{
+    if (next && next == keptForState)
+        return keptForIt;
+    keptForState = next;
+    keptForIt = FilesKeptFor(next);
+    return keptForIt;
+}
 }
 
 void PictureLoading::ReleaseLeftBehind(const iLevel* next)
 {
-    const std::set<std::string> keep = KeptFor(next);
+    const std::set<std::string>& keep = KeptFor(next);
     if (!keep.empty())
         ReleaseCachedPicturesExcept(keep);
 }
 
 void PictureLoading::ReleaseFor(const iLevel* next)
 {
-    const std::set<std::string> keep = KeptFor(next);
+    const std::set<std::string>& keep = KeptFor(next);
     if (!keep.empty())
         ReleasePicturesExcept(keep);
 }
@@ -174,6 +187,8 @@ void PictureLoading::ReleaseFor(const iLevel* next)
 void PictureLoading::Forget()
 {
     asked = false;
+    keptForState = nullptr;
+    keptForIt.clear();
 }
 
 LevelShown PictureLoading::AheadOf(const iLevel* state)
