@@ -174,6 +174,30 @@ void PrepareForTexture(DecodedPicture& picture)
 
 namespace
 {
+// How the GL side holds a layout: the texture's format, the format its rows go up in, and the
+// channels the sampler reads for red, green, blue and alpha.
+struct GlLayout
+{
+    GLint internal;
+    GLenum format;
+    GLint swizzle[4];
+};
+
+GlLayout GlLayoutOf(TexelLayout layout)
+{
+    switch (layout)
+    {
+    case TexelLayout::Opaque:
+        // Three bytes a texel are held in four on the GL side anyway; alpha goes up as 1.
+        return {GL_RGBA8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case TexelLayout::GreyAlpha: return {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+    case TexelLayout::Grey: return {GL_R8, GL_RED, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    case TexelLayout::Coverage: return {GL_R8, GL_RED, {GL_RED, GL_RED, GL_RED, GL_RED}};
+    case TexelLayout::Rgba: break;
+    }
+    return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+}
+
 // A texture of the picture's size and layout, its pixels still to come; 0 without a renderer or
 // when it is larger than the driver's textures may be. A layout of fewer channels is sampled
 // back to the same four values through the texture's swizzle.
@@ -187,39 +211,12 @@ unsigned int MakeEmptyTexture(const DecodedPicture& picture)
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width > largest || height > largest)
         return 0;
-    GLint internal = GL_RGBA8;
-    GLenum format = GL_RGBA;
-    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-    switch (picture.layout)
-    {
-    case TexelLayout::GreyAlpha:
-        internal = GL_RG8;
-        format = GL_RG;
-        swizzle[1] = swizzle[2] = GL_RED;
-        swizzle[3] = GL_GREEN;
-        break;
-    case TexelLayout::Grey:
-        internal = GL_R8;
-        format = GL_RED;
-        swizzle[1] = swizzle[2] = GL_RED;
-        swizzle[3] = GL_ONE;
-        break;
-    case TexelLayout::Coverage:
-        internal = GL_R8;
-        format = GL_RED;
-        swizzle[1] = swizzle[2] = swizzle[3] = GL_RED;
-        break;
-    case TexelLayout::Opaque:
-        // Three bytes a texel are held in four on the GL side anyway; alpha goes up as 1.
-        format = GL_RGB;
-        break;
-    case TexelLayout::Rgba: break;
-    }
+    const GlLayout gl = GlLayoutOf(picture.layout);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexImage2D(GL_TEXTURE_2D, 0, gl.internal, width, height, 0, gl.format, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.swizzle);
     // Cells of a sheet clamp to their own pixels, not to a border colour.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -232,8 +229,7 @@ unsigned int MakeEmptyTexture(const DecodedPicture& picture)
 void UploadRows(unsigned int texture, const DecodedPicture& prepared, int from, int to)
 {
     const int texel = TexelBytes(prepared.layout);
-    const GLenum formats[] = {GL_RED, GL_RG, GL_RGB, GL_RGBA};
-    const GLenum format = formats[texel - 1];
+    const GLenum format = GlLayoutOf(prepared.layout).format;
     glBindTexture(GL_TEXTURE_2D, texture);
     // Rows of one to three bytes a texel are packed tight, whatever their width.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
