@@ -99,7 +99,10 @@ struct Split
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr GLuint kMostGlNames = 8192; // names are handed out from 1 up; the game uses far fewer
 
-// Bytes of one texture, all its levels, from the sizes the driver reports for its texels.
+// Bytes of one texture, all its levels, from the sizes the driver reports for its texels: the
+// channels it stores, not those its swizzle gives the sampler, so a picture kept as grey and alpha
+// counts two bytes a texel, as the software driver holds it. (Three channels would be held in
+// four; pictures use one, two or four.)
 double TextureBytes(GLuint texture)
 {
     GLint previous = 0;

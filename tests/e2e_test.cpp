@@ -396,7 +396,7 @@ protected:
         EXPECT_EQ(deb.filename().string(), "tessel_" TESSEL_VERSION "_amd64.deb");
         // Dependencies come from what the built executable links.
         EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Depends", output), 0) << output;
-        for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libglew2.2", "libjsoncpp25", "libsoil1"})
+        for (const char* library : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libglew2.2", "libjsoncpp25"})
             EXPECT_NE(output.find(library), std::string::npos) << "no dependency on " << library << ": " << output;
         EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Section", output), 0);
         EXPECT_EQ(output, "games\n");

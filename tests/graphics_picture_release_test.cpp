@@ -109,6 +109,24 @@ TEST_F(PictureRelease, AReleaseKeepsWhatIsListedAndTheFontSheetsAndFillsTakeThei
     EXPECT_EQ(wall.Picture(), kept);
 }
 
+// At a switch, what the old state left behind goes before the next state's pictures are made;
+// those still on their way arrive as ever, none of them loaded on the spot.
+TEST_F(PictureRelease, ReleasingWhatIsMadeLeavesThePicturesOnTheirWayComing)
+{
+    Texture left(Path("Left.png"));
+    ASSERT_NE(left.Picture(), 0u);
+    const unsigned int released = left.glTexture;
+    const unsigned int onTheSpot = TextureCache::loadedOnTheSpot;
+    PicturePreload::QueueLevel({"WallLevel.json", {}, {}});
+    ReleaseCachedPicturesExcept({Path("Wall.png"), Path("Sky.png")});
+    EXPECT_FALSE(Cached("Left.png"));
+    EXPECT_EQ(glIsTexture(released), GL_FALSE);
+    PicturePreload::Finish();
+    EXPECT_TRUE(Cached("Wall.png"));
+    EXPECT_TRUE(Cached("Sky.png"));
+    EXPECT_EQ(TextureCache::loadedOnTheSpot, onTheSpot);
+}
+
 TEST_F(PictureRelease, AReleaseDropsWhatTheWorkerHadNotMadeYet)
 {
     PicturePreload::QueueLevel({"WallLevel.json", {}, {}});

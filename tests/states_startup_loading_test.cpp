@@ -277,14 +277,58 @@ TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNo
     }
 }
 
-// The pixels of a texture, bottom row first.
-std::vector<unsigned char> TexturePixels(unsigned int texture, int width, int height)
+// The paths of the pictures of `shown`.
+std::set<std::string> PicturePaths(const std::vector<LevelShown>& shown)
 {
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    std::set<std::string> paths;
+    for (const LevelShown& one : shown)
+        for (const std::string& name : PicturesOfLevel(one))
+            paths.insert(std::string(kPicturesDir) + name);
+    return paths;
+}
+
+// The pictures only the pause menu and the remap prompt show that are cached, leaving out those
+// `state`, the quit window or the main menu (made behind the splash) shows.
+std::set<std::string> PauseMenuPicturesHeld(const iLevel* state)
+{
+    std::set<std::string> own = PicturePaths({{"PauseMenuLevel.json", {}, {}}, {"remapLevel.json", {}, {}}});
+    for (const std::string& path : PicturePaths({{"UI_QuitLevel.json", {}, {}},
+                                                 {"MainMenuLevel.json", {{"Background", 3}}, {}},
+                                                 PictureLoading::Shown(state)}))
+        own.erase(path);
+    const std::set<std::string> cached = CachedPictures();
+    std::set<std::string> held;
+    for (const std::string& path : own)
+        if (cached.count(path))
+            held.insert(path);
+    return held;
+}
+
+// The pause menu opens over a level only, the remap prompt over its controls page and the options:
+// their own pictures are held where they can open and where a level is ahead, and nowhere else.
+TEST_F(StartupLoadingTest, ThePauseMenuAndRemapPicturesAreHeldOnlyWhereTheyCanOpenOrALevelIsAhead)
+{
+    ASSERT_TRUE(OpenGame());
+    StartupLoading::Finish();
+    ASSERT_FALSE(levelCatalog.levelList.empty());
+    EXPECT_EQ(PauseMenuPicturesHeld(StateManager::current), std::set<std::string>{}) << "behind the splash";
+    RequestState(GsCredits);
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsCredits);
+    EXPECT_EQ(PauseMenuPicturesHeld(StateManager::current), std::set<std::string>{}) << "in the credits";
+
+    const unsigned int loadedBefore = TextureCache::loadedOnTheSpot;
+    levelProgress.currentLevelIndex = 0;
+    GoToLevel(levelCatalog.levelList[0] + "Level.json");
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsGenericLevel);
+    const std::set<std::string> pauseMenu = PicturePaths({{"PauseMenuLevel.json", {}, {}}, {"remapLevel.json", {}, {}}});
+    for (const std::string& path : pauseMenu)
+        if (fs::exists(path) && path.find("Text.png") == std::string::npos)
+        {
+            EXPECT_EQ(CachedPictures().count(path), 1u) << path << " in a level";
+        }
+    EXPECT_EQ(TextureCache::loadedOnTheSpot, loadedBefore) << "the level waited for a picture";
 }
 
 TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMadeOfThem)
@@ -301,11 +345,11 @@ TEST_F(StartupLoadingTest, PicturesDecodedAheadHoldTheSamePixelsAsTheLibraryMade
             SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
                                     SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
         ASSERT_NE(library, 0u);
-        const std::vector<unsigned char> expected = TexturePixels(library, picture.width, picture.height);
+        const std::vector<unsigned char> expected = SampledPixels(library);
         glDeleteTextures(1, &library);
         const unsigned int preloaded = TextureCache::pictures[path];
         ASSERT_NE(preloaded, 0u) << path;
-        EXPECT_TRUE(TexturePixels(preloaded, picture.width, picture.height) == expected) << path;
+        EXPECT_TRUE(SampledPixels(preloaded) == expected) << path;
         ++compared;
     }
     EXPECT_GT(compared, 0);

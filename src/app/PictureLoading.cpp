@@ -26,7 +26,6 @@ namespace
 const char* const kBackground = "Background";
 // The sprite a screen's background shows until it picks another: the last.
 constexpr int kScreenBackground = 3;
-const char* const kOverlays[] = {kPauseMenuFile, kConfirmationFile, kRemapPromptFile};
 // What a level's behaviours make as it runs: the cursor's particles, frame and status text, the
 // frame's highlight, score pop-ups and notices, the speech bars and the boss's fire.
 const std::vector<std::string> kMadeInLevels = {
@@ -34,12 +33,52 @@ const std::vector<std::string> kMadeInLevels = {
     "Label",           "Highlight",      "Color",            "Fire"};
 
 bool asked = false;
+// What the switch into a state keeps, read once for both of its releases (KeptFor).
+const iLevel* keptForState = nullptr;
+std::set<std::string> keptForIt;
 
 // A listed level, with the background its place in the list gives it.
 LevelShown ListedLevel(const std::string& levelFile, int index)
 {
     const int count = static_cast<int>(levelCatalog.levelList.size());
     return {levelFile, {{kBackground, BackgroundEntry(count, index)}}, kMadeInLevels};
+}
+
+// The quit window can open over any state: its pictures are made at start-up and always kept.
+const LevelShown kQuitWindow{kConfirmationFile, {}, {}};
+
+// The other overlays that can open over a state: the pause menu over one that pauses, and the
+// remap prompt over the controls pages, in the pause menu and the options.
+std::vector<LevelShown> OverlaysOver(bool pauses, bool options)
+{
+    std::vector<LevelShown> overlays;
+    if (pauses)
+        overlays.push_back({kPauseMenuFile, {}, {}});
+    if (pauses || options)
+        overlays.push_back({kRemapPromptFile, {}, {}});
+    return overlays;
+}
+
+std::vector<LevelShown> OverlaysOver(const iLevel& state)
+{
+    return OverlaysOver(state.pausable, state.type == GsOptions);
+}
+
+// The level `state` leads into and the overlays over a level; nothing when it leads nowhere.
+std::vector<LevelShown> Ahead(const iLevel* state)
+{
+    const LevelShown level = PictureLoading::AheadOf(state);
+    if (level.levelFile.empty())
+        return {};
+    std::vector<LevelShown> ahead = OverlaysOver(true, false);
+    ahead.insert(ahead.begin(), level);
+    return ahead;
+}
+
+void Queue(const std::vector<LevelShown>& shown)
+{
+    for (const LevelShown& one : shown)
+        PicturePreload::QueueLevel(one);
 }
 }
 
@@ -77,9 +116,9 @@ LevelShown PictureLoading::Shown(const iLevel* state)
 
 void PictureLoading::QueueStartup()
 {
+    // The main menu does not pause and has no controls page.
     PicturePreload::QueueLevel({kMainMenuFile, {{kBackground, kScreenBackground}}, {}});
-    for (const char* overlay : kOverlays)
-        PicturePreload::QueueLevel({overlay, {}, {}});
+    PicturePreload::QueueLevel(kQuitWindow);
 }
 
 void PictureLoading::QueueAhead(const iLevel* next)
@@ -88,8 +127,10 @@ void PictureLoading::QueueAhead(const iLevel* next)
         return;
     asked = true;
     const LevelShown shown = Shown(next);
-    if (!shown.levelFile.empty())
-        PicturePreload::QueueLevel(shown);
+    if (shown.levelFile.empty())
+        return;
+    PicturePreload::QueueLevel(shown);
+    Queue(OverlaysOver(*next));
 }
 
 bool PictureLoading::Ready()
@@ -97,25 +138,57 @@ bool PictureLoading::Ready()
     return PicturePreload::Idle();
 }
 
+namespace
+{
+// The paths of what `next` and the overlays over it can show, and of the level it leads into,
+// which it would decode again at once; empty when `next` is a state it cannot tell.
+std::set<std::string> FilesKeptFor(const iLevel* next)
+{
+    const LevelShown shown = PictureLoading::Shown(next);
+    if (shown.levelFile.empty())
+        return {};
+    std::vector<LevelShown> all = OverlaysOver(*next);
+    all.push_back(shown);
+    all.push_back(kQuitWindow);
+    for (const LevelShown& ahead : Ahead(next))
+        all.push_back(ahead);
+    std::set<std::string> keep;
+    for (const LevelShown& one : all)
+        for (const std::string& name : PicturesOfLevel(one))
+            keep.insert(std::string(kPicturesDir) + name);
+    return keep;
+}
+
+// FilesKeptFor, read once for both releases of a switch.
+const std::set<std::string>& KeptFor(const iLevel* next)
+{
+    if (next && next == keptForState)
+        return keptForIt;
+    keptForState = next;
+    keptForIt = FilesKeptFor(next);
+    return keptForIt;
+}
+}
+
+void PictureLoading::ReleaseLeftBehind(const iLevel* next)
+{
+    const std::set<std::string>& keep = KeptFor(next);
+    if (!keep.empty())
+        ReleaseCachedPicturesExcept(keep);
+}
+
 void PictureLoading::ReleaseFor(const iLevel* next)
 {
-    const LevelShown shown = Shown(next);
-    if (shown.levelFile.empty())
-        return;
-    std::set<std::string> keep;
-    auto add = [&](const std::vector<std::string>& names) {
-        for (const std::string& name : names)
-            keep.insert(std::string(kPicturesDir) + name);
-    };
-    add(PicturesOfLevel(shown));
-    for (const char* overlay : kOverlays)
-        add(PicturesOfLevel({overlay, {}, {}}));
-    ReleasePicturesExcept(keep);
+    const std::set<std::string>& keep = KeptFor(next);
+    if (!keep.empty())
+        ReleasePicturesExcept(keep);
 }
 
 void PictureLoading::Forget()
 {
     asked = false;
+    keptForState = nullptr;
+    keptForIt.clear();
 }
 
 LevelShown PictureLoading::AheadOf(const iLevel* state)
@@ -135,7 +208,5 @@ LevelShown PictureLoading::AheadOf(const iLevel* state)
 void PictureLoading::Entered(const iLevel* state)
 {
     Forget();
-    const LevelShown ahead = AheadOf(state);
-    if (!ahead.levelFile.empty())
-        PicturePreload::QueueLevel(ahead);
+    Queue(Ahead(state));
 }

@@ -91,10 +91,6 @@ iLevel* CreateState(GameStates value)
 
 void PerformStateSwitch()
 {
-    // The next state's pictures decode from the switch's first frame, behind the old state's end
-    // transition.
-    if (!restartPending)
-        PictureLoading::QueueAhead(next);
     if (!endTransitionListed && levelPlacement.endTransition)
     {
         AddObject(levelPlacement.endTransition);
@@ -102,7 +98,13 @@ void PerformStateSwitch()
         endTransitionListed = true;
     }
     if (endTransitionListed && StillCovering())
+    {
+        // The next state's pictures decode from the switch's first frame, behind the old state's
+        // end transition.
+        if (!restartPending)
+            PictureLoading::QueueAhead(next);
         return;  // tried again next frame; the old state runs on under the transition
+    }
     const bool transitionWasListed = endTransitionListed;
     endTransitionListed = false;
     if (!restartPending && !next)
@@ -145,7 +147,13 @@ void PerformStateSwitch()
 
     if (!restart)
     {
-        // The next state's pictures are all made now; what only the old one showed goes.
+        // What only the old state showed goes, then the next state's pictures are all made: the
+        // two are not held at once. With no transition to decode them behind, they are asked for
+        // only now.
+        PictureLoading::ReleaseLeftBehind(next);
+        // What the old state's objects held goes back to the system before the pictures are decoded.
+        ReturnFreeMemory();
+        PictureLoading::QueueAhead(next);
         PicturePreload::Finish();
         PictureLoading::ReleaseFor(next);
         iLevel* left = previous;

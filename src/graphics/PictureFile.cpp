@@ -190,6 +190,19 @@ bool DecodeRows(const unsigned char* bytes, size_t size, const PictureHeader& he
 }
 }
 
+int TexelBytes(TexelLayout layout)
+{
+    switch (layout)
+    {
+    case TexelLayout::Opaque: return 3;
+    case TexelLayout::GreyAlpha: return 2;
+    case TexelLayout::Grey:
+    case TexelLayout::Coverage: return 1;
+    case TexelLayout::Rgba: break;
+    }
+    return 4;
+}
+
 bool DecodePicture(const unsigned char* bytes, size_t size, DecodedPicture& out)
 {
     out = DecodedPicture();

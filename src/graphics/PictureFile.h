@@ -28,12 +28,28 @@ struct PictureHeader
 // `header` is filled when the answer is empty.
 std::string CheckPicture(const unsigned char* bytes, size_t size, PictureHeader* header = nullptr);
 
-// RGBA, 8 bits a channel, top row first, colours as stored (not yet multiplied by alpha).
+// How a picture's texels are laid out in its bytes, and what the sampler makes of them. A decoded
+// picture is Rgba; a picture made ready for its texture (graphics/Texture.h, PrepareForTexture)
+// keeps only the channels that differ, and its texture rebuilds the other ones as it samples.
+enum class TexelLayout
+{
+    Rgba,      // four bytes a texel
+    Opaque,    // alpha 1 throughout: red, green and blue, three bytes a texel
+    GreyAlpha, // red, green and blue equal: grey and alpha, two bytes a texel
+    Grey,      // red, green and blue equal and opaque: one byte, alpha 1
+    Coverage,  // all four equal (white ink multiplied by its alpha): one byte for each of them
+};
+// Bytes a texel takes in `layout`.
+int TexelBytes(TexelLayout layout);
+
+// 8 bits a channel, top row first, colours as stored (not yet multiplied by alpha): RGBA as
+// decoded. `rgba` holds width x height texels of `layout`.
 struct DecodedPicture
 {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rgba;
+    TexelLayout layout = TexelLayout::Rgba;
 };
 
 // Checks `bytes` and decodes them; false (and `out` empty) when the check refuses them or the

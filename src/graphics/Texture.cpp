@@ -12,9 +12,10 @@
 #include <iterator>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <GL/glew.h>
-#include <SOIL/SOIL.h>
 
 #include "graphics/Color.h"
 #include "graphics/LogError.h"
@@ -76,8 +77,8 @@ bool ReadPicture(const std::string& path, DecodedPicture& picture)
 
 namespace
 {
-// Multiplies one row's colours by their alpha, rounded as the picture library does it in
-// LoadPicture: both ways give one texture.
+// Multiplies one row's colours by their alpha, rounded as the picture library does it: the
+// textures hold what they held when the library made them.
 void MultiplyAlpha(unsigned char* pixels, size_t bytes)
 {
     for (size_t x = 0; x < bytes; x += 4)
@@ -90,11 +91,75 @@ void MultiplyAlpha(unsigned char* pixels, size_t bytes)
 }
 }
 
+namespace
+{
+// The smallest layout that holds every texel of a picture whose colours are multiplied by alpha.
+TexelLayout SmallestLayout(const std::vector<unsigned char>& rgba)
+{
+    bool grey = true;
+    bool opaque = true;
+    bool coverage = true;
+    for (size_t x = 0; x + 3 < rgba.size() && (grey || opaque); x += 4)
+    {
+        const unsigned char r = rgba[x];
+        grey = grey && r == rgba[x + 1] && r == rgba[x + 2];
+        opaque = opaque && rgba[x + 3] == 255;
+        coverage = coverage && r == rgba[x + 3];
+    }
+    if (grey)
+        return coverage ? TexelLayout::Coverage : opaque ? TexelLayout::Grey : TexelLayout::GreyAlpha;
+    return opaque ? TexelLayout::Opaque : TexelLayout::Rgba;
+}
+
+// Gives the pages past the bytes in use back to the system, without moving the bytes: a copy
+// would hold the picture twice for a moment, which is what packing it saves.
+void GiveBackUnused(std::vector<unsigned char>& bytes)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t base = reinterpret_cast<uintptr_t>(bytes.data());
+    const uintptr_t from = (base + bytes.size() + page - 1) / page * page;
+    const uintptr_t to = (base + bytes.capacity()) / page * page;
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+// Keeps the channels of `layout` of each texel, in place.
+void Pack(DecodedPicture& picture, TexelLayout layout)
+{
+    std::vector<unsigned char>& bytes = picture.rgba;
+    const size_t texels = bytes.size() / 4;
+    switch (layout)
+    {
+    case TexelLayout::Opaque:
+        for (size_t i = 0; i < texels; ++i)
+            for (size_t c = 0; c < 3; ++c)
+                bytes[3 * i + c] = bytes[4 * i + c];
+        break;
+    case TexelLayout::GreyAlpha:
+        for (size_t i = 0; i < texels; ++i)
+        {
+            bytes[2 * i] = bytes[4 * i];
+            bytes[2 * i + 1] = bytes[4 * i + 3];
+        }
+        break;
+    case TexelLayout::Grey:
+    case TexelLayout::Coverage:
+        for (size_t i = 0; i < texels; ++i)
+            bytes[i] = bytes[4 * i];
+        break;
+    case TexelLayout::Rgba: break;
+    }
+    bytes.resize(texels * static_cast<size_t>(TexelBytes(layout)));
+    GiveBackUnused(bytes);
+    picture.layout = layout;
+}
+}
+
 void PrepareForTexture(DecodedPicture& picture)
 {
     const size_t row = static_cast<size_t>(picture.width) * 4;
     const size_t rows = static_cast<size_t>(picture.height);
-    if (picture.rgba.size() != row * rows)
+    if (picture.layout != TexelLayout::Rgba || picture.rgba.size() != row * rows)
         return;
     // Turned in place, a row from each end at a time: a second copy of a large picture would
     // double what a batch of decoded pictures holds.
@@ -104,25 +169,54 @@ void PrepareForTexture(DecodedPicture& picture)
         std::swap_ranges(picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * row),
                          picture.rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
                          picture.rgba.begin() + static_cast<std::ptrdiff_t>((rows - 1 - y) * row));
+    Pack(picture, SmallestLayout(picture.rgba));
 }
 
 namespace
 {
-// A texture of the picture's size, its pixels still to come; 0 without a renderer or when it is
-// larger than the driver's textures may be.
-unsigned int MakeEmptyTexture(int width, int height)
+// How the GL side holds a layout: the texture's format, the format its rows go up in, and the
+// channels the sampler reads for red, green, blue and alpha.
+struct GlLayout
 {
+    GLint internal;
+    GLenum format;
+    GLint swizzle[4];
+};
+
+GlLayout GlLayoutOf(TexelLayout layout)
+{
+    switch (layout)
+    {
+    case TexelLayout::Opaque:
+        // Three bytes a texel are held in four on the GL side anyway; alpha goes up as 1.
+        return {GL_RGBA8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    case TexelLayout::GreyAlpha: return {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+    case TexelLayout::Grey: return {GL_R8, GL_RED, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    case TexelLayout::Coverage: return {GL_R8, GL_RED, {GL_RED, GL_RED, GL_RED, GL_RED}};
+    case TexelLayout::Rgba: break;
+    }
+    return {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+}
+
+// A texture of the picture's size and layout, its pixels still to come; 0 without a renderer or
+// when it is larger than the driver's textures may be. A layout of fewer channels is sampled
+// back to the same four values through the texture's swizzle.
+unsigned int MakeEmptyTexture(const DecodedPicture& picture)
+{
+    const int width = picture.width;
+    const int height = picture.height;
     if (!Renderer::Ready() || width < 1 || height < 1)
         return 0;
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     if (width > largest || height > largest)
         return 0;
+    const GlLayout gl = GlLayoutOf(picture.layout);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, gl.internal, width, height, 0, gl.format, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, gl.swizzle);
     // Cells of a sheet clamp to their own pixels, not to a border colour.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -134,10 +228,14 @@ unsigned int MakeEmptyTexture(int width, int height)
 // Rows [from, to) of a prepared picture into its texture.
 void UploadRows(unsigned int texture, const DecodedPicture& prepared, int from, int to)
 {
+    const int texel = TexelBytes(prepared.layout);
+    const GLenum format = GlLayoutOf(prepared.layout).format;
     glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows of one to three bytes a texel are packed tight, whatever their width.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, prepared.width, to - from, format, GL_UNSIGNED_BYTE,
+                    &prepared.rgba[static_cast<size_t>(from) * prepared.width * texel]);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, prepared.width, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
-                    &prepared.rgba[static_cast<size_t>(from) * prepared.width * 4]);
 }
 }
 
@@ -148,23 +246,46 @@ unsigned int LoadPicture(const std::string& path)
     DecodedPicture picture;
     if (!ReadPicture(path, picture))
         return 0;
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (picture.width > largest || picture.height > largest)
-        return 0;
-    const unsigned int texture =
-        SOIL_create_OGL_texture(picture.rgba.data(), picture.width, picture.height, 4, SOIL_CREATE_NEW_ID,
-                                SOIL_FLAG_INVERT_Y | SOIL_FLAG_MULTIPLY_ALPHA);
-    if (texture == 0)
-        return 0;
-    // The picture library's own clamp mode samples a border colour at the edges; cells of a
-    // sheet must clamp to their own pixels.
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    PrepareForTexture(picture);
+    const unsigned int texture = MakeEmptyTexture(picture);
+    if (texture != 0)
+        UploadRows(texture, picture, 0, picture.height);
     return texture;
+}
+
+std::vector<unsigned char> SampledPixels(unsigned int texture)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // Read back, a texture gives its own channels, the missing ones as 0, 0 and 1; sampled, it
+    // gives them through its swizzle.
+    std::vector<unsigned char> stored(static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!stored.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, stored.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    std::vector<unsigned char> sampled(stored.size());
+    for (size_t at = 0; at < stored.size(); at += 4)
+        for (int c = 0; c < 4; ++c)
+        {
+            unsigned char& out = sampled[at + c];
+            switch (swizzle[c])
+            {
+            case GL_RED: out = stored[at]; break;
+            case GL_GREEN: out = stored[at + 1]; break;
+            case GL_BLUE: out = stored[at + 2]; break;
+            case GL_ALPHA: out = stored[at + 3]; break;
+            case GL_ONE: out = 255; break;
+            default: out = 0; break;
+            }
+        }
+    return sampled;
 }
 
 unsigned int TextureCache::Get(const std::string& path)
@@ -339,7 +460,7 @@ bool UploadBand()
         return true; // loaded on demand meanwhile, or no renderer to take it
     if (preload.texture == 0)
     {
-        preload.texture = MakeEmptyTexture(picture.width, picture.height);
+        preload.texture = MakeEmptyTexture(picture);
         preload.rowsDone = 0;
         if (preload.texture == 0)
             return true;
@@ -491,17 +612,11 @@ void PicturePreload::Stop()
     preload.readyBytes = 0;
 }
 
-void ReleasePicturesExcept(const std::set<std::string>& keep)
+namespace
 {
-    if (!Renderer::Ready())
-        return;
-    // What is still on its way to the cache is not the next state's either.
-    PicturePreload::Stop();
-    if (preload.texture != 0 && Renderer::Generation() == preload.generation)
-        glDeleteTextures(1, &preload.texture);
-    preload.texture = 0;
-    preload.uploading = false;
-    preload.current = {};
+// Deletes every cached picture not in `keep`, font sheets and the error picture apart.
+void DeleteCachedExcept(const std::set<std::string>& keep)
+{
     const std::set<unsigned int> kept = KeptTextures();
     std::vector<GLuint> names;
     for (auto it = TextureCache::pictures.begin(); it != TextureCache::pictures.end();)
@@ -516,11 +631,6 @@ void ReleasePicturesExcept(const std::set<std::string>& keep)
             names.push_back(it->second);
         it = TextureCache::pictures.erase(it);
     }
-    {
-        const std::lock_guard<std::mutex> hold(preload.lock);
-        preload.queued.clear();
-        preload.cachedWhenAsked.clear();
-    }
     if (names.empty())
         return;
     std::sort(names.begin(), names.end());
@@ -528,6 +638,32 @@ void ReleasePicturesExcept(const std::set<std::string>& keep)
     glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     // Sprites that still hold one find it again on their next draw.
     ++TextureCache::epoch;
+}
+}
+
+void ReleasePicturesExcept(const std::set<std::string>& keep)
+{
+    if (!Renderer::Ready())
+        return;
+    // What is still on its way to the cache is not the next state's either.
+    PicturePreload::Stop();
+    if (preload.texture != 0 && Renderer::Generation() == preload.generation)
+        glDeleteTextures(1, &preload.texture);
+    preload.texture = 0;
+    preload.uploading = false;
+    preload.current = {};
+    {
+        const std::lock_guard<std::mutex> hold(preload.lock);
+        preload.queued.clear();
+        preload.cachedWhenAsked.clear();
+    }
+    DeleteCachedExcept(keep);
+}
+
+void ReleaseCachedPicturesExcept(const std::set<std::string>& keep)
+{
+    if (Renderer::Ready())
+        DeleteCachedExcept(keep);
 }
 
 void ReleasePictureCaches()

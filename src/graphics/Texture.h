@@ -25,8 +25,9 @@ struct FrameGrid
     unsigned int Cells() const { return rows * columns; }
 };
 
-// Decodes a picture file into a new GL texture: RGBA bytes, bottom row first (t = 0 is the bottom
-// of the picture), colours pre-multiplied by alpha, linear filtering, clamped at the edges.
+// Decodes a picture file into a new GL texture: bottom row first (t = 0 is the bottom of the
+// picture), colours pre-multiplied by alpha, linear filtering, clamped at the edges. It samples to
+// the picture's RGBA, stored in as few channels as hold it (graphics/PictureFile.h, TexelLayout).
 // 0 when the file cannot be opened, is not a PNG within the limits of graphics/PictureFile.h or is
 // damaged, when it is larger than the driver's textures may be, and always 0 without a renderer.
 unsigned int LoadPicture(const std::string& path);
@@ -34,9 +35,13 @@ unsigned int LoadPicture(const std::string& path);
 struct DecodedPicture;
 // Reads and decodes a picture file (no GL, any thread): LoadPicture's first step.
 bool ReadPicture(const std::string& path, DecodedPicture& picture);
-// Turns decoded pixels the way the textures hold them, bottom row first and colours multiplied
-// by alpha, as LoadPicture has the picture library do it; no GL, any thread.
+// Turns decoded pixels the way the textures hold them: bottom row first, colours multiplied by
+// alpha (rounded as the picture library does it), in the smallest layout that holds every texel.
+// No GL, any thread.
 void PrepareForTexture(DecodedPicture& picture);
+// The RGBA bytes a texture samples to, bottom row first, whatever channels it stores: for the
+// tests and tools that compare textures.
+std::vector<unsigned char> SampledPixels(unsigned int texture);
 
 // Every picture is decoded once while it is kept: path -> GL texture. A path that failed maps to the error
 // picture, so it is not opened again. Text keeps its font sheets apart, in FontCache.
@@ -88,6 +93,10 @@ void Stop();
 // the preload's work in hand. A fill that still holds a released texture takes it again, loaded on
 // the spot, at its next draw.
 void ReleasePicturesExcept(const std::set<std::string>& keep);
+
+// Deletes the cached pictures ReleasePicturesExcept would, and leaves the preload going: what a
+// screen left behind goes before the next one's pictures are made, so both are not held at once.
+void ReleaseCachedPicturesExcept(const std::set<std::string>& keep);
 
 // Deletes every cached texture and empties both caches. Part of the renderer's shutdown: the
 // textures die with the context, and a later start must not reuse their names.
