@@ -10,8 +10,11 @@
 // 50 % against 100 %, measured in turns; and from the same turns the whole frame at 100 % and at
 // 50 % against the clearing and presenting of the frames at 100 %.
 //
-// Also times every frame of entering the level (asking for it as the level select does, its
-// reading and the first frames of its opening transition) and reports the slowest.
+// Also times every frame of entering the level straight from the screen the game starts on, with
+// nothing decoded ahead (its pictures decode from the switch's first frame, behind the end
+// transition), its reading and the first frames of its opening transition, and reports the
+// slowest: the worst case of a switch. A level chosen from a menu, whose pictures the menu decodes
+// ahead as the game does, is startup_bench's to time.
 //
 // Also reports the process's peak resident memory after the 1920 x 1017 frames: the game's
 // memory with its render targets at the reference size.
@@ -58,9 +61,8 @@ struct Measured
 
 const int kEnteringFrames = 90;
 
-// Asks for the level as the level select does and times each frame that follows, the loading
-// included.
-// A quick run times the loading frame and a few after it.
+// Asks for the level with none of its pictures decoded ahead and times each frame that follows,
+// the loading included. A quick run times the loading frame and a few after it.
 void MeasureEntering(const std::string& level, bool quick, FrameDriver& driver, Measured& m)
 {
     PostProcess::blurChoice.blurMethod = PostProcess::BlurMethod::Reduced;
@@ -147,10 +149,12 @@ void AddRows(Output& out, const std::string& section, const std::string& level, 
     if (!m.entering.empty())
     {
         const double worst = *std::max_element(m.entering.begin(), m.entering.end());
-        r.name = "entering the level: its slowest frame";
+        r.name = "entering the level, nothing decoded ahead: slowest frame";
         r.value = Summarise({worst});
-        char note[160];
-        std::snprintf(note, sizeof note, "of the first %zu frames; %.1f ms over the median whole frame",
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "of the first %zu frames; %.1f ms over the median whole frame; from a menu, as the game "
+                      "decodes ahead: the start-up rows",
                       m.entering.size(), worst - Summarise(m.frame).median);
         r.note = note;
         out.Add(r);

@@ -233,10 +233,13 @@ std::set<std::string> Showable(const std::vector<LevelShown>& shown)
     return paths;
 }
 
+// The frames of a transition go undrawn: nothing here looks at them, drawing them on the software
+// renderer costs many times the rest, and the switch makes the next state's pictures itself. The
+// first frame of the new state is drawn.
 void RunUntilSwitched()
 {
     for (int i = 0; i < 400 && StateManager::switchPending; ++i)
-        RunFrame(0.05f);
+        SimulateOnly(0.05f);
     RunFrame(0.05f);
 }
 

@@ -18,12 +18,14 @@
 
 namespace
 {
+// One thread works behind the frames at a time: on two cores the rasteriser's threads take both,
+// and each more thread that runs beside them slows the splash's frame by its share.
 enum class Stage
 {
     Idle,      // nothing to load
     Begun,     // the splash is up; nothing read yet
-    Sound,     // sound opening on its thread, pictures decoding and going up
-    Pictures,  // save file and level list read; pictures still coming
+    Sound,     // sound opening on its thread
+    Pictures,  // save file and level list read; pictures decoding on the worker and going up
     Glow,      // the reduced glow for the window's size being readied
 };
 
@@ -64,9 +66,6 @@ void StartThreads()
 {
     soundOpened = false;
     soundThread = std::thread(OpenSound);
-    PictureLoading::QueueStartup();
-    // The glow's weights are worked out on a thread of their own meanwhile.
-    PrepareReducedGlow();
     stage = Stage::Sound;
 }
 
@@ -83,6 +82,7 @@ void ReadSaveAndLevels()
         // The save is read: the window goes where the player had it.
         if (placeWindow)
             ApplyDisplaySettings();
+        PictureLoading::QueueStartup();
     }
     catch (...)
     {
@@ -116,8 +116,6 @@ void StartupLoading::Step()
     case Stage::Sound:
         if (soundOpened)
             ReadSaveAndLevels();
-        else
-            PicturePreload::Step(PictureLoading::kSliceMs);
         return;
     case Stage::Pictures:
         if (PicturePreload::Step(PictureLoading::kSliceMs))
@@ -139,8 +137,7 @@ void StartupLoading::Finish()
     if (stage == Stage::Sound)
         ReadSaveAndLevels();
     PicturePreload::Finish();
-    while (!PrepareReducedGlow())
-        std::this_thread::yield();
+    FinishReducedGlow();
     stage = Stage::Idle;
 }
 

@@ -4,7 +4,8 @@
 // (opened on a thread of its own), then the pads, the save file (and the window placed as it says)
 // and the level list, the pictures of the main menu and of the overlays (decoded on a worker, made
 // into textures a slice a frame; app/PictureLoading.h) and the reduced glow for the window's size.
-// Each frame takes a slice short enough that the splash keeps its pace. Once start-up is done,
+// They come one after another, so that a single thread at a time works beside the frames, and
+// each frame takes a slice short enough that the splash keeps its pace. Once start-up is done,
 // Step goes on making textures of pictures asked for ahead of a state switch.
 namespace StartupLoading
 {

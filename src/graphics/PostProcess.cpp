@@ -883,3 +883,16 @@ bool PrepareReducedGlow()
         preparing = 0;
     return done;
 }
+
+void FinishReducedGlow()
+{
+    // Waiting for a thread that yields to the frames would only slow the wait: unless one is at
+    // work already, the weights are worked out here (the build takes them in place).
+    if (Ready() && preparing == 0 && reduced.sceneSize != targetSize && !pendingPlan.valid())
+    {
+        preparingSize = targetSize;
+        preparing = 2;
+    }
+    while (!PrepareReducedGlow())
+        std::this_thread::yield();
+}

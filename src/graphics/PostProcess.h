@@ -64,6 +64,9 @@ inline constexpr int kBlurPasses = 25;
 // (the driver prepares a program on its first draw). True once it is ready (or nothing is to be
 // done). Leaves the bound framebuffer, viewport and program as they were.
 bool PrepareReducedGlow();
+// Readies what PrepareReducedGlow has still to do at once, the weights on this thread unless they
+// are already being worked out on another.
+void FinishReducedGlow();
 
 // Built and released with the renderer.
 void CreatePostResources();

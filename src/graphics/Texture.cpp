@@ -401,6 +401,8 @@ bool RoomToDecode()
 // waiting to be decoded, and decoded, until no level and no picture is left.
 void DecodeQueued()
 {
+    // Decoding shares the cores with the rasteriser's threads; the frames come first.
+    Renderer::YieldToFrames();
     for (;;)
     {
         if (RoomToDecode() && DecodeOne())
