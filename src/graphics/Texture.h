@@ -39,9 +39,6 @@ bool ReadPicture(const std::string& path, DecodedPicture& picture);
 // alpha (rounded as the picture library does it), in the smallest layout that holds every texel.
 // No GL, any thread.
 void PrepareForTexture(DecodedPicture& picture);
-// The RGBA bytes a texture samples to, bottom row first, whatever channels it stores: for the
-// tests and tools that compare textures.
-std::vector<unsigned char> SampledPixels(unsigned int texture);
 
 // Every picture is decoded once while it is kept: path -> GL texture. A path that failed maps to the error
 // picture, so it is not opened again. Text keeps its font sheets apart, in FontCache.

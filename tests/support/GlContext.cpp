@@ -1,5 +1,6 @@
 #include "support/GlContext.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -144,4 +145,39 @@ std::vector<uint8_t> SolidPicture(int width, int height, glm::vec4 color)
         for (int c = 0; c < 4; ++c)
             rgba[i + c] = static_cast<uint8_t>(color[c] * 255.0f + 0.5f);
     return rgba;
+}
+
+std::vector<unsigned char> SampledPixels(unsigned int texture)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint width = 0, height = 0;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // Read back, a texture gives its own channels, the missing ones as 0, 0 and 1; sampled, it
+    // gives them through its swizzle.
+    std::vector<unsigned char> stored(static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!stored.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, stored.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    std::vector<unsigned char> sampled(stored.size());
+    for (size_t at = 0; at < stored.size(); at += 4)
+        for (int c = 0; c < 4; ++c)
+        {
+            unsigned char& out = sampled[at + c];
+            switch (swizzle[c])
+            {
+            case GL_RED: out = stored[at]; break;
+            case GL_GREEN: out = stored[at + 1]; break;
+            case GL_BLUE: out = stored[at + 2]; break;
+            case GL_ALPHA: out = stored[at + 3]; break;
+            case GL_ONE: out = 255; break;
+            default: out = 0; break;
+            }
+        }
+    return sampled;
 }

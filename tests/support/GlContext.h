@@ -46,6 +46,9 @@ glm::vec3 ScenePixel(int attachment, int x, int y);
 std::vector<uint8_t> ReadWindow(int& width, int& height);
 glm::vec3 WindowPixel(int x, int y);
 
+// The RGBA bytes a texture samples to, bottom row first, whatever channels it stores.
+std::vector<unsigned char> SampledPixels(unsigned int texture);
+
 // A listed box of one colour centred on (x, y), w x h world units, glowing when `bloom`.
 Sprite* AddTestBox(float x, float y, float w, float h, glm::vec3 face, bool bloom, float layer = 3.0f);
 

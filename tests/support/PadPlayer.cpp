@@ -223,11 +223,9 @@ void PadPlayer::Play(const std::string& level)
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
     {
-        if (const size_t hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
-        std::istringstream words(line);
+        std::istringstream words;
         std::string verb;
-        if (!(words >> verb))
+        if (!ReadStepLine(line, words, verb))
             continue;
         try
         {

@@ -113,6 +113,15 @@ StepCondition ReadStepCondition(std::istream& words)
     return condition;
 }
 
+bool ReadStepLine(std::string line, std::istringstream& words, std::string& verb)
+{
+    if (const size_t hash = line.find('#'); hash != std::string::npos)
+        line.erase(hash);
+    words.clear();
+    words.str(line);
+    return static_cast<bool>(words >> verb);
+}
+
 std::string DescribePlayer()
 {
     const LevelProgress p = ReadLevelProgress();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <istream>
+#include <sstream>
+#include <string>
 #include <stdexcept>
 
 // The conditions a solution's step list waits for with `until` (tools/solutions/README.md), read
@@ -17,6 +19,10 @@ struct StepCondition
     std::function<bool()> holds;
     float maxSeconds = 15.0f;
 };
+
+// One line of a step list: its words with the comment (from '#') dropped, and the first of them,
+// the verb, already read. False for a line without a verb.
+bool ReadStepLine(std::string line, std::istringstream& words, std::string& verb);
 
 // Reads the words after "until"; a condition that makes no sense throws std::runtime_error.
 StepCondition ReadStepCondition(std::istream& words);

@@ -293,11 +293,9 @@ int main(int argc, char* argv[])
         while (std::getline(in, line))
         {
             ++lineNumber;
-            if (const size_t hash = line.find('#'); hash != std::string::npos)
-                line.erase(hash);
-            std::istringstream words(line);
+            std::istringstream words;
             std::string verb;
-            if (!(words >> verb))
+            if (!ReadStepLine(line, words, verb))
                 continue;
             if (verb == "level")
             {
