@@ -302,6 +302,12 @@ void EnterLevel(const std::string& levelFile, FrameDriver& driver)
     RequestLevel(levelFile, driver);
     FinishSwitch(driver);
 }
+
+void SkipOpening()
+{
+    for (int i = 0; i < 3600 && levelPlacement.inputLocked; ++i)
+        SimulateOnly(1.0f / 60.0f);
+}
 Session::Session(const Options& options)
 {
     if (!options.binDir.empty())

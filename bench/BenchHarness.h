@@ -291,6 +291,11 @@ void RequestLevel(const std::string& levelFile, FrameDriver& driver);
 // RequestLevel, and the frames that enter the level.
 void EnterLevel(const std::string& levelFile, FrameDriver& driver);
 
+// Simulates, undrawn, the rest of an entered level's opening: its name typed on a panel that
+// covers the level, until the panel has gone and input is free, at most a minute of frames. A
+// frame timed after it draws the level as the player plays it.
+void SkipOpening();
+
 // How many objects are listed right now.
 size_t ListedObjects();
 

@@ -1,5 +1,6 @@
-// Times drawing per frame on the heaviest listed level (the one with the most objects): the object
-// draw pass and the post-processing (bloom with the reduced blur the game uses), beside the floor
+// Times drawing per frame on the heaviest listed level (the one with the most objects), as it is
+// played once its opening panel has gone: the object draw pass and the post-processing (bloom
+// with the reduced blur the game uses), beside the floor
 // (clearing the targets and presenting only) and beside the same post-processing with the
 // full-size blurs it stands for: the folded one and the naive one of 25 one-by-one passes. Twice: on a 1920 x 1017 window, and on the window the game itself
 // opens (fullscreen at the desktop size). Every drawing step waits for its GL work (glFinish), so
@@ -259,6 +260,8 @@ int main(int argc, char* argv[])
                 Measured m;
                 MeasureEntering(level, options.quick, driver, m);
                 FinishSwitch(driver);
+                // The frames below draw the level as it is played, not the panel that opens it.
+                SkipOpening();
                 // Figures for the full size whatever the machine's speed; the scales' own rows
                 // choose theirs.
                 Renderer::SetRenderScale(RenderScale::Full);

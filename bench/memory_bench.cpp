@@ -362,6 +362,7 @@ int ChildFullSize(const std::vector<std::string>& levels)
     driver.Step(1.0f / 60.0f);
     PrintSplit("full started", MeasureSplit());
     EnterLevel(heaviest, driver);
+    SkipOpening();
     for (int frame = 0; frame < 10; ++frame)
         driver.Step(1.0f / 60.0f);
     PrintSplit("full level", MeasureSplit());

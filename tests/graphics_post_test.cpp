@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include <GL/glew.h>
@@ -8,6 +9,7 @@
 
 #include "app/Game.h"
 #include "graphics/Camera.h"
+#include "graphics/Color.h"
 #include "graphics/PostProcess.h"
 #include "graphics/Renderer.h"
 #include "graphics/Sprite.h"
@@ -62,7 +64,7 @@ TEST_F(Bloom, ABlackBloomingFillBlursAndMergesToTheSceneAsItWas)
     AddBox(60.0f, 20.0f, 30.0f, 90.0f, glm::vec3(0.0f, 0.25f, 1.0f), false);
     AddBox(0.0f, -40.0f, 40.0f, 20.0f, glm::vec3(0.0f), true, 1.0f);
     DrawSceneOnly();
-    ASSERT_TRUE(Renderer::bloomDrawn);
+    ASSERT_FALSE(Renderer::glowArea.Empty());
     const std::vector<uint8_t> before = ReadSceneTarget(0);
     ApplyBloom();
     EXPECT_EQ(PostProcess::LastBlur(), PostProcess::BlurMethod::Reduced);
@@ -264,6 +266,80 @@ TEST_F(Bloom, ARotatedCameraDoesNotTurnTheFullScreenPasses)
     const std::vector<uint8_t> before = ReadSceneTarget(0);
     ApplyBloom();
     EXPECT_EQ(ReadSceneTarget(0), before);
+}
+
+// A glowing outline of `width` pixels around a box that does not glow.
+void AddGlowingOutline(float x, float y, float w, float h, glm::vec3 edge, float width)
+{
+    GameObject* obj = new GameObject("OUTLINE");
+    new Transform(obj, 0.0f, x, y, w, h);
+    Sprite* sprite = new Sprite(obj, CmEdgeOnly, false, glm::vec3(0.0f), edge);
+    sprite->SetBloom(true);
+    sprite->SetEdgeWidth(width);
+    obj->renderLayer = 3.0f;
+    obj->Update(0.0f);
+    AddObject(obj);
+}
+
+// The glow is worked out only within reach of what was drawn into the mask. Whatever the glow
+// targets held from a frame that glowed everywhere, the picture is the one worked out over the
+// whole scene.
+TEST_F(Bloom, TheGlowWorkedOutNearWhatGlowsIsTheWholeScenesGlow)
+{
+    const float halfW = kGlWindowWidth / 2.0f;
+    const float halfH = kGlWindowHeight / 2.0f;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> add;
+        bool limited; // the glow area surely leaves part of the scene out
+    };
+    const Case cases[] = {
+        {"a small box in the middle",
+         [] { AddBox(10.0f, -5.0f, 16.0f, 12.0f, glm::vec3(1.0f, 0.7f, 0.2f), true); }, true},
+        {"two boxes far apart", [&] {
+             AddBox(-halfW + 70.0f, 30.0f, 10.0f, 10.0f, glm::vec3(0.2f, 1.0f, 0.4f), true);
+             AddBox(halfW - 80.0f, -40.0f, 12.0f, 6.0f, glm::vec3(1.0f, 1.0f, 1.0f), true);
+         }, true},
+        {"a box half off the screen",
+         [&] { AddBox(halfW, 0.0f, 30.0f, 30.0f, glm::vec3(1.0f, 0.2f, 0.8f), true); }, true},
+        {"a wide outline, its face not glowing",
+         [] { AddGlowingOutline(-30.0f, 10.0f, 40.0f, 24.0f, glm::vec3(0.3f, 0.9f, 1.0f), 7.0f); }, true},
+        {"shapes against every border", [] { AddShapesAgainstEveryBorder(); }, false},
+    };
+    for (const bool turned : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (turned ? ", the camera turned" : ""));
+            camera.appliedRotation = turned ? 0.3f : 0.0f;
+            camera.matricesDirty = true;
+            UpdateProjection();
+            // A frame before, glowing all over, leaves light in every glow target.
+            DestroyAll();
+            AddBox(0.0f, 0.0f, 2.0f * halfW, 2.0f * halfH, glm::vec3(0.8f, 0.8f, 0.3f), true);
+            DrawSceneOnly();
+            ApplyBloom();
+
+            DestroyAll();
+            c.add();
+            DrawSceneOnly();
+            const Renderer::GlowArea area = Renderer::glowArea;
+            ASSERT_FALSE(area.Empty());
+            if (c.limited)
+            {
+                EXPECT_TRUE(area.lo != glm::ivec2(0) || area.hi != Renderer::targetSize);
+            }
+            ApplyBloom();
+            const std::vector<uint8_t> near = ReadSceneTarget(0);
+
+            DrawSceneOnly();
+            Renderer::glowArea.AddWholeTarget();
+            ApplyBloom();
+            const std::vector<uint8_t> whole = ReadSceneTarget(0);
+            EXPECT_EQ(LargestDifference(near, whole), 0);
+            DrawSceneOnly();
+            EXPECT_GT(LargestDifference(ReadSceneTarget(0), whole), 20) << "the glow is there";
+        }
 }
 
 using CurvedScreen = GlTest;

@@ -109,6 +109,8 @@ void Color::Draw(float* transform)
     if (mode == CmFaceAndEdge || mode == CmFaceOnly)
     {
         glUniform4f(p.color, faceColor.r, faceColor.g, faceColor.b, alpha);
+        if (bloom)
+            Renderer::glowArea.Add(transform, 0.0f);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.fill);
         glDrawElements(GL_TRIANGLES, faceTriangles * 3, GL_UNSIGNED_INT, nullptr);
     }
@@ -124,6 +126,8 @@ void DrawOutline(const Renderer::Mesh& mesh, const float* transform, const glm::
     const Renderer::ObjectProgram& p = Renderer::shapeProgram;
     glUseProgram(p.id);
     Renderer::SetBloom(p.bloom, bloom);
+    if (bloom)
+        Renderer::glowArea.Add(transform, width);
     glUniform4f(p.color, color.r, color.g, color.b, alpha);
     if (width > 1.0f)
     {

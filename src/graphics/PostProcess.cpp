@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <GL/glew.h>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -67,6 +68,8 @@ struct AxisTaps
     int border = 0;
     // Offset from the pixel in texels, weight.
     std::vector<glm::vec2> interior;
+    // How many texels along the axis any pixel's taps reach to either side.
+    int reach = 0;
     // The end lists, a uniform block: per row a header (x: the number of pairs) and pairs of taps
     // (texel position, weight, texel position, weight).
     GLuint edgeBuffer = 0;
@@ -213,6 +216,10 @@ void BuildAxis(AxisTaps& axis, bool horizontal, int length, const std::vector<do
     axis.interior = Fold(kernel, -centre);
     if (static_cast<int>(axis.interior.size()) > kMaxInteriorTaps)
         axis.interior.resize(kMaxInteriorTaps);
+    // A fetch between two texels reads both; one texel more on each side is for the rounding.
+    float farthest = 0.0f;
+    for (const glm::vec2& t : axis.interior)
+        farthest = std::max(farthest, std::abs(t.x));
 
     axis.border = ClampedEnds(length, kernel, centre, row);
     std::vector<std::vector<glm::vec2>> rows;
@@ -222,10 +229,14 @@ void BuildAxis(AxisTaps& axis, bool horizontal, int length, const std::vector<do
         const int n = r < axis.border ? r : length - axis.border + (r - axis.border);
         std::vector<glm::vec2> taps = Fold(row(n), 0.0);
         for (glm::vec2& t : taps)
+        {
+            farthest = std::max(farthest, std::abs(t.x - static_cast<float>(n)));
             t.x += 0.5f; // texel position to texture coordinate (times the texel size)
+        }
         widest = std::max(widest, taps.size());
         rows.push_back(std::move(taps));
     }
+    axis.reach = static_cast<int>(std::ceil(farthest)) + 1;
     const int stride = 1 + static_cast<int>(widest + 1) / 2;
     std::vector<glm::vec4> entries(static_cast<size_t>(stride) * std::max<size_t>(1, rows.size()), glm::vec4(0.0f));
     for (size_t r = 0; r < rows.size(); ++r)
@@ -473,24 +484,40 @@ void ReferenceBlur()
     BackToObjectBlending();
 }
 
-// The full-screen quad drawn with one program over the pixels from `from` to `to` (exclusive) along
-// the axis, all of them across it.
-void DrawSpan(const AxisTaps& axis, const FoldedProgram& p, int from, int to, glm::ivec2 size)
+// Pixels of a target from lo to hi (exclusive).
+struct PixelBox
 {
-    if (to <= from)
+    glm::ivec2 lo{0, 0};
+    glm::ivec2 hi{0, 0};
+
+    bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y; }
+    bool Covers(glm::ivec2 size) const { return lo == glm::ivec2(0) && hi == size; }
+    PixelBox Within(glm::ivec2 size) const
+    {
+        return {glm::clamp(lo, glm::ivec2(0), size), glm::clamp(hi, glm::ivec2(0), size)};
+    }
+    void Scissor() const { glScissor(lo.x, lo.y, std::max(0, hi.x - lo.x), std::max(0, hi.y - lo.y)); }
+};
+
+// The full-screen quad drawn with one program over the pixels of `box` from `from` to `to`
+// (exclusive) along the axis.
+void DrawSpan(const AxisTaps& axis, const FoldedProgram& p, int from, int to, PixelBox box)
+{
+    const int axisIndex = axis.horizontal ? 0 : 1;
+    box.lo[axisIndex] = std::max(box.lo[axisIndex], from);
+    box.hi[axisIndex] = std::min(box.hi[axisIndex], to);
+    if (box.Empty())
         return;
     glUseProgram(p.id);
     UploadMatrix(p.transform, kFullScreen);
     glUniform1i(p.image, 0);
     PointAtScreenQuad(p.aPos, p.aTexCoords);
-    if (axis.horizontal)
-        glScissor(from, 0, to - from, size.y);
-    else
-        glScissor(0, from, size.x, to - from);
+    box.Scissor();
     DrawScreenQuad();
 }
 
-void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target, glm::ivec2 size)
+// One folded axis from `source` into the pixels of `box` of `target`, a target of `size`.
+void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target, glm::ivec2 size, PixelBox box)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, size.x, size.y);
@@ -501,10 +528,15 @@ void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target, glm::ivec2 s
     // interior taps at the ends and for the end lists everywhere.
     glEnable(GL_SCISSOR_TEST);
     const int far = axis.length - axis.border;
-    DrawSpan(axis, axis.middle, axis.border, far, size);
-    DrawSpan(axis, axis.ends, 0, std::min(axis.border, axis.length), size);
-    DrawSpan(axis, axis.ends, std::max(far, axis.border), axis.length, size);
+    DrawSpan(axis, axis.middle, axis.border, far, box);
+    DrawSpan(axis, axis.ends, 0, std::min(axis.border, axis.length), box);
+    DrawSpan(axis, axis.ends, std::max(far, axis.border), axis.length, box);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void FoldedPass(const AxisTaps& axis, GLuint source, GLuint target, glm::ivec2 size)
+{
+    FoldedPass(axis, source, target, size, PixelBox{glm::ivec2(0), size});
 }
 
 // False when the folded passes cannot be had; the caller then runs the reference.
@@ -645,14 +677,77 @@ bool ReducedReady()
 // The three passes of the reduced blur: the mask reduced into the glow target, then its two axes.
 constexpr int kReducedPasses = 3;
 
-void ReducedPass(int pass)
+// Where each pass of the reduced glow writes: the glow texels the mask's coloured part goes into,
+// those the blur along x reaches from there, those the blur along y then reaches, and the scene
+// pixels whose enlarged glow reads any of the last. Everything outside is black.
+struct GlowRegions
+{
+    PixelBox stage[GlowTarget::StageCount];
+    PixelBox merge;
+};
+
+GlowRegions WholeTargets()
+{
+    GlowRegions r;
+    for (PixelBox& b : r.stage)
+        b = {glm::ivec2(0), glowTarget.size};
+    r.merge = {glm::ivec2(0), targetSize};
+    return r;
+}
+
+GlowRegions RegionsOf(const GlowArea& area)
+{
+    const glm::ivec2 scene = targetSize;
+    const glm::ivec2 glow = glowTarget.size;
+    GlowRegions r;
+    // Scene pixel p goes into glow texel p / 2 + 1; the end texels copy the end pixels.
+    PixelBox& mask = r.stage[GlowTarget::ReducedMask];
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        mask.lo[axis] = area.lo[axis] / kGlowReduction;
+        mask.hi[axis] = area.hi[axis] >= scene[axis] ? glow[axis] : (area.hi[axis] - 1) / kGlowReduction + 2;
+    }
+    mask = mask.Within(glow);
+    PixelBox alongX = mask;
+    alongX.lo.x -= reduced.axes[0].reach;
+    alongX.hi.x += reduced.axes[0].reach;
+    alongX = alongX.Within(glow);
+    PixelBox blurred = alongX;
+    blurred.lo.y -= reduced.axes[1].reach;
+    blurred.hi.y += reduced.axes[1].reach;
+    blurred = blurred.Within(glow);
+    r.stage[GlowTarget::BlurredAlongX] = alongX;
+    r.stage[GlowTarget::Glow] = blurred;
+    // Scene pixel i reads the glow at texel (i + 0.5) / 2 + 1 with the linear filter: the texels
+    // from lo to hi reach the pixels from 2 lo - 3 to 2 hi - 2.
+    r.merge = PixelBox{kGlowReduction * blurred.lo - 4, kGlowReduction * blurred.hi}.Within(scene);
+    return r;
+}
+
+// Makes the target of `stage` black where its pass will not write, when it will not write all of
+// it: the next pass, or the merge, reads past the region.
+void ClearOutside(GlowTarget::Stage stage, const PixelBox& region)
+{
+    if (region.Covers(glowTarget.size))
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[stage]);
+    glClearBufferfv(GL_COLOR, 0, black);
+}
+
+void ReducedPass(int pass, const GlowRegions& regions)
 {
     const glm::ivec2 size = glowTarget.size;
     WriteOutright();
     if (pass == 0)
     {
+        const PixelBox& region = regions.stage[GlowTarget::ReducedMask];
+        ClearOutside(GlowTarget::ReducedMask, region);
         glBindFramebuffer(GL_FRAMEBUFFER, glowTarget.framebuffers[GlowTarget::ReducedMask]);
         glViewport(0, 0, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        region.Scissor();
         glUseProgram(reduced.reduce.id);
         UploadMatrix(reduced.reduce.transform, kFullScreen);
         glUniform1i(reduced.reduce.image, 0);
@@ -661,32 +756,42 @@ void ReducedPass(int pass)
         glBindTexture(GL_TEXTURE_2D, sceneTarget.textures[1]);
         PointAtScreenQuad(reduced.reduce.aPos, reduced.reduce.aTexCoords);
         DrawScreenQuad();
+        glDisable(GL_SCISSOR_TEST);
     }
-    else if (pass == 1)
-        FoldedPass(reduced.axes[0], glowTarget.textures[GlowTarget::ReducedMask],
-                   glowTarget.framebuffers[GlowTarget::BlurredAlongX], size);
     else
-        FoldedPass(reduced.axes[1], glowTarget.textures[GlowTarget::BlurredAlongX],
-                   glowTarget.framebuffers[GlowTarget::Glow], size);
+    {
+        const bool alongX = pass == 1;
+        const GlowTarget::Stage from = alongX ? GlowTarget::ReducedMask : GlowTarget::BlurredAlongX;
+        const GlowTarget::Stage to = alongX ? GlowTarget::BlurredAlongX : GlowTarget::Glow;
+        ClearOutside(to, regions.stage[to]);
+        FoldedPass(reduced.axes[alongX ? 0 : 1], glowTarget.textures[from], glowTarget.framebuffers[to], size,
+                   regions.stage[to]);
+    }
     BackToObjectBlending();
 }
 
-// False when the reduced glow cannot be had; the caller then runs the full-size blur.
-bool ReducedBlurPasses()
+// False when the reduced glow cannot be had; the caller then runs the full-size blur. The passes
+// work only within reach of the frame's glow area.
+bool ReducedBlurPasses(GlowRegions* used = nullptr)
 {
     if (!ReducedReady())
         return false;
+    const GlowRegions regions = RegionsOf(glowArea);
     for (int pass = 0; pass < kReducedPasses; ++pass)
-        ReducedPass(pass);
+        ReducedPass(pass, regions);
+    if (used)
+        *used = regions;
     return true;
 }
 
-// Both merges of the bloom in one pass onto the scene, the reduced glow enlarged by the linear
-// filter.
-void MergeReducedGlow()
+// Both merges of the bloom in one pass onto the scene pixels of `region`, the reduced glow
+// enlarged by the linear filter.
+void MergeReducedGlow(const PixelBox& region)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.pictureFramebuffer);
     glViewport(0, 0, targetSize.x, targetSize.y);
+    glEnable(GL_SCISSOR_TEST);
+    region.Scissor();
     BlendOntoScene();
     const PostProgram& m = reduced.merge;
     glUseProgram(m.id);
@@ -705,6 +810,7 @@ void MergeReducedGlow()
     glActiveTexture(GL_TEXTURE0); // object drawing relies on unit 0
     PointAtScreenQuad(m.aPos, m.aTexCoords);
     DrawScreenQuad();
+    glDisable(GL_SCISSOR_TEST);
     BackToObjectBlending();
 }
 
@@ -742,7 +848,7 @@ void BeginScene()
     const float background[4] = {screenState.backgroundColor.r, screenState.backgroundColor.g, screenState.backgroundColor.b, screenState.backgroundColor.a};
     glClearBufferfv(GL_COLOR, 0, background);
     glClearBufferfv(GL_COLOR, 1, black);
-    bloomDrawn = false;
+    glowArea.Clear();
 }
 
 void BlurBloomMask()
@@ -769,12 +875,13 @@ void ApplyBloom()
         return;
     // Nothing drawn into the mask: its colour is black everywhere, the glow black, and both merges
     // leave the scene as it is. The splash's frames are such.
-    if (!bloomDrawn)
+    if (glowArea.Empty())
         return;
-    if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
+    GlowRegions regions;
+    if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses(&regions))
     {
         PostProcess::blurChoice.lastBlur = PostProcess::BlurMethod::Reduced;
-        MergeReducedGlow();
+        MergeReducedGlow(regions.merge);
         return;
     }
     BlurBloomMask();
@@ -866,10 +973,10 @@ bool PrepareReducedGlow()
         // afresh before it reads them: the driver readies the program here and not in a frame.
         warmingUp = true;
         if (preparing - 3 < kReducedPasses)
-            ReducedPass(preparing - 3);
+            ReducedPass(preparing - 3, WholeTargets());
         else
         {
-            MergeReducedGlow();
+            MergeReducedGlow(WholeTargets().merge);
             done = true;
         }
         warmingUp = false;

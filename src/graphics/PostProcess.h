@@ -8,10 +8,11 @@
 // bloom mask to black). First drawing step of every frame.
 void BeginScene();
 // Blurs the bloom mask and merges it into the scene: wherever the mask is not black the scene
-// takes the mask's colour, elsewhere min(1, scene + glow).
+// takes the mask's colour, elsewhere min(1, scene + glow). The game's reduced blur works only
+// within the glow's reach of Renderer::glowArea, the rest of the scene being left as it is.
 void ApplyBloom();
 // The blur step of ApplyBloom alone: the bloom mask blurred into pingPong[1], or with the reduced
-// blur into Renderer::glowTarget's Glow texture.
+// blur into Renderer::glowTarget's Glow texture (black beyond the reach of the glow area).
 void BlurBloomMask();
 // Draws the finished scene into the letterboxed viewport of the window (the bars are cleared to
 // black) through the curved-screen shader, animated by gameTime unless screenMotion holds it.

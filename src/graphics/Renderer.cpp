@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <glm/common.hpp>
 
 #include "graphics/Camera.h"
 #include "graphics/ColliderOutline.h"
@@ -374,7 +377,56 @@ bool Ready()
     return ready;
 }
 
-bool bloomDrawn = false;
+GlowArea glowArea;
+
+void GlowArea::Add(const float* transform, float pad)
+{
+    if (!transform)
+    {
+        AddWholeTarget();
+        return;
+    }
+    glm::vec2 low(std::numeric_limits<float>::max());
+    glm::vec2 high(std::numeric_limits<float>::lowest());
+    for (const glm::vec2 corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f),
+                                   glm::vec2(-0.5f, 0.5f)})
+    {
+        const glm::vec2 device(transform[0] * corner.x + transform[1] * corner.y + transform[2],
+                               transform[3] * corner.x + transform[4] * corner.y + transform[5]);
+        const glm::vec2 pixels = (device * 0.5f + 0.5f) * glm::vec2(targetSize);
+        low = glm::min(low, pixels);
+        high = glm::max(high, pixels);
+    }
+    if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y))
+    {
+        AddWholeTarget();
+        return;
+    }
+    // A pixel is drawn when its centre is covered; one more on each side leaves room for lines
+    // and the rasteriser's rounding.
+    const float margin = std::max(pad, 0.0f) + 1.0f;
+    const glm::vec2 size(targetSize);
+    const glm::vec2 from = glm::clamp(glm::floor(low - margin), glm::vec2(0.0f), size);
+    const glm::vec2 to = glm::clamp(glm::ceil(high + margin), glm::vec2(0.0f), size);
+    if (to.x <= from.x || to.y <= from.y)
+        return;
+    const glm::ivec2 a(from);
+    const glm::ivec2 b(to);
+    if (Empty())
+    {
+        lo = a;
+        hi = b;
+        return;
+    }
+    lo = glm::min(lo, a);
+    hi = glm::max(hi, b);
+}
+
+void GlowArea::AddWholeTarget()
+{
+    lo = glm::ivec2(0, 0);
+    hi = targetSize;
+}
 
 void YieldToFrames()
 {
@@ -385,7 +437,6 @@ void YieldToFrames()
 void SetBloom(int location, bool on)
 {
     glUniform1i(location, on ? 1 : 0);
-    bloomDrawn = bloomDrawn || on;
 }
 
 unsigned int Generation()

@@ -222,10 +222,27 @@ void SetBlurPrecision(bool full);
 // processor to them and to the rasteriser's threads first.
 void YieldToFrames();
 
-// Sets an object program's "bloom" uniform and notes when a draw of the frame goes into the bloom
-// mask; BeginScene clears the note. A frame that drew nothing into the mask has no glow to blur.
+// Sets an object program's "bloom" uniform.
 void SetBloom(int location, bool on);
-extern bool bloomDrawn;
+
+// The part of the scene target the frame's draws into the bloom mask may have coloured, in target
+// pixels from lo to hi (exclusive); BeginScene empties it. Elsewhere the mask is black, so the
+// glow is worked out only within reach of it, and a frame that drew nothing into the mask has no
+// glow at all.
+struct GlowArea
+{
+    glm::ivec2 lo{0, 0};
+    glm::ivec2 hi{0, 0};
+
+    bool Empty() const { return hi.x <= lo.x || hi.y <= lo.y; }
+    void Clear() { *this = GlowArea{}; }
+    // Takes in the unit square -0.5..0.5 drawn under `transform` (the object programs' row-major
+    // 3 x 3 matrix to device coordinates), grown by `pad` pixels for lines and edges. Without a
+    // transform, or with one that does not place the square, the whole target.
+    void Add(const float* transform, float pad);
+    void AddWholeTarget();
+};
+extern GlowArea glowArea;
 
 // True from a successful InitRenderer to ShutdownRenderer: GL calls may be made. Everything that
 // draws or owns GL objects checks it, so headless tests of other parts can build sprites.

@@ -167,6 +167,8 @@ void Text::Draw(float* m)
             glBufferData(GL_ARRAY_BUFFER, sizeof coords, coords, GL_STATIC_DRAW);
             glVertexAttribPointer(p.texcoord, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
             UploadMatrix(p.transform, m);
+            if (bloom)
+                Renderer::glowArea.Add(m, 0.0f);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         }
         m[2] += m[0];

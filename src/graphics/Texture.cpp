@@ -765,6 +765,8 @@ void Texture::Draw(float* transform)
     if (transform)
         UploadMatrix(p.transform, transform);
     Renderer::SetBloom(p.bloom, bloom);
+    if (bloom)
+        Renderer::glowArea.Add(transform, 0.0f);
     glUniform4f(p.color, tint.r, tint.g, tint.b, alpha);
     glBindBuffer(GL_ARRAY_BUFFER, texCoordBuffer);
     glVertexAttribPointer(p.texcoord, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
