@@ -4,8 +4,9 @@
 // the process to that moment, so loading the program and its libraries counts too. The floor is a
 // process that only opens the window and its GL context and presents one cleared frame. Each run
 // is a new process; the table shows the median, minimum and maximum over the runs.
-// Then the splash's frames while the rest of start-up is read behind it, against a splash frame
-// once it has all been read; and entering a level from the main menu at 1920 x 1017 (the first
+// Then the splash's frames while the rest of start-up is read behind it, the slowest against the
+// slowest of as many splash frames once it has all been read (the renderer's own unevenness, as
+// for entering a level) and against the median one; and entering a level from the main menu at 1920 x 1017 (the first
 // listed level and the one with the most objects), its slowest frame against a frame of the level
 // once it runs.
 //
@@ -78,7 +79,8 @@ int GameChild(bool (*start)(), Body body)
 }
 
 // The splash as the game plays it, each frame timed to its finish with the frame's real dt: the
-// slowest frame while start-up still loads behind it, and the median frame once it has finished.
+// slowest frame while start-up still loads behind it, and once it has finished the median frame
+// and the slowest of as many frames as loaded.
 int SplashChild()
 {
     return GameChild(&OpenGame, [] {
@@ -98,7 +100,10 @@ int SplashChild()
             first = false;
         }
         const double slowest = loading.empty() ? 0.0 : *std::max_element(loading.begin(), loading.end());
-        std::printf("@splash %f %f %zu\n", slowest, Summarise(settled).median, loading.size());
+        const size_t asMany = std::min(settled.size(), std::max<size_t>(loading.size(), 1));
+        const double slowestSettled =
+            asMany == 0 ? 0.0 : *std::max_element(settled.begin(), settled.begin() + static_cast<long>(asMany));
+        std::printf("@splash %f %f %zu %f\n", slowest, Summarise(settled).median, loading.size(), slowestSettled);
         std::fflush(stdout);
     });
 }
@@ -183,6 +188,7 @@ struct SplashRun
     double slowestLoading = -1.0;
     double settledMedian = -1.0;
     int loadingFrames = 0;
+    double slowestSettled = -1.0;
 };
 
 struct EnterRun
@@ -209,7 +215,8 @@ SplashRun TimeSplash()
 {
     SplashRun run;
     const int status = RunCommand(Quote(SelfPath()) + " --child splash", [&](const std::string& line) {
-        std::sscanf(line.c_str(), "@splash %lf %lf %d", &run.slowestLoading, &run.settledMedian, &run.loadingFrames);
+        std::sscanf(line.c_str(), "@splash %lf %lf %d %lf", &run.slowestLoading, &run.settledMedian, &run.loadingFrames,
+                    &run.slowestSettled);
     });
     if (status != 0)
         run.slowestLoading = -1.0;
@@ -276,6 +283,7 @@ int main(int argc, char* argv[])
     // frames that load behind it.
     std::vector<double> slowest;
     std::vector<double> settled;
+    std::vector<double> slowestSettled;
     std::vector<double> loadingFrames;
     for (int run = 0; run < (options.quick ? 1 : 3); ++run)
     {
@@ -287,22 +295,31 @@ int main(int argc, char* argv[])
         }
         slowest.push_back(s.slowestLoading);
         settled.push_back(s.settledMedian);
+        slowestSettled.push_back(s.slowestSettled);
         loadingFrames.push_back(s.loadingFrames);
     }
     Row sf;
     sf.section = kSection;
-    sf.name = "a splash frame once start-up has read everything";
+    sf.name = "slowest of as many splash frames once start-up has read everything";
     sf.unit = "ms";
     sf.isFloor = true;
-    sf.value = Summarise(settled);
+    sf.value = Summarise(slowestSettled);
     out.Add(sf);
+    Row sm = sf;
+    sm.isFloor = false;
+    sm.name = "a splash frame once start-up has read everything";
+    sm.value = Summarise(settled);
+    sm.floor = sf.value.median;
+    sm.note = "the median frame";
+    out.Add(sm);
     Row sl = sf;
     sl.isFloor = false;
     sl.floor = sf.value.median;
     sl.name = "the slowest splash frame while start-up reads behind it";
     sl.value = Summarise(slowest);
-    char note[96];
-    std::snprintf(note, sizeof note, "after the first frame; %.0f frames of loading", Summarise(loadingFrames).median);
+    char note[160];
+    std::snprintf(note, sizeof note, "after the first frame; %.0f frames of loading; %+.0f ms on the floor, %+.0f ms on a median frame",
+                  Summarise(loadingFrames).median, sl.value.median - sf.value.median, sl.value.median - sm.value.median);
     sl.note = note;
     out.Add(sl);
 
