@@ -216,7 +216,7 @@ void BuildAxis(AxisTaps& axis, bool horizontal, int length, const std::vector<do
     axis.interior = Fold(kernel, -centre);
     if (static_cast<int>(axis.interior.size()) > kMaxInteriorTaps)
         axis.interior.resize(kMaxInteriorTaps);
-    // A fetch between two texels reads both; one texel more on each side is for the rounding.
+    // The farthest any tap lies from its pixel, in texels.
     float farthest = 0.0f;
     for (const glm::vec2& t : axis.interior)
         farthest = std::max(farthest, std::abs(t.x));
@@ -236,6 +236,7 @@ void BuildAxis(AxisTaps& axis, bool horizontal, int length, const std::vector<do
         widest = std::max(widest, taps.size());
         rows.push_back(std::move(taps));
     }
+    // A fetch between two texels reads both; one texel more is for the rounding.
     axis.reach = static_cast<int>(std::ceil(farthest)) + 1;
     const int stride = 1 + static_cast<int>(widest + 1) / 2;
     std::vector<glm::vec4> entries(static_cast<size_t>(stride) * std::max<size_t>(1, rows.size()), glm::vec4(0.0f));
