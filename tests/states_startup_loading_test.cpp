@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Game.h"
+#include "app/SaveData.h"
 #include "app/GameFlow.h"
 #include "app/PictureLoading.h"
 #include "app/StartupLoading.h"
@@ -29,6 +30,8 @@
 #include "objects/LevelReader.h"
 #include "objects/ObjectManager.h"
 #include "support/GlContext.h"
+#include "ui/LevelSelect.h"
+#include "ui/LevelSelectRules.h"
 
 namespace fs = std::filesystem;
 
@@ -278,6 +281,49 @@ TEST_F(StartupLoadingTest, LevelsChosenFromTheMainMenuWaitForNoPictureAndLeaveNo
         PicturePreload::Finish();
         EXPECT_EQ(CachedPictures(), Showable({menu, level})) << "back from " << name;
     }
+}
+
+// The level select shows a level and its background over it; both arrows lead on to levels whose
+// pictures are decoded while the player looks, so neither entering it nor paging waits for one.
+TEST_F(StartupLoadingTest, TheLevelSelectAndEveryLevelItsArrowsPageToWaitForNoPicture)
+{
+    ASSERT_TRUE(OpenGame());
+    RequestState(GsMainMenu);
+    RunUntilSwitched();
+    const int count = static_cast<int>(levelCatalog.levelList.size());
+    ASSERT_GE(count, 3);
+    // Every level reached: the arrows go everywhere, each background among them.
+    SaveLevelRecord(count - 1, 10, 10.0f);
+    PicturePreload::Finish();
+    levelSelectShared.selectedIndex = count / 2;
+    const unsigned int beforeEntering = TextureCache::loadedOnTheSpot;
+    RequestState(GsLevelSelect);
+    RunUntilSwitched();
+    ASSERT_EQ(CurrentState(), GsLevelSelect);
+    EXPECT_EQ(TextureCache::loadedOnTheSpot, beforeEntering) << "entering waited for a picture";
+
+    const int top = SavedTop();
+    for (const bool right : {true, false})
+        for (int step = 0; step < count; ++step)
+        {
+            const int from = levelSelectShared.selectedIndex;
+            const int to = right ? RightArrowTarget(from, count, top) : LeftArrowTarget(from, count, top);
+            SCOPED_TRACE("from level " + std::to_string(from) + " to " + std::to_string(to));
+            // What goes up a slice a frame while the player looks at the level.
+            PicturePreload::Finish();
+            const unsigned int before = TextureCache::loadedOnTheSpot;
+            selectLevelAction(nullptr, to);
+            RunUntilSwitched();
+            ASSERT_EQ(levelSelectShared.selectedIndex, to);
+            EXPECT_EQ(TextureCache::loadedOnTheSpot, before) << "paging waited for a picture";
+        }
+
+    // Back in the main menu, the pictures only the level select showed go.
+    RequestState(GsMainMenu);
+    RunUntilSwitched();
+    PicturePreload::Finish();
+    EXPECT_EQ(CachedPictures(), Showable({PictureLoading::Shown(StateManager::current),
+                                          PictureLoading::AheadOf(StateManager::current)}));
 }
 
 // The paths of the pictures of `shown`.

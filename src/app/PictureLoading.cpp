@@ -15,6 +15,7 @@
 #include "ui/ConfirmationWindow.h"
 #include "ui/DisplayPage.h"
 #include "ui/LevelSelect.h"
+#include "ui/LevelSelectRules.h"
 #include "ui/MenuScreens.h"
 #include "ui/PauseMenu.h"
 #include "ui/RemapPrompt.h"
@@ -64,7 +65,66 @@ std::vector<LevelShown> OverlaysOver(const iLevel& state)
     return OverlaysOver(state.pausable, state.type == GsOptions);
 }
 
-// The level `state` leads into and the overlays over a level; nothing when it leads nowhere.
+// The level the level select shows, as its screen does: the first when the list has shrunk below
+// the one chosen.
+int LevelSelectIndex()
+{
+    const int index = levelSelectShared.selectedIndex;
+    return index < static_cast<int>(levelCatalog.levelList.size()) ? index : 0;
+}
+
+// The background the level select shows for level `index`.
+int LevelSelectBackground(int index)
+{
+    const int frame = LevelSelectBackgroundFrame(static_cast<int>(levelCatalog.levelList.size()), index);
+    return frame >= 0 ? frame : kScreenBackground;
+}
+
+// The level select's own screen as it shows level `index`, with that level's background.
+LevelShown LevelSelectScreen(int index)
+{
+    return {kLevelSelectFile, {{kBackground, LevelSelectBackground(index)}}, {}};
+}
+
+// Level `index` live behind the level select. Its own background is not read (the screen's covers
+// it), so the screen's stands for it.
+LevelShown LevelSelectPreview(int index)
+{
+    return {levelCatalog.levelList[static_cast<size_t>(index)] + "Level.json",
+            {{kBackground, LevelSelectBackground(index)}},
+            kMadeInLevels};
+}
+
+// What a state shows behind its own screen: the level the level select shows.
+std::vector<LevelShown> BehindScreen(const iLevel& state)
+{
+    const int index = LevelSelectIndex();
+    if (state.type != GsLevelSelect || index >= static_cast<int>(levelCatalog.levelList.size()))
+        return {};
+    return {LevelSelectPreview(index)};
+}
+
+// Where the level select's arrows lead from the level it shows, as that screen with that level
+// behind it: paging finds them decoded. Nothing while no level is reached (the arrows are locked).
+std::vector<LevelShown> PagesAhead(const iLevel& state)
+{
+    const int count = static_cast<int>(levelCatalog.levelList.size());
+    const int top = SavedTop();
+    if (state.type != GsLevelSelect || count == 0 || top < 0)
+        return {};
+    const int index = LevelSelectIndex();
+    std::vector<LevelShown> pages;
+    for (const int to : {RightArrowTarget(index, count, top), LeftArrowTarget(index, count, top)})
+        if (to != index && to >= 0 && to < count)
+        {
+            pages.push_back(LevelSelectScreen(to));
+            pages.push_back(LevelSelectPreview(to));
+        }
+    return pages;
+}
+
+// The level `state` leads into and the overlays over a level, and the level select's pages its
+// arrows lead to; nothing when it leads nowhere.
 std::vector<LevelShown> Ahead(const iLevel* state)
 {
     const LevelShown level = PictureLoading::AheadOf(state);
@@ -72,6 +132,8 @@ std::vector<LevelShown> Ahead(const iLevel* state)
         return {};
     std::vector<LevelShown> ahead = OverlaysOver(true, false);
     ahead.insert(ahead.begin(), level);
+    for (const LevelShown& page : PagesAhead(*state))
+        ahead.push_back(page);
     return ahead;
 }
 
@@ -106,7 +168,7 @@ LevelShown PictureLoading::Shown(const iLevel* state)
     case GsOptions:
         return {OptionsPageFile(optionsShared.shown), screen, {}};
     case GsLevelSelect:
-        return {kLevelSelectFile, screen, {}};
+        return LevelSelectScreen(LevelSelectIndex());
     case GsAssist:
         return {kAssistFile, screen, {}};
     default:
@@ -130,6 +192,7 @@ void PictureLoading::QueueAhead(const iLevel* next)
     if (shown.levelFile.empty())
         return;
     PicturePreload::QueueLevel(shown);
+    Queue(BehindScreen(*next));
     Queue(OverlaysOver(*next));
 }
 
@@ -148,6 +211,8 @@ std::set<std::string> FilesKeptFor(const iLevel* next)
     if (shown.levelFile.empty())
         return {};
     std::vector<LevelShown> all = OverlaysOver(*next);
+    for (const LevelShown& behind : BehindScreen(*next))
+        all.push_back(behind);
     all.push_back(shown);
     all.push_back(kQuitWindow);
     for (const LevelShown& ahead : Ahead(next))

@@ -71,8 +71,8 @@ void LockedLabel(const char* name, float shift)
     Tint(label, 0.45f);
 }
 
-// Reads the shown level behind the interface, without its player, cursor and score, and
-// collects the points the camera glides along.
+// Reads the shown level behind the interface, without its player, cursor and score, and without
+// its background, which the screen's own covers, and collects the points the camera glides along.
 void ReadPreview(const std::string& file)
 {
     std::vector<GameObject*> preview = ReadLevel(file);
@@ -87,7 +87,7 @@ void ReadPreview(const std::string& file)
         if (obj->archetype == "CheckPoint" || obj->archetype == "WinTrigger" || obj->archetype == "PLAYER")
             if (Transform* t = TransformOf(obj))
                 levelSelectShared.cameraPath.push_back(t->position);
-        if (obj->name == "PLAYER" || obj->name == "CURSOR" || obj->name == "SCORE")
+        if (obj->name == "PLAYER" || obj->name == "CURSOR" || obj->name == "SCORE" || obj->name == "Background")
         {
             DestroyObject(obj);
             continue;
