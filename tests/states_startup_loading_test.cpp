@@ -295,6 +295,8 @@ TEST_F(StartupLoadingTest, TheLevelSelectAndEveryLevelItsArrowsPageToWaitForNoPi
     // Every level reached: the arrows go everywhere, each background among them.
     SaveLevelRecord(count - 1, 10, 10.0f);
     PicturePreload::Finish();
+    // No level to go on with: the pages ahead do not hang on it.
+    levelProgress.currentLevelIndex = -1;
     levelSelectShared.selectedIndex = count / 2;
     const unsigned int beforeEntering = TextureCache::loadedOnTheSpot;
     RequestState(GsLevelSelect);
@@ -318,7 +320,9 @@ TEST_F(StartupLoadingTest, TheLevelSelectAndEveryLevelItsArrowsPageToWaitForNoPi
             EXPECT_EQ(TextureCache::loadedOnTheSpot, before) << "paging waited for a picture";
         }
 
-    // Back in the main menu, the pictures only the level select showed go.
+    // Back in the main menu, with the first level to go on with, the pictures only the level
+    // select showed go.
+    levelProgress.currentLevelIndex = 0;
     RequestState(GsMainMenu);
     RunUntilSwitched();
     PicturePreload::Finish();

@@ -123,15 +123,19 @@ std::vector<LevelShown> PagesAhead(const iLevel& state)
     return pages;
 }
 
-// The level `state` leads into and the overlays over a level, and the level select's pages its
-// arrows lead to; nothing when it leads nowhere.
+// The level `state` leads into and the overlays over a level (nothing when it leads nowhere), and
+// the level select's pages its arrows lead to.
 std::vector<LevelShown> Ahead(const iLevel* state)
 {
-    const LevelShown level = PictureLoading::AheadOf(state);
-    if (level.levelFile.empty())
+    if (!state)
         return {};
-    std::vector<LevelShown> ahead = OverlaysOver(true, false);
-    ahead.insert(ahead.begin(), level);
+    std::vector<LevelShown> ahead;
+    const LevelShown level = PictureLoading::AheadOf(state);
+    if (!level.levelFile.empty())
+    {
+        ahead = OverlaysOver(true, false);
+        ahead.insert(ahead.begin(), level);
+    }
     for (const LevelShown& page : PagesAhead(*state))
         ahead.push_back(page);
     return ahead;
