@@ -6,9 +6,9 @@
 // is a new process; the table shows the median, minimum and maximum over the runs.
 // Then the splash's frames while the rest of start-up is read behind it, the slowest against the
 // slowest of as many splash frames once it has all been read (the renderer's own unevenness, as
-// for entering a level) and against the median one; and entering a level from the main menu at 1920 x 1017 (the first
-// listed level and the one with the most objects), its slowest frame against a frame of the level
-// once it runs.
+// for entering a level) and against the median one; and entering a level from the main menu at
+// 1920 x 1017 (the first listed level and the one with the most objects), its slowest frame
+// against a frame of the level once it runs.
 //
 // Needs a display (Xvfb will do).
 //

@@ -65,14 +65,6 @@ std::vector<LevelShown> OverlaysOver(const iLevel& state)
     return OverlaysOver(state.pausable, state.type == GsOptions);
 }
 
-// The level the level select shows, as its screen does: the first when the list has shrunk below
-// the one chosen.
-int LevelSelectIndex()
-{
-    const int index = levelSelectShared.selectedIndex;
-    return index < static_cast<int>(levelCatalog.levelList.size()) ? index : 0;
-}
-
 // The background the level select shows for level `index`.
 int LevelSelectBackground(int index)
 {
@@ -98,10 +90,9 @@ LevelShown LevelSelectPreview(int index)
 // What a state shows behind its own screen: the level the level select shows.
 std::vector<LevelShown> BehindScreen(const iLevel& state)
 {
-    const int index = LevelSelectIndex();
-    if (state.type != GsLevelSelect || index >= static_cast<int>(levelCatalog.levelList.size()))
+    if (state.type != GsLevelSelect || levelCatalog.levelList.empty())
         return {};
-    return {LevelSelectPreview(index)};
+    return {LevelSelectPreview(ShownLevelIndex())};
 }
 
 // Where the level select's arrows lead from the level it shows, as that screen with that level
@@ -112,7 +103,7 @@ std::vector<LevelShown> PagesAhead(const iLevel& state)
     const int top = SavedTop();
     if (state.type != GsLevelSelect || count == 0 || top < 0)
         return {};
-    const int index = LevelSelectIndex();
+    const int index = ShownLevelIndex();
     std::vector<LevelShown> pages;
     for (const int to : {RightArrowTarget(index, count, top), LeftArrowTarget(index, count, top)})
         if (to != index && to >= 0 && to < count)
@@ -172,7 +163,7 @@ LevelShown PictureLoading::Shown(const iLevel* state)
     case GsOptions:
         return {OptionsPageFile(optionsShared.shown), screen, {}};
     case GsLevelSelect:
-        return LevelSelectScreen(LevelSelectIndex());
+        return LevelSelectScreen(ShownLevelIndex());
     case GsAssist:
         return {kAssistFile, screen, {}};
     default:

@@ -773,15 +773,13 @@ void ReducedPass(int pass, const GlowRegions& regions)
 
 // False when the reduced glow cannot be had; the caller then runs the full-size blur. The passes
 // work only within reach of the frame's glow area.
-bool ReducedBlurPasses(GlowRegions* used = nullptr)
+bool ReducedBlurPasses()
 {
     if (!ReducedReady())
         return false;
     const GlowRegions regions = RegionsOf(glowArea);
     for (int pass = 0; pass < kReducedPasses; ++pass)
         ReducedPass(pass, regions);
-    if (used)
-        *used = regions;
     return true;
 }
 
@@ -878,11 +876,10 @@ void ApplyBloom()
     // leave the scene as it is. The splash's frames are such.
     if (glowArea.Empty())
         return;
-    GlowRegions regions;
-    if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses(&regions))
+    if (PostProcess::blurChoice.blurMethod == PostProcess::BlurMethod::Reduced && ReducedBlurPasses())
     {
         PostProcess::blurChoice.lastBlur = PostProcess::BlurMethod::Reduced;
-        MergeReducedGlow(regions.merge);
+        MergeReducedGlow(RegionsOf(glowArea).merge);
         return;
     }
     BlurBloomMask();

@@ -154,9 +154,7 @@ void WatchButton(const char* name, const char* label, int index, bool (*has)(int
 void BuildScreen()
 {
     const int count = static_cast<int>(levelCatalog.levelList.size());
-    // The list may have shrunk since the index was chosen (another level list in a new run).
-    if (levelSelectShared.selectedIndex >= count)
-        levelSelectShared.selectedIndex = 0;
+    levelSelectShared.selectedIndex = ShownLevelIndex();
     const int i = levelSelectShared.selectedIndex;
 
     DestroyAll();
@@ -250,6 +248,12 @@ void LevelSelect::Shutdown()
 {
     levelPlacement.respawnPoint = glm::vec2(0.0f, 0.0f);
     DestroyAll();
+}
+
+int ShownLevelIndex()
+{
+    const int index = levelSelectShared.selectedIndex;
+    return index < static_cast<int>(levelCatalog.levelList.size()) ? index : 0;
 }
 
 void selectLevelAction(GameObject* button, int index)

@@ -43,6 +43,10 @@ struct LevelSelectShared
 };
 extern LevelSelectShared levelSelectShared;
 
+// The level the level select shows: selectedIndex, or the first when the list has shrunk below it
+// since it was chosen (another level list in a new run).
+int ShownLevelIndex();
+
 // The arrows' action: show level `index` (nothing while no level has been reached).
 void selectLevelAction(GameObject* button, int index);
 // The enter button's action: play level `index`.
